@@ -1,0 +1,39 @@
+#include "MainFrame.h"
+#include "MessageBoxReporter.h"
+#include "SignalQuit.h"
+#include "Startup.h"
+
+#include "core/CalibrationFile.h"
+#include "core/Workspace.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvalenta"));
+    QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
+
+    auto workspace = std::make_unique<qv::core::Workspace>();
+    const qv::app::StartupContext startup =
+        qv::app::prepareStartup(QApplication::applicationDirPath(), QApplication::arguments());
+
+    qv::app::MessageBoxReporter reporter;
+    qv::core::ReadCalibrationFile(startup.paths.calibrationPath, workspace->settings, reporter);
+
+    // Numbers shown to the operator use the user's decimal mark.
+    std::setlocale(LC_NUMERIC, "");
+
+    qv::core::ensureDataDirectory(startup.paths.dataDirectory);
+
+    qv::app::SignalQuit signalQuit;
+    qv::app::CMainFrame frame(*workspace);
+    frame.show();
+    const int code = QApplication::exec();
+
+    qv::core::WriteCalibrationFile(startup.paths.calibrationPath, workspace->settings);
+    return code;
+}

@@ -1,0 +1,49 @@
+#include "ProgramPaths.h"
+
+#include <system_error>
+#include <unistd.h>
+
+namespace qv::core {
+
+namespace fs = std::filesystem;
+
+ProgramPaths makeProgramPaths(const fs::path& programDirectory)
+{
+    ProgramPaths paths;
+    paths.programDirectory = programDirectory;
+    paths.calibrationPath = programDirectory / "quorvalenta.cfg";
+    paths.dataDirectory = programDirectory / "DATA";
+    fs::path dir = programDirectory;
+    if (!dir.has_filename()) // "/x/y/" names the same folder as "/x/y"
+        dir = dir.parent_path();
+    paths.registerRoot = dir.parent_path() / "DATA";
+    return paths;
+}
+
+fs::path chooseProgramDirectory(const fs::path& executableDirectory,
+                                const std::optional<std::string>& home,
+                                const fs::path& userDataDirectory)
+{
+    const fs::path chosen = home && !home->empty() ? fs::path(*home) : executableDirectory;
+    if (::access(chosen.c_str(), W_OK) == 0)
+        return chosen;
+    std::error_code ec;
+    fs::create_directories(userDataDirectory, ec);
+    return userDataDirectory;
+}
+
+fs::path userDataDirectory(const std::optional<std::string>& xdgDataHome,
+                           const std::optional<std::string>& home)
+{
+    if (xdgDataHome && !xdgDataHome->empty())
+        return fs::path(*xdgDataHome) / "Quorvalenta";
+    return fs::path(home.value_or("/tmp")) / ".local/share/Quorvalenta";
+}
+
+void ensureDataDirectory(const fs::path& dataDirectory)
+{
+    std::error_code ec;
+    fs::create_directory(dataDirectory, ec);
+}
+
+} // namespace qv::core

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace qv::core {
+
+// The paths the program builds once at start from its program directory.
+struct ProgramPaths {
+    std::filesystem::path programDirectory;
+    std::filesystem::path calibrationPath; // program directory / "quorvalenta.cfg"
+    std::filesystem::path dataDirectory;   // program directory / "DATA"
+    std::filesystem::path registerRoot;    // parent of the program directory / "DATA"
+};
+
+ProgramPaths makeProgramPaths(const std::filesystem::path& programDirectory);
+
+// Where the program keeps its files: `home` (QUORVALENTA_HOME) when set and
+// not empty, else the executable's directory; when that is not writable
+// (a system-wide install), the per-user data directory instead.
+std::filesystem::path chooseProgramDirectory(const std::filesystem::path& executableDirectory,
+                                             const std::optional<std::string>& home,
+                                             const std::filesystem::path& userDataDirectory);
+
+// The per-user data directory: $XDG_DATA_HOME/Quorvalenta, or
+// $HOME/.local/share/Quorvalenta.
+std::filesystem::path userDataDirectory(const std::optional<std::string>& xdgDataHome,
+                                        const std::optional<std::string>& home);
+
+// Creates the data directory (one level) when it is missing; a failure is
+// left for the first save to report.
+void ensureDataDirectory(const std::filesystem::path& dataDirectory);
+
+} // namespace qv::core

@@ -1,0 +1,190 @@
+#include "CollectingReporter.h"
+#include "TempDir.h"
+
+#include "core/ByteOrder.h"
+#include "core/CalibrationFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+using namespace qv::core;
+
+namespace {
+
+std::string readAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeAll(const std::filesystem::path& p, const std::string& bytes)
+{
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string asString(const CalibrationImage& image)
+{
+    return {reinterpret_cast<const char*>(image.data()), image.size()};
+}
+
+const char* const kOpenError = "Error opening file 'quorvalenta.cfg' make new calibration!";
+const char* const kWarning = "Warning - make new calibration!";
+
+Settings calibrated()
+{
+    Settings s;
+    s.currentCalibration = {151.5f, 0.981f, 12, 80, 6000.0f};
+    s.graphSettings.y1Quantity = Power;
+    s.graphSettings.y2Quantity = Force;
+    s.graphSettings.axisMin = {-100, 2, 10};
+    s.graphSettings.axisMax = {3000, 40, 5000};
+    s.graphSettings.axisStep = {500, 5, 1000};
+    s.powerTestTime = 7;
+    return s;
+}
+
+} // namespace
+
+TEST(CalibrationFile, DefaultsAreLaidOutFromOffset15)
+{
+    const CalibrationImage image = encodeCalibrationFile(Settings{});
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data()), 15), "Quorvalenta_cfg");
+    EXPECT_EQ(getFloat32(&image[15]), 148.0f);
+    EXPECT_EQ(getFloat32(&image[19]), 1.0f);
+    EXPECT_EQ(getFloat32(&image[31]), 1.0f);
+    const int32_t ints[] = {10, 50};
+    EXPECT_EQ(getInt32(&image[23]), ints[0]);
+    EXPECT_EQ(getInt32(&image[27]), ints[1]);
+    const int32_t graph[] = {0, 1, 0, 0, 0, 1000, 5, 2000, 200, 1, 200, 5};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(getInt32(&image[35 + 4 * i]), graph[i]) << "field " << i;
+    // 148.0f little-endian: 00 00 14 43
+    EXPECT_EQ(image[15], 0x00);
+    EXPECT_EQ(image[17], 0x14);
+    EXPECT_EQ(image[18], 0x43);
+}
+
+TEST(CalibrationFile, RoundTripIsByteExact)
+{
+    TempDir dir;
+    const auto path = dir / "quorvalenta.cfg";
+    ASSERT_TRUE(WriteCalibrationFile(path, calibrated()));
+    const std::string written = readAll(path);
+    ASSERT_EQ(written.size(), 83u);
+
+    Settings read;
+    CollectingReporter reporter;
+    EXPECT_TRUE(ReadCalibrationFile(path, read, reporter));
+    EXPECT_TRUE(reporter.messages.empty());
+    EXPECT_EQ(read, calibrated());
+
+    ASSERT_TRUE(WriteCalibrationFile(path, read));
+    EXPECT_EQ(readAll(path), written);
+}
+
+TEST(CalibrationFile, MissingFileKeepsDefaults)
+{
+    TempDir dir;
+    Settings s;
+    CollectingReporter reporter;
+    EXPECT_FALSE(ReadCalibrationFile(dir / "none.cfg", s, reporter));
+    EXPECT_EQ(reporter.messages, std::vector<std::string>{kOpenError});
+    EXPECT_EQ(s, Settings{});
+}
+
+TEST(CalibrationFile, ForeignHeaderAtEveryPositionWarnsThenRefuses)
+{
+    TempDir dir;
+    const auto path = dir / "quorvalenta.cfg";
+    const std::string good = asString(encodeCalibrationFile(calibrated()));
+    for (int pos = 0; pos < 15; ++pos) {
+        std::string bytes = good;
+        bytes[pos] = static_cast<char>(bytes[pos] ^ 0x20);
+        writeAll(path, bytes);
+        Settings s;
+        CollectingReporter reporter;
+        EXPECT_TRUE(ReadCalibrationFile(path, s, reporter)) << pos;
+        EXPECT_EQ(reporter.messages, (std::vector<std::string>{kWarning, "Incompatible data"}))
+            << "byte " << pos;
+        EXPECT_EQ(s, Settings{}) << "byte " << pos;
+    }
+}
+
+TEST(CalibrationFile, ShortFilesKeepWhatWasRead)
+{
+    TempDir dir;
+    const auto path = dir / "quorvalenta.cfg";
+    const std::string full = asString(encodeCalibrationFile(calibrated()));
+
+    // 35 bytes: the calibration only, silently.
+    writeAll(path, full.substr(0, 35));
+    Settings s;
+    CollectingReporter reporter;
+    EXPECT_FALSE(ReadCalibrationFile(path, s, reporter));
+    EXPECT_TRUE(reporter.messages.empty());
+    EXPECT_EQ(s.currentCalibration, calibrated().currentCalibration);
+    EXPECT_EQ(s.graphSettings, GraphSettings{});
+    EXPECT_EQ(s.powerTestTime, 5);
+
+    // 17 bytes: the two low bytes of the force offset land, the rest stays.
+    writeAll(path, full.substr(0, 17));
+    Settings partial;
+    CollectingReporter quiet;
+    EXPECT_FALSE(ReadCalibrationFile(path, partial, quiet));
+    EXPECT_TRUE(quiet.messages.empty());
+    unsigned char expected[4];
+    putFloat32(expected, 148.0f);
+    expected[0] = static_cast<unsigned char>(full[15]);
+    expected[1] = static_cast<unsigned char>(full[16]);
+    EXPECT_EQ(partial.currentCalibration.forceOffset, getFloat32(expected));
+    EXPECT_EQ(partial.currentCalibration.forceFactor, 1.0f);
+
+    // 82 bytes: everything but the last byte of the power-test time.
+    writeAll(path, full.substr(0, 82));
+    Settings almost;
+    CollectingReporter none;
+    EXPECT_FALSE(ReadCalibrationFile(path, almost, none));
+    EXPECT_TRUE(none.messages.empty());
+    EXPECT_EQ(almost.graphSettings, calibrated().graphSettings);
+    EXPECT_EQ(almost.powerTestTime, 7);
+}
+
+TEST(CalibrationFile, ForceFactorWarningBand)
+{
+    TempDir dir;
+    const auto path = dir / "quorvalenta.cfg";
+    const struct {
+        float factor;
+        bool warns;
+    } cases[] = {
+        {1.0f, true},      {0.9999995f, true}, {1.000005f, true},  {0.999999f, false},
+        {1.00001f, false}, {0.981f, false},    {1.5f, false},      {0.0f, false},
+    };
+    for (const auto& c : cases) {
+        Settings s;
+        s.currentCalibration.forceFactor = c.factor;
+        ASSERT_TRUE(WriteCalibrationFile(path, s));
+        Settings read;
+        CollectingReporter reporter;
+        EXPECT_TRUE(ReadCalibrationFile(path, read, reporter));
+        EXPECT_EQ(!reporter.messages.empty(), c.warns) << c.factor;
+        if (c.warns) {
+            EXPECT_EQ(reporter.messages, std::vector<std::string>{kWarning});
+        }
+    }
+}
+
+TEST(CalibrationFile, FailedWriteKeepsOldFile)
+{
+    TempDir dir;
+    const auto path = dir / "quorvalenta.cfg";
+    ASSERT_TRUE(WriteCalibrationFile(path, calibrated()));
+    const std::string before = readAll(path);
+    EXPECT_FALSE(WriteCalibrationFile(dir / "missing" / "quorvalenta.cfg", Settings{}));
+    EXPECT_EQ(readAll(path), before);
+    // No temporary file is left beside the target.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
