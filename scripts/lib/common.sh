@@ -37,11 +37,15 @@ ensure_packages() {
 }
 
 # Configures and builds one tree: build_tree DIR [cmake options...]
+# BUILD_TARGETS (space-separated) limits the build to those targets.
 build_tree() {
   local dir="$1"
   shift
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  local targets=()
+  local t
+  for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+  cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }
 
 has_display() {
