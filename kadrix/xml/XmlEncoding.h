@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kadrix::xml {
+
+// Code page of the engine's own 32-bit units.
+inline constexpr int codePageUnits32 = 65005;
+inline constexpr int codePageUtf8 = 65001;
+
+// The encoding the text declares: its XML declaration, or an HTML
+// <meta http-equiv="Content-Type" content="...charset=..."> before </head>.
+std::u16string encodingFromText(std::u16string_view text);
+
+// Windows code page of an encoding name: 0 for "", 65005 for "UTF-32...",
+// -1 for a name not in the table.
+int codePageForName(std::u16string_view name);
+
+// Result of a conversion: units produced (or needed) and whether some
+// character had no equivalent in the target.
+struct Conversion {
+    std::size_t units = 0;
+    bool loss = false;
+};
+
+// Bytes in code page `codePage` (0 = ansiCodePage) to UTF-16. With a null
+// target only the count is computed.
+Conversion decodeToUtf16(int codePage, std::string_view bytes, char16_t* target, int ansiCodePage);
+// UTF-16 to bytes in code page `codePage` (0 = ansiCodePage); unmappable
+// characters become "?" and set `loss`. With a null target only counts.
+Conversion encodeFromUtf16(int codePage, std::u16string_view text, char* target, int ansiCodePage);
+
+// Conversions with the engine's own 32-bit units (code page 65005).
+Conversion utf16ToUnits32(std::u16string_view text, char32_t* target);
+Conversion units32ToUtf16(std::u32string_view units, char16_t* target);
+Conversion units32ToUtf8(std::u32string_view units, char* target);
+Conversion utf8ToUnits32(std::string_view bytes, char32_t* target);
+
+// True when every byte with its top bit set starts a well-formed sequence of
+// the length its top bits announce.
+bool isValidUtf8(std::string_view bytes);
+
+} // namespace kadrix::xml
