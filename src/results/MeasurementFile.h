@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/MeasurementRecord.h"
+#include "core/Reporter.h"
+#include "core/SubjectDetails.h"
+#include "core/Workspace.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::results {
+
+inline constexpr std::string_view kFormatTag = "Quorvalenta";
+
+// Code page of names in files from older installations: a counted string
+// that is not valid UTF-8 is decoded from it.
+inline constexpr std::string_view kDefaultLegacyCodePage = "windows-1250";
+
+// The bytes of a measurement file for the record and subject (fields 1 to 13).
+std::string encodeMeasurementFile(const core::MeasurementRecord& record,
+                                  const core::SubjectDetails& subject);
+
+// Saves the workspace's measurement to `path` through a temporary file in the
+// same folder renamed over the target, so a failed save never destroys an
+// older file. On success sets `dataSaved`; on failure reports "File Save
+// Error" (the file cannot be created) or the write error with the path, and
+// changes nothing.
+bool writeMeasurementFile(const std::filesystem::path& path, core::Workspace& workspace,
+                          core::Reporter& reporter);
+
+// Reads measurement files into a workspace. The whole file is checked in a
+// staging buffer (kept between opens, so opening never allocates a largest
+// file's worth again); only an accepted file replaces the record's subject
+// details (all but the age), `testCalibration`, `bodyWeight`,
+// `attemptCount`, the counts and samples of its attempts and
+// `testDateTime`, then sets `repetitionCount` to 0 and `resultsReady` and
+// `dataSaved` to 1. A refused file changes nothing and reports
+// "Error opening file", "Incompatible data" (wrong tag, more than 10
+// attempts, an attempt count below -1, a sample count below -1 or above
+// 60999, a file too large to be a measurement) or the past-its-end message
+// with the path (the file ends before the end of its time stamp).
+// Slots beyond the file's attempts keep their contents; `powerTest` is the
+// caller's.
+class MeasurementFileReader {
+public:
+    explicit MeasurementFileReader(std::string legacyCodePage = std::string(kDefaultLegacyCodePage));
+
+    bool read(const std::filesystem::path& path, core::Workspace& workspace,
+              core::Reporter& reporter);
+
+    // The same for bytes already in memory; `path` names them in messages.
+    bool readBytes(std::span<const unsigned char> bytes, const std::string& path,
+                   core::Workspace& workspace, core::Reporter& reporter);
+
+    const std::string& legacyCodePage() const { return legacyCodePage_; }
+    void setLegacyCodePage(std::string codePage) { legacyCodePage_ = std::move(codePage); }
+
+private:
+    std::string legacyCodePage_;
+    std::vector<unsigned char> staging_;
+};
+
+// One-off read with a reader of its own (see MeasurementFileReader).
+bool readMeasurementFile(const std::filesystem::path& path, core::Workspace& workspace,
+                         core::Reporter& reporter,
+                         std::string_view legacyCodePage = kDefaultLegacyCodePage);
+
+} // namespace qv::results

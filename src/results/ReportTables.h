@@ -1,0 +1,61 @@
+#pragma once
+
+#include "SignalConversion.h"
+
+#include "core/MeasurementRecord.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qv::results {
+
+inline constexpr int kReportColumns = 4;
+
+// Column description of a results table. Every title has exactly one "\n"
+// between its two header lines.
+struct ColumnTable {
+    int columnCount;
+    std::array<int, kReportColumns> screenWidths; // pixels
+    std::array<int, kReportColumns> printWidths;  // for the printed reports
+    std::array<std::string_view, kReportColumns> titles;
+};
+
+// Digital report: "Time interval\n(ms)", "Force \n(N)", "Speed\n(km/h)", "Power\n(W)".
+extern const ColumnTable kIntervalTable;
+// Summary and diagnose graph: "Attempt\n(#) ", "Speed\n(km/h)", "Power\n(W)", "Force\n(N)".
+extern const ColumnTable kAttemptTable;
+// Header titles of a copy of power-test data (no widths of its own).
+extern const ColumnTable kPowerTitleTable;
+
+// The two header lines of a title: before and after its first "\n".
+std::pair<std::string_view, std::string_view> titleLines(std::string_view title);
+
+// The texts of one list row, columns 0..3.
+using RowTexts = std::array<std::string, kReportColumns>;
+
+// Row texts, printf-formatted with the decimal mark of the current
+// LC_NUMERIC locale: "%8d -%8d", "%6.1f", "%6.0f", "%6.1f".
+RowTexts intervalRowTexts(const IntervalRow& row);
+
+// Attempt `attempt` (0-based, shown counted from 1): "%8d", then speed
+// "%6.0f", power "%6.2f", force "%6.2f".
+RowTexts attemptRowTexts(int attempt, const core::AttemptResult& result);
+
+// The title table of Copy and Copy All: power titles for power-test data.
+const ColumnTable& copyTitleTable(int32_t powerTest);
+
+// Header lines of a copy: each title's first line plus two blanks, CR LF,
+// each second line plus two blanks, CR LF.
+std::string copyHeader(const ColumnTable& titles);
+
+// Appends one row: its column texts without separator, then CR LF.
+void appendCopyRow(std::string& text, const RowTexts& row);
+
+// Copy / Copy All text: header lines, then the given rows. Only the list's
+// four columns are copied, also under the power titles.
+std::string copyText(const ColumnTable& titles, std::span<const RowTexts> rows);
+
+} // namespace qv::results

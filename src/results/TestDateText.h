@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qv::results {
+
+// `testDateTime` in local time as "%d.%m.%Y  at  %H:%M:%S", e.g.
+// "07.03.2011  at  14:05:09".
+std::string testDateText(int32_t testDateTime);
+
+} // namespace qv::results
