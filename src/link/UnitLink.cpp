@@ -1,0 +1,98 @@
+#include "UnitLink.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qv::link {
+
+UnitLink::UnitLink(core::Workspace& workspace, std::unique_ptr<UnitPort> port)
+    : workspace_(workspace), port_(std::move(port))
+{
+}
+
+UnitLink::~UnitLink() { StopAcquisition(); }
+
+bool UnitLink::StartAcquisition(core::AcquisitionControl& block)
+{
+    if (acquisitionActive_)
+        return false;
+
+    activeBlock_ = &block;
+    block.storedCount.store(0, std::memory_order_relaxed);
+    block.stopped.store(0, std::memory_order_relaxed);
+    block.triggerArmed.store(block.triggerRequest != 0 ? 1 : 0, std::memory_order_relaxed);
+
+    if (!ProbeUnit() || !OpenUnit())
+        return false;
+    acquisitionActive_ = true;
+    return true;
+}
+
+void UnitLink::StopAcquisition()
+{
+    if (!acquisitionActive_)
+        return;
+    CloseUnit();
+    acquisitionActive_ = false;
+}
+
+bool UnitLink::ProbeUnit()
+{
+    if (!port_->open(kUnitDescription))
+        return false;
+    port_->close();
+    return true;
+}
+
+bool UnitLink::OpenUnit()
+{
+    if (unitOpen_)
+        return false;
+    stopRequest_.store(0, std::memory_order_relaxed);
+    unitLost_.store(0, std::memory_order_relaxed);
+    if (!port_->open(kUnitDescription))
+        return false;
+    unitOpen_ = true;
+    port_->setLine();
+    port_->purge();
+    port_->setRts();
+    port_->setDtr();
+    reader_ = std::thread(&UnitLink::readUnit, this);
+    return true;
+}
+
+void UnitLink::CloseUnit()
+{
+    if (!reader_.joinable())
+        return;
+    stopRequest_.store(1, std::memory_order_release);
+    // The reader's wait is bounded, so this returns within one bound.
+    reader_.join();
+    port_->close();
+    unitOpen_ = false;
+}
+
+void UnitLink::readUnit()
+{
+    std::array<uint8_t, kReadChunk> buffer;
+    core::AcquisitionControl& block = *activeBlock_;
+    port_->purge();
+    while (stopRequest_.load(std::memory_order_acquire) == 0) {
+        const WaitResult waited = port_->waitForData(kWaitBound);
+        if (waited == WaitResult::Lost)
+            unitLost_.store(1, std::memory_order_release);
+        if (waited != WaitResult::DataWaiting)
+            continue;
+        int waiting = std::max(port_->bytesWaiting(), 0);
+        do {
+            const int chunk = std::min(waiting, kReadChunk);
+            waiting -= chunk;
+            const int got = port_->read(buffer.data(), chunk);
+            if (got > 0)
+                DecodeBytes(decoder_, workspace_, block, buffer.data(),
+                            static_cast<std::size_t>(std::min(got, chunk)));
+        } while (waiting > 0);
+    }
+}
+
+} // namespace qv::link
