@@ -5,12 +5,13 @@
 #include "core/SubjectDetails.h"
 #include "core/Workspace.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qv::results {
 
@@ -60,8 +61,11 @@ public:
     void setLegacyCodePage(std::string codePage) { legacyCodePage_ = std::move(codePage); }
 
 private:
+    bool load(int fd, const std::string& path, core::Reporter& reporter, std::size_t& size);
+
     std::string legacyCodePage_;
-    std::vector<unsigned char> staging_;
+    std::unique_ptr<unsigned char[]> staging_;
+    std::size_t stagingCapacity_ = 0;
 };
 
 // One-off read with a reader of its own (see MeasurementFileReader).
