@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Surface.h"
+
+#include "core/MeasurementRecord.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace qv::render {
+
+struct CursorReadoutInput {
+    const core::MeasurementRecord* record = nullptr;
+    int32_t selectedAttempt = 0;
+    int32_t y1Quantity = 0;
+    int32_t y2Quantity = 1;
+    int32_t cursorLeft = 0;
+    int32_t cursorRight = 0;
+};
+
+// The twelve texts of the readout panel, row by row: XL, diff X, XR; then
+// Y1L, int Y1, avr Y1, Y1R; then the same four for Y2.
+using ReadoutTexts = std::array<QString, 11>;
+ReadoutTexts cursorReadoutTexts(const CursorReadoutInput& input);
+
+// The framed panel with the cursor positions and the values, integrals and
+// averages of both quantities between them.
+void drawCursorReadouts(Surface& surface, const Rect& rect, const CursorReadoutInput& input);
+
+} // namespace qv::render

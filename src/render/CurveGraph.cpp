@@ -1,0 +1,247 @@
+#include "CurveGraph.h"
+
+#include "AxisMath.h"
+#include "CurvePlotter.h"
+#include "GraphStyle.h"
+#include "TextFormat.h"
+
+#include "results/SignalConversion.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace qv::render {
+
+namespace {
+
+struct Curve {
+    int32_t quantity;
+    Axis axis;
+    double factor;
+    QColor color;
+};
+
+// Tick lengths and text boxes that differ between screen and paper.
+struct AxisLayout {
+    int bottomTick, timeLabelTop, timeLabelBottom, timeLabelHalf, titleTop, titleBottom;
+    int sideTick, leftLabelFar, leftLabelNear, rightLabelNear, rightLabelFar, labelHalf;
+    Rect leftTitle, rightTitle;
+};
+
+AxisLayout layoutFor(bool paper, const Rect& r)
+{
+    if (paper)
+        return {-20, -20, -60, 200, -80, -120, 15, -120, -20, 20, 200, -20,
+                {r.left - 200, r.top + 60, r.left + 300, r.top + 20},
+                {r.right - 300, r.top + 60, r.right + 200, r.top + 20}};
+    return {3, 10, 25, 20, 25, 40, 3, -40, -5, 5, 40, 10,
+            {r.left - 30, r.top - 35, r.left + 60, r.top - 15},
+            {r.right - 60, r.top - 35, r.right + 40, r.top - 15}};
+}
+
+Curve curveOf(const CurveGraphInput& in, int32_t quantity, double factor, const QColor& color)
+{
+    return {quantity, axisOf(*in.settings, quantity), factor, color};
+}
+
+QPoint pointOf(const Rect& r, const CurveGraphInput& in, const ScaleFactors& s, const Curve& c,
+               int32_t index)
+{
+    const float value = clampToAxis(
+        results::convertSample(*in.record, index, static_cast<core::Quantity>(c.quantity),
+                               in.selectedAttempt),
+        c.axis.min, c.axis.max);
+    return {mapX(r.left, index, in.windowStart, s.pixelsPerSample),
+            mapY(r.bottom, value, c.axis.min, c.factor)};
+}
+
+// The samples that may be read: the window up to the last index, inside
+// the record's storage.
+bool sampleRange(const CurveGraphInput& in, int32_t& first, int32_t& last)
+{
+    if (!in.record || in.selectedAttempt < 0 || in.selectedAttempt >= core::kMaxAttempts)
+        return false;
+    first = std::max(in.windowStart, 0);
+    last = std::min(in.lastIndex, core::SampleStore::kChannelLength - 1);
+    return first <= last;
+}
+
+void plotCurve(Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s,
+               const Curve& c, int32_t first, int32_t last)
+{
+    surface.setPen(Surface::solidPen(c.color));
+    CurvePlotter plotter(surface.painter());
+    plotter.moveTo(pointOf(r, in, s, c, first));
+    for (int32_t i = first + 1; i <= last; ++i)
+        plotter.lineTo(pointOf(r, in, s, c, i));
+}
+
+Curve leftCurve(const CurveGraphInput& in, const ScaleFactors& s)
+{
+    return curveOf(in, in.y1Quantity, s.pixelsPerY1Unit, kY1Color);
+}
+
+Curve rightCurve(const CurveGraphInput& in, const ScaleFactors& s)
+{
+    return curveOf(in, in.y2Quantity, s.pixelsPerY2Unit, kY2Color);
+}
+
+void drawCursors(Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s)
+{
+    surface.setPen(Surface::solidPen(Qt::black));
+    for (const int32_t cursor : {in.cursorLeft, in.cursorRight}) {
+        const int x = mapX(r.left, cursor, in.windowStart, s.pixelsPerSample);
+        surface.drawLine(x, r.top, x, r.bottom);
+    }
+}
+
+Rect plotClip(const Rect& r, int fromX)
+{
+    return {fromX, std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
+}
+
+void drawZeroLine(Surface& surface, const Rect& r, const Axis& axis, double factor)
+{
+    if (axis.min < 0 && 0 < axis.max) {
+        const int y = mapY(r.bottom, 0.0, axis.min, factor);
+        surface.drawLine(r.left, y, r.right, y);
+    }
+}
+
+void drawTimeAxis(Surface& surface, const Rect& r, const CurveGraphInput& in,
+                  const ScaleFactors& s, const AxisLayout& l)
+{
+    const int32_t step = timeAxisStep(in.windowStart, in.windowEnd);
+    for (const int64_t v : tickValues(in.windowStart, in.windowEnd, step)) {
+        const int x = mapX(r.left, v, in.windowStart, s.pixelsPerSample);
+        surface.drawLine(x, r.bottom, x, r.bottom + l.bottomTick);
+        surface.drawText({x - l.timeLabelHalf, r.bottom + l.timeLabelTop, x + l.timeLabelHalf,
+                          r.bottom + l.timeLabelBottom},
+                         Qt::AlignCenter, formatInteger("%lld", v));
+    }
+    surface.drawText({r.left, r.bottom + l.titleTop, r.right, r.bottom + l.titleBottom},
+                     Qt::AlignCenter, QStringLiteral("TIME (ms)"));
+}
+
+void drawSideAxis(Surface& surface, const Rect& r, const Curve& c, bool left, const AxisLayout& l)
+{
+    surface.setTextColor(c.color);
+    surface.setPen(Surface::solidPen(c.color));
+    const int32_t step = sideAxisStep(c.axis.min, c.axis.max, c.axis.step);
+    const int edge = left ? r.left : r.right;
+    const int out = left ? -l.sideTick : l.sideTick;
+    for (const int64_t v : tickValues(c.axis.min, c.axis.max, step)) {
+        const int y = mapY(r.bottom, static_cast<double>(v), c.axis.min, c.factor);
+        surface.drawLine(edge, y, edge + out, y);
+        const Rect box = left ? Rect{edge + l.leftLabelFar, y - l.labelHalf, edge + l.leftLabelNear,
+                                     y + l.labelHalf}
+                              : Rect{edge + l.rightLabelNear, y - l.labelHalf,
+                                     edge + l.rightLabelFar, y + l.labelHalf};
+        surface.drawText(box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                         formatInteger("%lld", v));
+    }
+    surface.drawText(left ? l.leftTitle : l.rightTitle, Qt::AlignCenter,
+                     quantityTitle(c.quantity));
+}
+
+} // namespace
+
+ScaleFactors drawCurveGraph(Surface& surface, const Rect& r, const CurveGraphInput& in)
+{
+    const QPen oldPen = surface.pen();
+    const QColor oldText = surface.textColor();
+    const Axis a1 = axisOf(*in.settings, in.y1Quantity);
+    const Axis a2 = axisOf(*in.settings, in.y2Quantity);
+
+    ScaleFactors s;
+    s.pixelsPerSample = scaleFactor(r.right - r.left, in.windowStart, in.windowEnd);
+    s.pixelsPerY1Unit = scaleFactor(r.bottom - r.top, a1.min, a1.max);
+    s.pixelsPerY2Unit = scaleFactor(r.bottom - r.top, a2.min, a2.max);
+    const AxisLayout l = layoutFor(surface.isPrinting(), r);
+
+    surface.setPen(Surface::solidPen(Qt::black));
+    surface.drawLine(r.left, r.top, r.left, r.bottom);
+    surface.drawLine(r.left, r.bottom, r.right, r.bottom);
+    surface.drawLine(r.right, r.bottom, r.right, r.top);
+
+    drawZeroLine(surface, r, a1, s.pixelsPerY1Unit);
+    surface.setPen(Surface::solidPen(kY2Color));
+    drawZeroLine(surface, r, a2, s.pixelsPerY2Unit);
+
+    surface.setPen(Surface::solidPen(kY1Color));
+    drawTimeAxis(surface, r, in, s, l);
+    drawSideAxis(surface, r, leftCurve(in, s), true, l);
+    drawSideAxis(surface, r, rightCurve(in, s), false, l);
+
+    drawCurves(surface, r, in, s);
+    drawCursors(surface, r, in, s);
+
+    surface.setTextColor(oldText);
+    surface.setPen(oldPen);
+    return s;
+}
+
+void drawCurves(Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s)
+{
+    int32_t first = 0;
+    int32_t last = 0;
+    if (!sampleRange(in, first, last))
+        return;
+    const QPen oldPen = surface.pen();
+    surface.setLineClip(plotClip(r, std::min(r.left, r.right)));
+    plotCurve(surface, r, in, s, leftCurve(in, s), first, last);
+    plotCurve(surface, r, in, s, rightCurve(in, s), first, last);
+    surface.clearLineClip();
+    surface.setPen(oldPen);
+}
+
+void extendCurveGraph(Surface& surface, const Rect& r, const CurveGraphInput& in,
+                      const ScaleFactors& s, int32_t fromIndex, int32_t toIndex)
+{
+    CurveGraphInput upTo = in;
+    upTo.lastIndex = toIndex;
+    int32_t first = 0;
+    int32_t last = 0;
+    if (!sampleRange(upTo, first, last) || fromIndex >= last)
+        return;
+    fromIndex = std::max(fromIndex, first);
+    // New segments touch only the columns from the last drawn sample on.
+    // Every earlier segment that reaches those columns is drawn again there,
+    // so the right curve stays above the left one as in a full drawing.
+    const int fromX = mapX(r.left, fromIndex, in.windowStart, s.pixelsPerSample);
+    int32_t start = fromIndex;
+    while (start > first && mapX(r.left, start - 1, in.windowStart, s.pixelsPerSample) >= fromX)
+        --start;
+    start = std::max(start - 1, first);
+
+    const QPen oldPen = surface.pen();
+    surface.setLineClip(plotClip(r, fromX));
+    plotCurve(surface, r, upTo, s, leftCurve(in, s), start, last);
+    plotCurve(surface, r, upTo, s, rightCurve(in, s), start, last);
+    drawCursors(surface, r, in, s);
+    surface.clearLineClip();
+    surface.setPen(oldPen);
+}
+
+void drawCurvesEverySegment(Surface& surface, const Rect& r, const CurveGraphInput& in,
+                            const ScaleFactors& s)
+{
+    int32_t first = 0;
+    int32_t last = 0;
+    if (!sampleRange(in, first, last))
+        return;
+    surface.setLineClip(plotClip(r, std::min(r.left, r.right)));
+    for (const Curve& c : {leftCurve(in, s), rightCurve(in, s)}) {
+        surface.setPen(Surface::solidPen(c.color));
+        QPoint prev = pointOf(r, in, s, c, first);
+        for (int32_t i = first + 1; i <= last; ++i) {
+            const QPoint next = pointOf(r, in, s, c, i);
+            surface.painter().drawLine(prev, next);
+            prev = next;
+        }
+    }
+    surface.clearLineClip();
+}
+
+} // namespace qv::render
