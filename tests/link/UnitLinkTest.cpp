@@ -1,0 +1,138 @@
+#include "LinkFixture.h"
+#include "ScriptedPort.h"
+
+#include "link/FrameFormat.h"
+#include "link/UnitLink.h"
+
+#include <gtest/gtest.h>
+
+using qv::link::UnitLink;
+
+namespace {
+
+std::vector<uint8_t> frames(int count)
+{
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < count; ++i)
+        for (uint8_t b : qv::link::encodeFrame(i % 4096, 4095 - i % 4096))
+            bytes.push_back(b);
+    return bytes;
+}
+
+struct LinkTest : testing::Test {
+    std::unique_ptr<qv::core::Workspace> workspace = recordingWorkspace(60999);
+    ScriptedPort* port = nullptr;
+    std::unique_ptr<UnitLink> link;
+
+    void SetUp() override
+    {
+        auto owned = std::make_unique<ScriptedPort>();
+        port = owned.get();
+        link = std::make_unique<UnitLink>(*workspace, std::move(owned));
+    }
+
+    // The reader purges once it runs; bytes fed before that are dropped.
+    void waitForReader()
+    {
+        ASSERT_TRUE(waitUntil([&] { return port->purges.load() >= 2; }));
+    }
+};
+
+TEST_F(LinkTest, readsWaitingBytesInChunksOfAtMost1024AndDecodesAllInOrder)
+{
+    ASSERT_TRUE(link->StartAcquisition(workspace->testControl));
+    waitForReader();
+    port->feed(frames(750)); // 3000 bytes
+    ASSERT_TRUE(waitUntil([&] { return workspace->testControl.storedCount.load() == 750; }));
+    link->StopAcquisition();
+
+    EXPECT_EQ(port->reads(), (std::vector<int>{1024, 1024, 952}));
+    const auto& samples = workspace->record.samples;
+    for (int i = 0; i < 750; ++i) {
+        ASSERT_EQ(samples.force(0)[i], i);
+        ASSERT_EQ(samples.speed(0)[i], 4095 - i);
+    }
+    EXPECT_EQ(link->framingErrors(), 0);
+}
+
+TEST_F(LinkTest, startResetsTheBlockAndArmsTheTriggerOnRequest)
+{
+    auto& block = workspace->testControl;
+    block.storedCount = 17;
+    block.stopped = 1;
+    block.triggerRequest = 1;
+    ASSERT_TRUE(link->StartAcquisition(block));
+    EXPECT_EQ(block.storedCount.load(), 0);
+    EXPECT_EQ(block.stopped.load(), 0);
+    EXPECT_EQ(block.triggerArmed.load(), 1);
+    EXPECT_TRUE(link->acquisitionActive());
+    EXPECT_EQ(port->opens.load(), 2); // probe, then open
+}
+
+TEST_F(LinkTest, secondStartIsRefusedAndLeavesTheFirstRunning)
+{
+    ASSERT_TRUE(link->StartAcquisition(workspace->testControl));
+    waitForReader();
+    workspace->checkControl.mode = qv::core::LiveMode;
+    workspace->checkControl.stopped = 1;
+    EXPECT_FALSE(link->StartAcquisition(workspace->checkControl));
+    EXPECT_EQ(workspace->checkControl.stopped.load(), 1); // untouched
+
+    port->feed(frames(10));
+    ASSERT_TRUE(waitUntil([&] { return workspace->testControl.storedCount.load() == 10; }));
+    EXPECT_EQ(workspace->checkControl.liveForce.load(), 0);
+
+    // Any caller's stop ends whatever is active.
+    link->StopAcquisition();
+    EXPECT_FALSE(link->acquisitionActive());
+    EXPECT_FALSE(port->isOpen());
+}
+
+TEST_F(LinkTest, absentUnitFailsTheStartAndALaterStartSucceeds)
+{
+    port->present = false;
+    EXPECT_FALSE(link->StartAcquisition(workspace->testControl));
+    EXPECT_FALSE(link->acquisitionActive());
+    EXPECT_FALSE(port->isOpen());
+
+    port->present = true;
+    EXPECT_TRUE(link->StartAcquisition(workspace->testControl));
+    link->StopAcquisition();
+}
+
+TEST_F(LinkTest, stopIsHarmlessWhenNothingIsActiveOrTwice)
+{
+    link->StopAcquisition();
+    ASSERT_TRUE(link->StartAcquisition(workspace->testControl));
+    link->StopAcquisition();
+    link->StopAcquisition();
+    EXPECT_FALSE(link->acquisitionActive());
+    EXPECT_TRUE(link->StartAcquisition(workspace->testControl));
+}
+
+TEST_F(LinkTest, decoderStateCarriesAcrossAcquisitions)
+{
+    const auto bytes = frames(1);
+    ASSERT_TRUE(link->StartAcquisition(workspace->testControl));
+    waitForReader();
+    port->feed({bytes[0], bytes[1]});
+    ASSERT_TRUE(waitUntil([&] { return port->bytesWaiting() == 0; }));
+    link->StopAcquisition();
+
+    port->purges = 0;
+    ASSERT_TRUE(link->StartAcquisition(workspace->testControl));
+    waitForReader();
+    port->feed({bytes[2], bytes[3]});
+    ASSERT_TRUE(waitUntil([&] { return link->framesDecoded() == 1; }));
+    link->StopAcquisition();
+}
+
+TEST_F(LinkTest, stopReturnsPromptlyWhenTheUnitIsSilent)
+{
+    ASSERT_TRUE(link->StartAcquisition(workspace->testControl));
+    waitForReader();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_LT(timed([&] { link->StopAcquisition(); }).count(), 100);
+}
+
+} // namespace
