@@ -90,9 +90,12 @@ public:
     std::u16string_view tagName(ElementIndex element) const;
 
 private:
-    void markEdited(ElementIndex element, std::uint32_t at, std::int64_t delta);
-    std::uint32_t insertionPoint(bool withoutLineBreaks, std::u16string& prefix,
-                                 std::u16string& suffix, std::uint32_t& removeAt);
+    // Replaces `removed` characters at `at` by `inserted`, shifts the entries
+    // that start at or after the end of the replaced range and lengthens the
+    // ancestors from `innermost` up to the document.
+    void splice(std::uint32_t at, std::uint32_t removed, std::u16string_view inserted, ElementIndex innermost);
+    void linkLastChild(ElementIndex parent, ElementIndex element);
+    bool isEmptyElementTag(const ElementEntry& e) const;
 
     std::u16string text_;
     std::u16string resultLog_;

@@ -26,18 +26,24 @@ struct Conversion {
     bool loss = false;
 };
 
-// Bytes in code page `codePage` (0 = ansiCodePage) to UTF-16. With a null
-// target only the count is computed.
-Conversion decodeToUtf16(int codePage, std::string_view bytes, char16_t* target, int ansiCodePage);
+// Bytes in code page `codePage` (0 = ansiCodePage) to UTF-16; undecodable
+// bytes become U+FFFD. With a null target only the count is computed;
+// otherwise at most `capacity` units are written.
+Conversion decodeToUtf16(int codePage, std::string_view bytes, char16_t* target, std::size_t capacity,
+                         int ansiCodePage);
 // UTF-16 to bytes in code page `codePage` (0 = ansiCodePage); unmappable
 // characters become "?" and set `loss`. With a null target only counts.
-Conversion encodeFromUtf16(int codePage, std::u16string_view text, char* target, int ansiCodePage);
+Conversion encodeFromUtf16(int codePage, std::u16string_view text, char* target, std::size_t capacity,
+                           int ansiCodePage);
 
-// Conversions with the engine's own 32-bit units (code page 65005).
-Conversion utf16ToUnits32(std::u16string_view text, char32_t* target);
-Conversion units32ToUtf16(std::u32string_view units, char16_t* target);
-Conversion units32ToUtf8(std::u32string_view units, char* target);
-Conversion utf8ToUnits32(std::string_view bytes, char32_t* target);
+// The engine's own codings: UTF-8 and 32-bit units (code page 65005).
+// Null target: count only; otherwise at most `capacity` units are written.
+Conversion utf8ToUtf16(std::string_view bytes, char16_t* target, std::size_t capacity);
+Conversion utf16ToUtf8(std::u16string_view text, char* target, std::size_t capacity);
+Conversion utf16ToUnits32(std::u16string_view text, char32_t* target, std::size_t capacity);
+Conversion units32ToUtf16(std::u32string_view units, char16_t* target, std::size_t capacity);
+Conversion units32ToUtf8(std::u32string_view units, char* target, std::size_t capacity);
+Conversion utf8ToUnits32(std::string_view bytes, char32_t* target, std::size_t capacity);
 
 // True when every byte with its top bit set starts a well-formed sequence of
 // the length its top bits announce.

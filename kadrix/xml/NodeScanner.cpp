@@ -1,0 +1,352 @@
+#include "xml/NodeScanner.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kadrix::xml {
+
+namespace {
+
+constexpr std::size_t notFound = SIZE_MAX;
+
+bool opensStartTag(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || c == u':' || c == u'_' || c > u'`';
+}
+
+// Scanner states kept in the marks: four inside a start tag, four inside a
+// document type.
+constexpr int startTagStates = 0;
+constexpr int documentTypeStates = 4;
+
+} // namespace
+
+std::size_t matchNameLength(std::u16string_view name)
+{
+    std::size_t i = 0;
+    while (i < name.size() && !endsMatchName(name[i]))
+        ++i;
+    return i;
+}
+
+std::size_t findLessThan(std::u16string_view text, std::size_t from)
+{
+    const char16_t* s = text.data();
+    std::size_t n = text.size();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi16(u'<');
+    while (i + 8 <= n) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, lt));
+        if (mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+        i += 8;
+    }
+#endif
+    while (i < n && s[i] != u'<')
+        ++i;
+    return i;
+}
+
+Node NodeScanner::next(std::size_t p)
+{
+    const std::size_t n = text_.size();
+    if (text_[p] != u'<')
+        return textNode(p);
+    if (p + 1 >= n)
+        return errorNode(p, "unterminated_tag_syntax", p, "tag");
+    char16_t c = text_[p + 1];
+    switch (c) {
+    case u'/':
+        return endTag(p);
+    case u'?':
+        return processingInstruction(p);
+    case u'!':
+        if (p + 2 >= n)
+            return errorNode(p, "unterminated_tag_syntax", p, "tag");
+        switch (text_[p + 2]) {
+        case u'-':
+            return comment(p);
+        case u'[':
+            return cdataSection(p);
+        case u'D':
+            return documentType(p);
+        default:
+            return errorNode(p, "exclamation_tag_syntax", p);
+        }
+    default:
+        if (opensStartTag(c))
+            return startTag(p);
+        return errorNode(p, "first_tag_syntax", p);
+    }
+}
+
+Node NodeScanner::textNode(std::size_t p) const
+{
+    const std::size_t n = text_.size();
+    std::size_t q = p;
+    while (q < n && isXmlBlank(text_[q]))
+        ++q;
+    Node node;
+    node.offset = p;
+    if (q == n || text_[q] == u'<') {
+        node.kind = kindWhiteSpace;
+        node.length = q - p;
+        return node;
+    }
+    while (q < n && text_[q] != u'<' && text_[q] != u'>')
+        ++q;
+    if (q < n && text_[q] == u'>')
+        ++q;
+    node.kind = kindText;
+    node.length = q - p;
+    return node;
+}
+
+Node NodeScanner::errorNode(std::size_t p, const char* error, std::size_t errorOffset,
+                            const char* unterminated) const
+{
+    const std::size_t n = text_.size();
+    std::size_t q = p + 1;
+    while (q < n && text_[q] != u'<' && text_[q] != u'>')
+        ++q;
+    Node node;
+    node.kind = kindError;
+    node.offset = p;
+    node.length = (q < n && text_[q] == u'>' ? q + 1 : q) - p;
+    node.error = error;
+    node.unterminated = unterminated;
+    node.errorOffset = errorOffset;
+    return node;
+}
+
+std::uint8_t* NodeScanner::marks()
+{
+    if (marks_.empty())
+        marks_.assign(text_.size(), 0);
+    return marks_.data();
+}
+
+std::size_t NodeScanner::runStartTag(std::size_t p, std::size_t& closedQuote, bool mark)
+{
+    const char16_t* s = text_.data();
+    const std::size_t n = text_.size();
+    std::uint8_t* m = marks_.empty() ? nullptr : marks_.data();
+    int state = 0; // 0 plain, 1 after "=", 2 in '...', 3 in "..."
+    for (std::size_t q = p + 1; q < n; ++q) {
+        if (m != nullptr) {
+            auto bit = static_cast<std::uint8_t>(1u << (startTagStates + state));
+            if ((m[q] & bit) != 0)
+                return notFound;
+            if (mark)
+                m[q] |= bit;
+        }
+        char16_t c = s[q];
+        if (state >= 2) {
+            if (c == (state == 2 ? u'\'' : u'"')) {
+                state = 0;
+                closedQuote = q;
+            }
+            continue;
+        }
+        if (c == u'>')
+            return q;
+        if (c == u'=')
+            state = 1;
+        else if (state == 1 && !isXmlBlank(c))
+            state = c == u'\'' ? 2 : c == u'"' ? 3 : 0;
+    }
+    return notFound;
+}
+
+Node NodeScanner::startTag(std::size_t p)
+{
+    std::size_t closedQuote = notFound;
+    std::size_t q = runStartTag(p, closedQuote, false);
+    if (q == notFound) {
+        // Remember where this scan went so that later scans through the same
+        // states stop at once.
+        marks();
+        runStartTag(p, closedQuote, true);
+        return errorNode(p, "unterminated_tag_syntax", p, "start_tag");
+    }
+    // The name ends at the latest at the closing ">"; looking further would
+    // make text full of "<a<a<a" quadratic.
+    std::size_t nameEnd = p + 1;
+    while (nameEnd < q && !endsTagName(text_[nameEnd]))
+        ++nameEnd;
+    Node node;
+    node.kind = kindStartTag;
+    node.offset = p;
+    node.length = q + 1 - p;
+    node.nameLength = nameEnd - (p + 1);
+    node.emptyElement = text_[q - 1] == u'/'
+        && (q - 1 == nameEnd || isXmlBlank(text_[q - 2]) || closedQuote == q - 2);
+    return node;
+}
+
+Node NodeScanner::endTag(std::size_t p)
+{
+    const std::size_t n = text_.size();
+    std::size_t q = p + 2;
+    if (q < noGreaterThanFrom_) {
+        while (q < n && text_[q] != u'>')
+            ++q;
+    } else {
+        q = n;
+    }
+    if (q >= n) {
+        noGreaterThanFrom_ = std::min(noGreaterThanFrom_, p + 2);
+        return errorNode(p, "unterminated_tag_syntax", p, "end_tag");
+    }
+    std::size_t nameEnd = p + 2;
+    while (nameEnd < q && !endsTagName(text_[nameEnd]))
+        ++nameEnd;
+    Node node;
+    node.kind = kindEndTag;
+    node.offset = p;
+    node.length = q + 1 - p;
+    node.nameLength = nameEnd - (p + 2);
+    return node;
+}
+
+Node NodeScanner::processingInstruction(std::size_t p)
+{
+    const std::size_t n = text_.size();
+    std::size_t q = p + 2;
+    if (q < noPiEndFrom_) {
+        while (q < n && !(text_[q] == u'>' && text_[q - 1] == u'?'))
+            ++q;
+    } else {
+        q = n;
+    }
+    if (q >= n) {
+        noPiEndFrom_ = std::min(noPiEndFrom_, p + 2);
+        return errorNode(p, "unterminated_tag_syntax", p, "processing_instruction");
+    }
+    Node node;
+    node.kind = kindProcessingInstruction;
+    node.offset = p;
+    node.length = q + 1 - p;
+    return node;
+}
+
+Node NodeScanner::comment(std::size_t p)
+{
+    const std::size_t n = text_.size();
+    if (p + 3 >= n)
+        return errorNode(p, "unterminated_tag_syntax", p, "comment");
+    if (text_[p + 3] != u'-')
+        return errorNode(p, "comment_tag_syntax", p);
+    std::size_t q = p + 4;
+    if (q < noCommentEndFrom_) {
+        while (q < n && !(text_[q] == u'>' && text_[q - 1] == u'-' && text_[q - 2] == u'-'))
+            ++q;
+    } else {
+        q = n;
+    }
+    if (q >= n) {
+        noCommentEndFrom_ = std::min(noCommentEndFrom_, p + 4);
+        return errorNode(p, "unterminated_tag_syntax", p, "comment");
+    }
+    Node node;
+    node.kind = kindComment;
+    node.offset = p;
+    node.length = q + 1 - p;
+    return node;
+}
+
+Node NodeScanner::cdataSection(std::size_t p)
+{
+    const std::size_t n = text_.size();
+    if (p + 3 >= n)
+        return errorNode(p, "unterminated_tag_syntax", p, "cdata_section");
+    if (text_[p + 3] != u'C')
+        return errorNode(p, "cdata_section_syntax", p);
+    std::size_t q = p + 4;
+    if (q < noCDataEndFrom_) {
+        while (q + 2 < n && !(text_[q] == u']' && text_[q + 1] == u']' && text_[q + 2] == u'>'))
+            ++q;
+    }
+    if (q + 2 >= n) {
+        noCDataEndFrom_ = std::min(noCDataEndFrom_, p + 4);
+        return errorNode(p, "unterminated_tag_syntax", p, "cdata_section");
+    }
+    Node node;
+    node.kind = kindCData;
+    node.offset = p;
+    node.length = q + 3 - p;
+    return node;
+}
+
+std::size_t NodeScanner::runDocumentType(std::size_t p, std::size_t& badDeclaration, bool mark)
+{
+    const char16_t* s = text_.data();
+    const std::size_t n = text_.size();
+    std::uint8_t* m = marks_.empty() ? nullptr : marks_.data();
+    int state = 0; // 0 outside declarations, 1 in one, 2 in its '...', 3 in its "..."
+    for (std::size_t q = p + 3; q < n; ++q) {
+        if (m != nullptr) {
+            auto bit = static_cast<std::uint8_t>(1u << (documentTypeStates + state));
+            if ((m[q] & bit) != 0)
+                return notFound;
+            if (mark)
+                m[q] |= bit;
+        }
+        char16_t c = s[q];
+        switch (state) {
+        case 0:
+            if (c == u'>')
+                return q;
+            if (c == u'<' && q + 1 < n && s[q + 1] == u'!') {
+                if (q + 2 >= n)
+                    return notFound;
+                char16_t kind = s[q + 2];
+                if (kind != u'E' && kind != u'A' && kind != u'N') {
+                    badDeclaration = q;
+                    return notFound;
+                }
+                state = 1;
+                q += 2;
+            }
+            break;
+        case 1:
+            if (c == u'\'')
+                state = 2;
+            else if (c == u'"')
+                state = 3;
+            else if (c == u'>')
+                state = 0;
+            break;
+        default:
+            if (c == (state == 2 ? u'\'' : u'"'))
+                state = 1;
+            break;
+        }
+    }
+    return notFound;
+}
+
+Node NodeScanner::documentType(std::size_t p)
+{
+    std::size_t badDeclaration = notFound;
+    std::size_t q = runDocumentType(p, badDeclaration, false);
+    if (badDeclaration != notFound)
+        return errorNode(p, "doctype_tag_syntax", badDeclaration);
+    if (q == notFound) {
+        marks();
+        runDocumentType(p, badDeclaration, true);
+        return errorNode(p, "unterminated_tag_syntax", p, "document_type");
+    }
+    Node node;
+    node.kind = kindDocumentType;
+    node.offset = p;
+    node.length = q + 1 - p;
+    return node;
+}
+
+} // namespace kadrix::xml

@@ -1,0 +1,209 @@
+#include "xml/XmlEncoding.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <iconv.h>
+#include <string>
+
+namespace kadrix::xml {
+
+namespace {
+
+// iconv's name for a Windows code page.
+std::string iconvName(int codePage)
+{
+    switch (codePage) {
+    case 154: return "PT154";
+    case 708: return "ASMO-708";
+    case 720: return "CP864";
+    case 874: return "CP874";
+    case 932: return "CP932";
+    case 936: return "GBK";
+    case 949: return "CP949";
+    case 950: return "BIG5";
+    case 1361: return "JOHAB";
+    case 10000: return "MACINTOSH";
+    case 10007: return "MAC-CYRILLIC";
+    case 10017: return "MACUKRAINIAN";
+    case 10029: return "MAC-CENTRALEUROPE";
+    case 10079: return "MAC-IS";
+    case 12000: return "UTF-32LE";
+    case 12001: return "UTF-32BE";
+    case 20127: return "ASCII";
+    case 20866: return "KOI8-R";
+    case 20932: return "EUC-JP";
+    case 21866: return "KOI8-U";
+    case 28603: return "ISO-8859-13";
+    case 28605: return "ISO-8859-15";
+    case 38598: return "ISO-8859-8";
+    case 50220: case 50221: case 50222: return "ISO-2022-JP";
+    case 50225: return "ISO-2022-KR";
+    case 51932: return "EUC-JP";
+    case 51936: return "EUC-CN";
+    case 51949: return "EUC-KR";
+    case 54936: return "GB18030";
+    case 65000: return "UTF-7";
+    default: break;
+    }
+    if (codePage >= 28591 && codePage <= 28599)
+        return "ISO-8859-" + std::to_string(codePage - 28590);
+    return "CP" + std::to_string(codePage);
+}
+
+// Code pages whose converter cannot tell that a character had no equivalent.
+bool reportsLoss(int codePage)
+{
+    switch (codePage) {
+    case 50220: case 50221: case 50222: case 50225: case 50227: case 50229:
+    case 52936: case 54936: case 65000: case 65001:
+        return false;
+    default:
+        return !(codePage >= 57002 && codePage <= 57011);
+    }
+}
+
+const char* nativeUtf16() { return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE"; }
+
+// An iconv descriptor for `to` <- `from`, trying the code page, then the ANSI
+// code page; (iconv_t)-1 when neither is known.
+iconv_t openConverter(int codePage, int ansiCodePage, bool toUtf16)
+{
+    for (int candidate : {codePage, ansiCodePage}) {
+        std::string name = iconvName(candidate);
+        iconv_t cd = toUtf16 ? iconv_open(nativeUtf16(), name.c_str()) : iconv_open(name.c_str(), nativeUtf16());
+        if (cd != reinterpret_cast<iconv_t>(-1))
+            return cd;
+    }
+    return reinterpret_cast<iconv_t>(-1);
+}
+
+class Converter {
+public:
+    explicit Converter(iconv_t cd) : cd_(cd) {}
+    ~Converter()
+    {
+        if (valid())
+            iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+// Runs iconv over the whole input. `replace` is called for input it cannot
+// convert and returns how many input bytes to skip after writing its own
+// replacement. Output goes to `target`, or is only counted when it is null.
+template <typename Replace>
+std::size_t runIconv(iconv_t cd, const char* input, std::size_t inputSize, char* target, std::size_t capacity,
+                     Replace replace)
+{
+    char scratch[4096];
+    std::size_t produced = 0;
+    char* in = const_cast<char*>(input);
+    std::size_t inLeft = inputSize;
+    auto emit = [&](const char* bytes, std::size_t count) {
+        if (target != nullptr && produced + count <= capacity)
+            std::copy_n(bytes, count, target + produced);
+        produced += count;
+    };
+    bool flushed = false;
+    while (true) {
+        const bool direct = target != nullptr && produced < capacity;
+        char* out = direct ? target + produced : scratch;
+        std::size_t outLeft = direct ? capacity - produced : sizeof scratch;
+        const std::size_t outStart = outLeft;
+        std::size_t rc = inLeft == 0 ? iconv(cd, nullptr, nullptr, &out, &outLeft)
+                                     : iconv(cd, &in, &inLeft, &out, &outLeft);
+        produced += outStart - outLeft;
+        if (rc != static_cast<std::size_t>(-1)) {
+            if (inLeft == 0) {
+                if (flushed)
+                    break;
+                flushed = true;
+            }
+            continue;
+        }
+        if (errno == E2BIG)
+            continue;
+        // EILSEQ or EINVAL: what cannot be converted is replaced.
+        std::size_t skip = replace(in, inLeft, emit);
+        in += skip;
+        inLeft -= skip;
+    }
+    return produced;
+}
+
+} // namespace
+
+Conversion decodeToUtf16(int codePage, std::string_view bytes, char16_t* target, std::size_t capacity,
+                         int ansiCodePage)
+{
+    if (codePage <= 0)
+        codePage = ansiCodePage;
+    if (codePage == codePageUtf8)
+        return utf8ToUtf16(bytes, target, capacity);
+    if (codePage == codePageUnits32) {
+        std::u32string units(bytes.size() / 4, U'\0');
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + 4 * i);
+            units[i] = static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+        }
+        return units32ToUtf16(units, target, capacity);
+    }
+    Converter converter(openConverter(codePage, ansiCodePage, true));
+    if (!converter.valid()) {
+        // Nothing knows this code page: take the bytes as Latin-1.
+        for (std::size_t i = 0; target != nullptr && i < bytes.size() && i < capacity; ++i)
+            target[i] = static_cast<unsigned char>(bytes[i]);
+        return {bytes.size(), false};
+    }
+    const char16_t replacement = u'\uFFFD';
+    std::size_t produced = runIconv(converter.get(), bytes.data(), bytes.size(), reinterpret_cast<char*>(target),
+                                    capacity * 2, [&](const char*, std::size_t, auto& emit) {
+                                        emit(reinterpret_cast<const char*>(&replacement), sizeof replacement);
+                                        return std::size_t{1};
+                                    });
+    return {produced / 2, false};
+}
+
+Conversion encodeFromUtf16(int codePage, std::u16string_view text, char* target, std::size_t capacity,
+                           int ansiCodePage)
+{
+    if (codePage <= 0)
+        codePage = ansiCodePage;
+    if (codePage == codePageUtf8)
+        return utf16ToUtf8(text, target, capacity);
+    if (codePage == codePageUnits32) {
+        Conversion units = utf16ToUnits32(text, nullptr, 0);
+        if (target != nullptr) {
+            std::u32string buffer(units.units, U'\0');
+            utf16ToUnits32(text, buffer.data(), buffer.size());
+            for (std::size_t i = 0; i < buffer.size() && 4 * i + 4 <= capacity; ++i) {
+                for (std::size_t b = 0; b < 4; ++b)
+                    target[4 * i + b] = static_cast<char>(buffer[i] >> (8 * b));
+            }
+        }
+        return {units.units * 4, units.loss};
+    }
+    Converter converter(openConverter(codePage, ansiCodePage, false));
+    if (!converter.valid())
+        return utf16ToUtf8(text, target, capacity);
+    bool loss = false;
+    std::size_t produced = runIconv(converter.get(), reinterpret_cast<const char*>(text.data()), text.size() * 2,
+                                    target, capacity, [&](const char* at, std::size_t left, auto& emit) {
+                                        loss = true;
+                                        emit("?", 1);
+                                        char16_t unit = 0;
+                                        std::copy_n(at, sizeof unit, reinterpret_cast<char*>(&unit));
+                                        bool pair = unit >= 0xD800 && unit <= 0xDBFF && left >= 4;
+                                        return std::min<std::size_t>(pair ? 4 : 2, left);
+                                    });
+    return {produced, loss && reportsLoss(codePage)};
+}
+
+} // namespace kadrix::xml

@@ -1,0 +1,296 @@
+#include "xml/XmlFile.h"
+
+#include "xml/ResultLog.h"
+#include "xml/XmlEncoding.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kadrix::xml {
+
+namespace {
+
+struct ByteOrderMark {
+    std::string_view bytes;
+    std::u16string_view encoding;
+    std::uint32_t option;
+    int unitSize;
+};
+
+// Tried in this order when reading; the first whose option is set is written.
+constexpr ByteOrderMark byteOrderMarks[] = {
+    {"\xEF\xBB\xBF", u"UTF-8", 0x04, 1},
+    {"\xFF\xFE", u"UTF-16LE", 0x01, 2},
+    {"\xFE\xFF", u"UTF-16BE", 0x80, 2},
+};
+constexpr std::uint32_t markOptions = 0x01 | 0x04 | 0x80;
+constexpr std::size_t sniffSize = 1024;
+
+void addFileError(std::u16string& log, int error)
+{
+    std::string message = std::strerror(error);
+    message = message.substr(0, message.find_first_of("\r\n"));
+    std::u16string text(utf8ToUtf16(message, nullptr, 0).units, u'\0');
+    utf8ToUtf16(message, text.data(), text.size());
+    addResult(log, "file_error", {{"msg", text}, {"n", decimalText(error)}});
+}
+
+bool readFully(int fd, char* data, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t got = ::read(fd, data, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                errno = EIO; // the file got shorter while we read it
+            return false;
+        }
+        data += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool writeFully(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
+            return false;
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Drops zero units in place; returns how many were dropped.
+template <typename Unit>
+std::size_t dropZeros(Unit* units, std::size_t& count)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (units[i] != 0)
+            units[kept++] = units[i];
+    }
+    std::size_t dropped = count - kept;
+    count = kept;
+    return dropped;
+}
+
+std::u16string lengthText(std::size_t length) { return decimalText(static_cast<std::int64_t>(length)); }
+
+} // namespace
+
+bool readFileText(const std::filesystem::path& path, std::u16string& text, std::u16string& resultLog,
+                  std::uint32_t& options, int ansiCodePage)
+{
+    resultLog.clear();
+    text.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        addFileError(resultLog, errno);
+        return false;
+    }
+    auto fail = [&] {
+        addFileError(resultLog, errno);
+        ::close(fd);
+        return false;
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return fail();
+    const auto size = static_cast<std::size_t>(status.st_size);
+    if (size == 0) {
+        addResult(resultLog, "read", {{"length", lengthText(0)}});
+        if (::close(fd) != 0)
+            addFileError(resultLog, errno);
+        return true;
+    }
+
+    auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    const std::size_t first = std::min(size, sniffSize);
+    if (!readFully(fd, buffer.get(), first))
+        return fail();
+    options &= ~markOptions;
+    std::u16string encoding;
+    int unitSize = 1;
+    std::size_t begin = 0;
+    for (const ByteOrderMark& mark : byteOrderMarks) {
+        if (first >= mark.bytes.size() && std::memcmp(buffer.get(), mark.bytes.data(), mark.bytes.size()) == 0) {
+            encoding = mark.encoding;
+            options |= mark.option;
+            unitSize = mark.unitSize;
+            begin = mark.bytes.size();
+            addResult(resultLog, "bom");
+            break;
+        }
+    }
+    if (begin == 0) {
+        std::string_view head(buffer.get(), first);
+        std::u16string headText(utf8ToUtf16(head, nullptr, 0).units, u'\0');
+        utf8ToUtf16(head, headText.data(), headText.size());
+        encoding = encodingFromText(headText);
+        if (encoding.empty() && buffer[0] == '<')
+            encoding = u"UTF-8";
+    }
+    if (!readFully(fd, buffer.get() + first, size - first))
+        return fail();
+
+    char* data = buffer.get() + begin;
+    std::size_t count = size - begin;
+    if (unitSize == 2) {
+        count /= 2;
+        addResult(resultLog, "read", {{"encoding", encoding}, {"length", lengthText(count)}});
+        text.resize(count);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < count; ++i)
+            text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        std::size_t kept = count;
+        if (std::size_t dropped = dropZeros(text.data(), kept); dropped > 0) {
+            text.resize(kept);
+            addResult(resultLog, "nulls_removed", {{"count", lengthText(dropped)}});
+        }
+        if (encoding == u"UTF-16BE") {
+            for (char16_t& unit : text)
+                unit = static_cast<char16_t>(unit << 8 | unit >> 8);
+            addResult(resultLog, "endian_swap");
+        }
+    } else {
+        addResult(resultLog, "read", {{"encoding", encoding}, {"length", lengthText(count)}});
+        if (std::memchr(data, 0, count) != nullptr) {
+            std::size_t dropped = dropZeros(data, count);
+            addResult(resultLog, "nulls_removed", {{"count", lengthText(dropped)}});
+        }
+        std::string_view bytes(data, count);
+        if (encoding.empty()) {
+            if (isValidUtf8(bytes)) {
+                encoding = u"UTF-8";
+                updateResult(resultLog, "read", {{"encoding", encoding}});
+            }
+            addResult(resultLog, "utf8_detection");
+        }
+        const int codePage = std::max(codePageForName(encoding), 0);
+        const std::size_t units = decodeToUtf16(codePage, bytes, nullptr, 0, ansiCodePage).units;
+        text.resize(units);
+        decodeToUtf16(codePage, bytes, text.data(), units, ansiCodePage);
+        addResult(resultLog, "converted_to", {{"encoding", u"UTF-16"}, {"length", lengthText(units)}});
+    }
+    if (::close(fd) != 0)
+        addFileError(resultLog, errno);
+    return true;
+}
+
+namespace {
+
+// A new file beside `target` for the replacement; -1 with errno on failure.
+int createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporary = target;
+        temporary += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random());
+        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool writeFileText(const std::filesystem::path& path, std::u16string_view text, std::u16string& resultLog,
+                   std::uint32_t& options, int ansiCodePage)
+{
+    resultLog.clear();
+    const bool append = (options & 0x40) != 0;
+    std::filesystem::path temporary;
+    int fd = append ? ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)
+                    : createTemporary(path, temporary);
+    if (fd < 0) {
+        addFileError(resultLog, errno);
+        return false;
+    }
+    std::size_t existing = 0;
+    if (append) {
+        struct stat status {};
+        if (::fstat(fd, &status) == 0)
+            existing = static_cast<std::size_t>(status.st_size);
+    }
+
+    std::string bytes;
+    std::u16string encoding;
+    int unitSize = 1;
+    for (const ByteOrderMark& mark : byteOrderMarks) {
+        if ((options & mark.option) != 0) {
+            encoding = mark.encoding;
+            unitSize = mark.unitSize;
+            if (!(append && existing > 0))
+                bytes.append(mark.bytes);
+            addResult(resultLog, "bom");
+            break;
+        }
+    }
+    if (encoding.empty())
+        encoding = encodingFromText(text);
+    if (encoding.empty())
+        encoding = u"UTF-8";
+
+    std::size_t written = 0;
+    if (text.empty()) {
+        written = 0;
+    } else if (unitSize == 2) {
+        const bool bigEndian = encoding == u"UTF-16BE";
+        bytes.reserve(bytes.size() + 2 * text.size());
+        for (char16_t unit : text) {
+            auto low = static_cast<char>(unit & 0xFF);
+            auto high = static_cast<char>(unit >> 8);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        if (bigEndian)
+            addResult(resultLog, "endian_swap");
+        written = text.size();
+    } else {
+        const int codePage = std::max(codePageForName(encoding), 0);
+        const std::size_t markSize = bytes.size();
+        Conversion counted = encodeFromUtf16(codePage, text, nullptr, 0, ansiCodePage);
+        bytes.resize(markSize + counted.units);
+        Conversion converted = encodeFromUtf16(codePage, text, bytes.data() + markSize, counted.units, ansiCodePage);
+        addResult(resultLog, "converted_from", {{"encoding", u"UTF-16"}, {"length", lengthText(text.size())}});
+        if (converted.loss)
+            addResult(resultLog, "conversion_loss");
+        written = counted.units;
+    }
+
+    bool ok = writeFully(fd, bytes.data(), bytes.size()) && (append || ::fsync(fd) == 0);
+    if (ok)
+        addResult(resultLog, "write", {{"encoding", encoding}, {"length", lengthText(written)}});
+    else
+        addFileError(resultLog, errno);
+    if (::close(fd) != 0 && ok) {
+        addFileError(resultLog, errno);
+        ok = false;
+    }
+    if (!append) {
+        if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+            addFileError(resultLog, errno);
+            ok = false;
+        }
+        if (!ok)
+            ::unlink(temporary.c_str());
+    }
+    return ok;
+}
+
+} // namespace kadrix::xml
