@@ -1,0 +1,167 @@
+// quorvalenta-cli monitor: opens the measuring unit as the live check does
+// and prints what it streams, so a technician can see whether it works.
+#include "CommandRegistry.h"
+
+#include "core/CalibrationFile.h"
+#include "core/ProgramPaths.h"
+#include "core/Reporter.h"
+#include "core/Workspace.h"
+#include "link/UnitChoice.h"
+#include "link/UnitLink.h"
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <thread>
+
+namespace qv::cli {
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void onInterrupt(int) { interrupted = 1; }
+
+class StderrReporter : public core::Reporter {
+public:
+    void report(const std::string& message) override { std::cerr << message << '\n'; }
+};
+
+std::optional<std::string> environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+struct MonitorOptions {
+    std::string unit;
+    double seconds = 0.0; // 0: until interrupted
+};
+
+std::optional<MonitorOptions> parseOptions(const std::vector<std::string>& arguments)
+{
+    MonitorOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        std::string seconds;
+        if (a.rfind("--unit=", 0) == 0)
+            options.unit = a.substr(7);
+        else if (a == "--seconds" && i + 1 < arguments.size())
+            seconds = arguments[++i];
+        else if (a.rfind("--seconds=", 0) == 0)
+            seconds = a.substr(10);
+        else
+            return std::nullopt;
+        if (!seconds.empty()) {
+            char* end = nullptr;
+            options.seconds = std::strtod(seconds.c_str(), &end);
+            if (end == seconds.c_str() || *end != '\0' || !(options.seconds > 0.0) ||
+                options.seconds > 1e6)
+                return std::nullopt;
+        }
+    }
+    return options;
+}
+
+int32_t truncatedOffset(float offset)
+{
+    if (!(std::fabs(offset) < 2.0e9f))
+        return 0;
+    return static_cast<int32_t>(offset);
+}
+
+void printLine(const core::Workspace& workspace, int32_t offset, int64_t frames)
+{
+    const auto& block = workspace.checkControl;
+    const auto& calibration = workspace.settings.currentCalibration;
+    const int32_t force = block.liveForce.load(std::memory_order_relaxed);
+    const int32_t speed = block.liveSpeed.load(std::memory_order_relaxed);
+    char speedText[32];
+    if (speed != 0)
+        std::snprintf(speedText, sizeof speedText, "%6.0f", double{calibration.speedFactor} / speed);
+    else
+        std::snprintf(speedText, sizeof speedText, "%6s", "-"); // belt stopped or no data yet
+    std::printf("ch1 %4lld  ch2 %4d  force %6.1f kp  speed %s km/h  frames %lld\n",
+                static_cast<long long>(int64_t{force} + offset), speed,
+                force * double{calibration.forceFactor} / 9.81, speedText,
+                static_cast<long long>(frames));
+    std::fflush(stdout);
+}
+
+int runMonitor(const std::vector<std::string>& arguments)
+{
+    const auto options = parseOptions(arguments);
+    if (!options) {
+        std::cerr << "usage: quorvalenta-cli monitor [--unit=auto|ftdi|tty[:PATH]|simulator] "
+                     "[--seconds S]\n";
+        return 2;
+    }
+    const char* unitEnvironment = std::getenv("QUORVALENTA_UNIT");
+    const auto choice =
+        link::resolveUnitChoice(options->unit, unitEnvironment ? unitEnvironment : "", "");
+    if (!choice.choice) {
+        std::cerr << choice.error << '\n';
+        return 2;
+    }
+
+    auto workspace = std::make_unique<core::Workspace>();
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    const auto paths = core::makeProgramPaths(core::chooseProgramDirectory(
+        executable.parent_path(), environment("QUORVALENTA_HOME"),
+        core::userDataDirectory(environment("XDG_DATA_HOME"), environment("HOME"))));
+    StderrReporter reporter;
+    core::ReadCalibrationFile(paths.calibrationPath, workspace->settings, reporter);
+
+    auto& block = workspace->checkControl;
+    block.mode = core::LiveMode;
+    block.triggerRequest = 0;
+    block.offset = truncatedOffset(workspace->settings.currentCalibration.forceOffset);
+
+    link::UnitLink link(*workspace, link::makeUnitPort(*choice.choice));
+    if (!link.StartAcquisition(block)) {
+        std::cerr << "Error in communication\n";
+        return 1;
+    }
+    std::printf("%s\n", link.port().name().c_str());
+
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    using Clock = std::chrono::steady_clock;
+    constexpr auto tick = std::chrono::milliseconds(100);
+    const auto start = Clock::now();
+    const auto ticks = options->seconds > 0.0 ? static_cast<int64_t>(std::llround(options->seconds * 10))
+                                              : std::numeric_limits<int64_t>::max();
+    bool lost = false;
+    for (int64_t k = 1; k <= ticks && interrupted == 0 && !lost; ++k) {
+        std::this_thread::sleep_until(start + k * tick);
+        printLine(*workspace, block.offset, link.framesDecoded());
+        lost = link.unitLost();
+    }
+    link.StopAcquisition();
+    std::printf("frames received: %lld, framing errors repaired: %lld\n",
+                static_cast<long long>(link.framesDecoded()),
+                static_cast<long long>(link.framingErrors()));
+    if (lost) {
+        std::cerr << "Error in communication\n";
+        return 1;
+    }
+    return 0;
+}
+
+const bool registered = registerCommand(
+    {"monitor", "monitor [--unit=auto|ftdi|tty[:PATH]|simulator] [--seconds S]   live raw values, force and speed",
+     &runMonitor});
+
+} // namespace
+
+} // namespace qv::cli
