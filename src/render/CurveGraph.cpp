@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qv::render {
 
@@ -67,14 +68,78 @@ bool sampleRange(const CurveGraphInput& in, int32_t& first, int32_t& last)
     return first <= last;
 }
 
+// Within one pixel column only the lowest and highest value matter: the
+// point mapping is monotonic in the value, so they give the ends of the
+// column's run. That spares the mapping of every sample but not its
+// conversion.
 void plotCurve(Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s,
                const Curve& c, int32_t first, int32_t last)
 {
     surface.setPen(Surface::solidPen(c.color));
+    // Force depends on channel 1 only, speed on channel 2 only, power on
+    // both; a sample whose channels repeat the previous one's has its value,
+    // which spares most conversions of a smooth recording.
+    const auto quantity = static_cast<core::Quantity>(c.quantity);
+    const int32_t* ch1 = in.record->samples.force(in.selectedAttempt);
+    const int32_t* ch2 = in.record->samples.speed(in.selectedAttempt);
+    const bool needs1 = quantity != core::Speed;
+    const bool needs2 = quantity != core::Force;
+    int32_t last1 = ch1[first] + 1;
+    int32_t last2 = ch2[first];
+    float lastValue = 0.0f;
+    auto valueAt = [&](int32_t i) {
+        if ((needs1 && ch1[i] != last1) || (needs2 && ch2[i] != last2) || i == first) {
+            last1 = ch1[i];
+            last2 = ch2[i];
+            lastValue = clampToAxis(
+                results::convertSample(*in.record, i, quantity, in.selectedAttempt), c.axis.min,
+                c.axis.max);
+        }
+        return lastValue;
+    };
+    auto xAt = [&](int32_t i) { return mapX(r.left, i, in.windowStart, s.pixelsPerSample); };
+    auto yOf = [&](float v) { return mapY(r.bottom, v, c.axis.min, c.factor); };
+
+    // First sample after `i` that maps to another column than `x`, at most
+    // last + 1: estimated from the scale, then settled by the mapping itself.
+    auto columnEnd = [&](int32_t i, int x) {
+        int64_t end = i + 1;
+        if (s.pixelsPerSample > 0.0) {
+            const double estimate =
+                std::ceil((x + 1 - r.left) / s.pixelsPerSample) + in.windowStart;
+            end = std::clamp<int64_t>(static_cast<int64_t>(estimate), i + 1, int64_t{last} + 1);
+            while (end > i + 1 && xAt(static_cast<int32_t>(end - 1)) != x)
+                --end;
+        }
+        while (end <= last && xAt(static_cast<int32_t>(end)) == x)
+            ++end;
+        return static_cast<int32_t>(end);
+    };
+
     CurvePlotter plotter(surface.painter());
-    plotter.moveTo(pointOf(r, in, s, c, first));
-    for (int32_t i = first + 1; i <= last; ++i)
-        plotter.lineTo(pointOf(r, in, s, c, i));
+    int32_t i = first;
+    int x = xAt(i);
+    float v = valueAt(i);
+    plotter.moveTo({x, yOf(v)});
+    while (i < last) {
+        const int32_t end = columnEnd(i, x);
+        if (end > i + 1) {
+            float low = v;
+            float high = v;
+            for (int32_t k = i + 1; k < end; ++k) {
+                v = valueAt(k);
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+            plotter.runTo(yOf(low), yOf(high), {x, yOf(v)});
+            i = end - 1;
+        }
+        if (i < last) {
+            v = valueAt(++i);
+            x = xAt(i);
+            plotter.lineTo({x, yOf(v)});
+        }
+    }
 }
 
 Curve leftCurve(const CurveGraphInput& in, const ScaleFactors& s)

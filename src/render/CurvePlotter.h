@@ -24,6 +24,9 @@ public:
 
     void moveTo(QPoint point);
     void lineTo(QPoint point);
+    // Segments that stay in the column of the last point, reaching rows
+    // `yA` and `yB` at their extremes and ending at `end`.
+    void runTo(int yA, int yB, QPoint end);
     // Draws what is still pending; the destructor does it too.
     void finish();
 

@@ -1,0 +1,202 @@
+// Full repaint of the curve graph of a 61,001-sample attempt into a
+// 740 x 480 image, smooth and worst case, beside the distribution's
+// plotting widget library drawing the same two curves at the same size;
+// and the live tick of a running test.
+#include "render/CurveGraph.h"
+#include "render/Surface.h"
+
+#include "core/Workspace.h"
+#include "results/SignalConversion.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <qcustomplot.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+namespace {
+
+using namespace qv::render;
+
+constexpr int32_t kSamples = 61000; // indices 0..61000 minus the last: 61,001 samples
+constexpr Rect kPlot{60, 50, 680, 430};
+
+struct Attempt {
+    std::unique_ptr<qv::core::Workspace> ws = std::make_unique<qv::core::Workspace>();
+
+    explicit Attempt(bool worst)
+    {
+        auto& r = ws->record;
+        r.testCalibration.speedFactor = 360.0f;
+        r.sampleCount[0] = kSamples - 1;
+        r.attemptCount = 1;
+        std::mt19937 rng(1);
+        std::uniform_int_distribution<int32_t> force(0, 1000);
+        std::uniform_int_distribution<int32_t> speed(72, 10000); // 36 .. 0 km/h
+        for (int32_t i = 0; i < kSamples; ++i) {
+            r.samples.force(0)[i] = worst ? force(rng) : int32_t(500 + 400 * std::sin(i / 900.0));
+            r.samples.speed(0)[i] = worst ? speed(rng) : int32_t(120 + 40 * std::sin(i / 5000.0));
+        }
+        auto& g = ws->settings.graphSettings;
+        g.axisMax[1] = 40;
+        g.axisStep[1] = 5;
+    }
+
+    CurveGraphInput input() const
+    {
+        CurveGraphInput in;
+        in.record = &ws->record;
+        in.settings = &ws->settings.graphSettings;
+        in.windowEnd = kSamples - 1;
+        in.lastIndex = kSamples - 1;
+        in.cursorRight = kSamples - 1;
+        return in;
+    }
+};
+
+void fullRepaint(benchmark::State& state, bool worst)
+{
+    Attempt attempt(worst);
+    QImage image(740, 480, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        auto surface = Surface::screen(painter);
+        benchmark::DoNotOptimize(drawCurveGraph(surface, kPlot, attempt.input()));
+    }
+}
+
+void everySegment(benchmark::State& state, bool worst)
+{
+    Attempt attempt(worst);
+    QImage image(740, 480, QImage::Format_RGB32);
+    ScaleFactors s;
+    {
+        QPainter painter(&image);
+        auto surface = Surface::screen(painter);
+        s = drawCurveGraph(surface, kPlot, attempt.input());
+    }
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        auto surface = Surface::screen(painter);
+        drawCurvesEverySegment(surface, kPlot, attempt.input(), s);
+    }
+}
+
+void curvesOnly(benchmark::State& state, bool worst)
+{
+    Attempt attempt(worst);
+    QImage image(740, 480, QImage::Format_RGB32);
+    ScaleFactors s;
+    {
+        QPainter painter(&image);
+        auto surface = Surface::screen(painter);
+        s = drawCurveGraph(surface, kPlot, attempt.input());
+    }
+    for (auto _ : state) {
+        QPainter painter(&image);
+        auto surface = Surface::screen(painter);
+        drawCurves(surface, kPlot, attempt.input(), s);
+    }
+}
+
+void framesOnly(benchmark::State& state)
+{
+    Attempt attempt(false);
+    QImage image(740, 480, QImage::Format_RGB32);
+    CurveGraphInput in = attempt.input();
+    in.lastIndex = -1;
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        auto surface = Surface::screen(painter);
+        benchmark::DoNotOptimize(drawCurveGraph(surface, kPlot, in));
+    }
+}
+
+void conversionOnly(benchmark::State& state)
+{
+    Attempt attempt(true);
+    for (auto _ : state) {
+        float sum = 0;
+        for (int32_t i = 0; i < kSamples; ++i)
+            sum += qv::results::convertSample(attempt.ws->record, i, qv::core::Force, 0) +
+                   qv::results::convertSample(attempt.ws->record, i, qv::core::Speed, 0);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void customPlot(benchmark::State& state, bool worst)
+{
+    Attempt attempt(worst);
+    QVector<double> x(kSamples), force(kSamples), speed(kSamples);
+    for (int32_t i = 0; i < kSamples; ++i) {
+        x[i] = i;
+        force[i] = qv::results::convertSample(attempt.ws->record, i, qv::core::Force, 0);
+        speed[i] = qv::results::convertSample(attempt.ws->record, i, qv::core::Speed, 0);
+    }
+    QCustomPlot plot;
+    plot.resize(740, 480);
+    plot.addGraph(plot.xAxis, plot.yAxis)->setData(x, force, true);
+    plot.addGraph(plot.xAxis, plot.yAxis2)->setData(x, speed, true);
+    plot.graph(0)->setPen(QPen(Qt::blue));
+    plot.graph(1)->setPen(QPen(Qt::red));
+    plot.yAxis2->setVisible(true);
+    plot.xAxis->setRange(0, kSamples - 1);
+    plot.yAxis->setRange(0, 1000);
+    plot.yAxis2->setRange(0, 40);
+    plot.show();
+    for (auto _ : state)
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+}
+
+void liveTick(benchmark::State& state)
+{
+    Attempt attempt(true);
+    QImage image(740, 480, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CurveGraphInput in = attempt.input();
+    in.windowEnd = 10000; // a 10-second attempt being recorded
+    in.lastIndex = -1;
+    QPainter painter(&image);
+    auto surface = Surface::screen(painter);
+    const ScaleFactors s = drawCurveGraph(surface, kPlot, in);
+    int32_t drawn = 0;
+    for (auto _ : state) {
+        if (drawn + 100 > 10000)
+            drawn = 0;
+        extendCurveGraph(surface, kPlot, in, s, drawn, drawn + 100);
+        drawn += 100;
+    }
+}
+
+BENCHMARK_CAPTURE(fullRepaint, smooth, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fullRepaint, worst, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(customPlot, smooth, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(customPlot, worst, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(everySegment, smooth, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(everySegment, worst, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(curvesOnly, smooth, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(curvesOnly, worst, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(framesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(conversionOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(liveTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                   : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
