@@ -1,5 +1,6 @@
 #include "ReportTables.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qv::results {
@@ -62,6 +63,26 @@ RowTexts attemptRowTexts(int attempt, const core::AttemptResult& result)
 {
     return {format("%8d", attempt + 1), format("%6.0f", double(result[1])),
             format("%6.2f", double(result[2])), format("%6.2f", double(result[0]))};
+}
+
+std::vector<RowTexts> intervalTableRows(const core::MeasurementRecord& record, int32_t attempt,
+                                        int32_t intervalLength)
+{
+    const std::vector<IntervalRow> means = computeIntervalMeans(record, attempt, intervalLength);
+    std::vector<RowTexts> rows;
+    rows.reserve(means.size());
+    for (const IntervalRow& row : means)
+        rows.push_back(intervalRowTexts(row));
+    return rows;
+}
+
+std::vector<RowTexts> attemptTableRows(const core::MeasurementRecord& record)
+{
+    const int count = std::min(record.attemptCount.load(), core::kMaxAttempts);
+    std::vector<RowTexts> rows;
+    for (int a = 0; a < count; ++a)
+        rows.push_back(attemptRowTexts(a, record.attemptResults[static_cast<std::size_t>(a)]));
+    return rows;
 }
 
 const ColumnTable& copyTitleTable(int32_t powerTest)

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv::results {
 
@@ -43,6 +44,15 @@ RowTexts intervalRowTexts(const IntervalRow& row);
 // Attempt `attempt` (0-based, shown counted from 1): "%8d", then speed
 // "%6.0f", power "%6.2f", force "%6.2f".
 RowTexts attemptRowTexts(int attempt, const core::AttemptResult& result);
+
+// The digital report's rows: interval means of `attempt` in runs of
+// `intervalLength` samples, as row texts.
+std::vector<RowTexts> intervalTableRows(const core::MeasurementRecord& record, int32_t attempt,
+                                        int32_t intervalLength);
+
+// The attempt table's rows from `attemptResults` of attempts 0 .. attemptCount - 1
+// (the caller recomputes them first).
+std::vector<RowTexts> attemptTableRows(const core::MeasurementRecord& record);
 
 // The title table of Copy and Copy All: power titles for power-test data.
 const ColumnTable& copyTitleTable(int32_t powerTest);

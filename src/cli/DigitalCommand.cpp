@@ -1,0 +1,47 @@
+#include "CommandRegistry.h"
+#include "MeasurementInput.h"
+
+#include "results/ReportTables.h"
+
+#include <algorithm>
+
+namespace qv::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "digital FILE [--attempt N] [--interval L] [--power] [--code-page CP]";
+
+int run(const std::vector<std::string>& argv)
+{
+    const Arguments arguments(argv, {"attempt", "interval", "code-page"}, {"power"});
+    if (!arguments.error.empty() || arguments.positional.size() != 1)
+        return usageError("digital", arguments.error.empty() ? "expects one FILE" : arguments.error, kUsage);
+    const auto attempt = arguments.number("attempt", 1, 1);
+    const auto interval = arguments.number("interval", 1, 1);
+    if (!attempt || !interval)
+        return usageError("digital", "--attempt and --interval take a whole number from 1", kUsage);
+
+    const auto workspace = loadMeasurement(arguments.positional[0], arguments);
+    if (!workspace)
+        return 1;
+    // The attempt selector offers the held attempts (the first slot always).
+    const int held = std::clamp(workspace->record.attemptCount.load(), 1, core::kMaxAttempts);
+    if (*attempt > held) {
+        std::cerr << "quorvalenta-cli digital: " << arguments.positional[0] << " holds no attempt "
+                  << *attempt << '\n';
+        return 1;
+    }
+
+    const auto rows = results::intervalTableRows(workspace->record, *attempt - 1, *interval);
+    const std::string text = results::copyText(
+        results::copyTitleTable(arguments.has("power") ? 1 : 0), rows);
+    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return std::cout.flush() ? 0 : 1;
+}
+
+const bool registered = registerCommand({"digital", kUsage, &run});
+
+} // namespace
+
+} // namespace qv::cli

@@ -1,0 +1,72 @@
+#include "CommandRegistry.h"
+#include "MeasurementInput.h"
+
+#include "results/TestDateText.h"
+
+#include <cstdio>
+
+namespace qv::cli {
+
+namespace {
+
+constexpr const char* kUsage = "info FILE [--code-page CP]";
+
+std::string sexText(int32_t sex)
+{
+    switch (sex) {
+    case 0:
+        return "female";
+    case 1:
+        return "male";
+    case -1:
+        return "none chosen";
+    default:
+        return std::to_string(sex);
+    }
+}
+
+// Reals with the locale's decimal mark, as the program shows numbers.
+std::string real(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+int run(const std::vector<std::string>& argv)
+{
+    const Arguments arguments(argv, {"code-page"}, {});
+    if (!arguments.error.empty() || arguments.positional.size() != 1)
+        return usageError("info", arguments.error.empty() ? "expects one FILE" : arguments.error, kUsage);
+    const auto workspace = loadMeasurement(arguments.positional[0], arguments);
+    if (!workspace)
+        return 1;
+
+    const core::SubjectDetails& s = workspace->subjectDetails;
+    const core::MeasurementRecord& r = workspace->record;
+    const core::CalibrationSet& c = r.testCalibration;
+    std::cout << "Name: " << s.name << '\n'
+              << "Sex: " << sexText(s.sex) << '\n'
+              << "Height: " << s.height << " cm\n"
+              << "Weight: " << s.weight << " kg\n"
+              << "Comment 1: " << s.comment1 << '\n'
+              << "Comment 2: " << s.comment2 << '\n'
+              << "Comment 3: " << s.comment3 << '\n'
+              << "Date: " << results::testDateText(r.testDateTime) << '\n'
+              << "Force offset: " << real(c.forceOffset) << '\n'
+              << "Force factor: " << real(c.forceFactor) << " N\n"
+              << "Test time: " << c.testTime << " s\n"
+              << "Start force: " << c.startForce << " N\n"
+              << "Speed factor: " << real(c.speedFactor) << '\n'
+              << "Body weight: " << real(r.bodyWeight) << " kg\n"
+              << "Attempts: " << r.attemptCount.load() << '\n';
+    for (int a = 0; a < r.attemptCount.load(); ++a)
+        std::cout << "Attempt " << a + 1 << ": sampleCount " << r.sampleCount[a] << '\n';
+    return 0;
+}
+
+const bool registered = registerCommand({"info", kUsage, &run});
+
+} // namespace
+
+} // namespace qv::cli

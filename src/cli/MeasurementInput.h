@@ -1,0 +1,102 @@
+#pragma once
+
+#include "results/MeasurementFile.h"
+
+#include "core/Reporter.h"
+#include "core/Workspace.h"
+
+#include <charconv>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the measurement commands share: their arguments and the file they
+// read. Header-only so each command file stays self-registering.
+namespace qv::cli {
+
+// Operator messages go to stderr, one a line.
+struct StderrReporter : core::Reporter {
+    void report(const std::string& message) override { std::cerr << message << '\n'; }
+};
+
+// Positional arguments and "--name VALUE" / "--name=VALUE" options; the
+// names in `flags` take no value.
+struct Arguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+    std::string error;
+
+    Arguments(const std::vector<std::string>& arguments, const std::vector<std::string>& valued,
+              const std::vector<std::string>& flags)
+    {
+        auto known = [](const std::vector<std::string>& names, const std::string& name) {
+            for (const std::string& n : names)
+                if (n == name)
+                    return true;
+            return false;
+        };
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            const std::string& arg = arguments[i];
+            if (arg.size() < 3 || arg.compare(0, 2, "--") != 0) {
+                positional.push_back(arg);
+                continue;
+            }
+            const std::size_t equals = arg.find('=');
+            const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+            if (known(flags, name) && equals == std::string::npos) {
+                options[name] = std::string(1, '1');
+            } else if (!known(valued, name)) {
+                error = std::string("unknown option ").append(arg);
+            } else if (equals != std::string::npos) {
+                options[name] = arg.substr(equals + 1);
+            } else if (i + 1 < arguments.size()) {
+                options[name] = arguments[++i];
+            } else {
+                error = std::string("option ").append(arg).append(" needs a value");
+            }
+        }
+    }
+
+    bool has(const std::string& name) const { return options.count(name) != 0; }
+
+    // A whole number >= `minimum`, `fallback` when absent; empty on a bad value.
+    std::optional<int> number(const std::string& name, int fallback, int minimum) const
+    {
+        const auto found = options.find(name);
+        if (found == options.end())
+            return fallback;
+        int value = 0;
+        const std::string& text = found->second;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size() || value < minimum)
+            return std::nullopt;
+        return value;
+    }
+};
+
+inline int usageError(const std::string& command, const std::string& message,
+                      const std::string& usage)
+{
+    std::cerr << "quorvalenta-cli " << command << ": " << message << "\nusage: quorvalenta-cli "
+              << usage << '\n';
+    return 2;
+}
+
+// Reads FILE into a fresh workspace, reporting as the program would.
+inline std::unique_ptr<core::Workspace> loadMeasurement(const std::string& path,
+                                                        const Arguments& arguments)
+{
+    auto workspace = std::make_unique<core::Workspace>();
+    StderrReporter reporter;
+    results::MeasurementFileReader reader(
+        arguments.has("code-page") ? arguments.options.at("code-page")
+                                   : std::string(results::kDefaultLegacyCodePage));
+    if (!reader.read(path, *workspace, reporter))
+        return nullptr;
+    return workspace;
+}
+
+} // namespace qv::cli

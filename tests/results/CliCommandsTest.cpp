@@ -1,0 +1,154 @@
+#include "NumericLocale.h"
+#include "TestMeasurement.h"
+#include "core/CollectingReporter.h"
+#include "core/TempDir.h"
+
+#include "results/MeasurementFile.h"
+#include "results/ReportTables.h"
+#include "results/SignalConversion.h"
+#include "results/SpreadsheetExport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+using namespace qv::core;
+using namespace qv::results;
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class CliCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fillMeasurement(*ws, 3, 2500, 4);
+        ws->subjectDetails.name = "Ján <Kováč>";
+        ws->subjectDetails.sex = 0;
+        CollectingReporter reporter;
+        ASSERT_TRUE(writeMeasurementFile(file, *ws, reporter));
+    }
+
+    CliRun run(const std::string& arguments, const std::string& locale = "C")
+    {
+        const std::string command = "LC_ALL=" + locale + " TZ=UTC " + QV_CLI_PATH + " " + arguments
+            + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
+    }
+
+    TempDir dir;
+    std::filesystem::path file = dir / "m.qvd";
+    std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
+};
+
+} // namespace
+
+TEST_F(CliCommands, DigitalIsTheCopyAllText)
+{
+    const NumericLocale c("C");
+    CliRun r = run("digital " + file.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, copyText(kIntervalTable, intervalTableRows(ws->record, 0, 1)));
+
+    r = run("digital " + file.string() + " --attempt 2 --interval=1000");
+    EXPECT_EQ(r.out, copyText(kIntervalTable, intervalTableRows(ws->record, 1, 1000)));
+    EXPECT_NE(r.out.find("    2001 -    2499"), std::string::npos) << r.out;
+
+    r = run("digital " + file.string() + " --power --interval 5000");
+    EXPECT_EQ(r.out, copyText(kPowerTitleTable, intervalTableRows(ws->record, 0, 5000)));
+}
+
+TEST_F(CliCommands, DigitalAdoptsTheLocalesDecimalMark)
+{
+    const NumericLocale comma(kCommaLocale);
+    if (!comma.active())
+        GTEST_SKIP() << kCommaLocale << " is not installed (scripts/test generates it)";
+    const CliRun r = run("digital " + file.string() + " --interval 100", kCommaLocale);
+    EXPECT_EQ(r.out, copyText(kIntervalTable, intervalTableRows(ws->record, 0, 100)));
+    EXPECT_NE(r.out.find(','), std::string::npos);
+}
+
+TEST_F(CliCommands, SummaryIsTheAttemptTable)
+{
+    const NumericLocale c("C");
+    const CliRun r = run("summary " + file.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    computeAttemptResults(ws->record);
+    EXPECT_EQ(r.out, copyText(kAttemptTable, attemptTableRows(ws->record)));
+    EXPECT_EQ(r.out.rfind("Attempt  Speed  Power  Force  \r\n(#)   (km/h)  (W)  (N)  \r\n       1", 0), 0u)
+        << r.out;
+}
+
+TEST_F(CliCommands, InfoShowsTheFile)
+{
+    const CliRun r = run("info " + file.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* line : {"Name: Ján <Kováč>\n", "Sex: female\n", "Height: 184 cm\n",
+                             "Comment 3: third\n", "Date: 07.03.2011  at  14:05:13\n",
+                             "Speed factor: 360\n", "Body weight: 74.5 kg\n", "Attempts: 3\n",
+                             "Attempt 3: sampleCount 2498\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
+}
+
+TEST_F(CliCommands, ExportWritesTheDocument)
+{
+    const NumericLocale c("C");
+    const auto out = dir / "out.xml";
+    const CliRun r = run("export " + file.string() + " " + out.string() + " --attempt 3 --interval 500");
+    EXPECT_EQ(r.status, 0) << r.err;
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    const std::string expected = spreadsheetDocument(ws->subjectDetails.name, ws->record.testDateTime,
+                                                     intervalTableRows(ws->record, 2, 500));
+    ::unsetenv("TZ");
+    ::tzset();
+    EXPECT_EQ(slurp(out), expected);
+}
+
+TEST_F(CliCommands, ErrorsAreTheProgramsMessages)
+{
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string err;
+    };
+    const std::string text = slurp(file);
+    std::ofstream(dir / "short.qvd", std::ios::binary) << text.substr(0, 100);
+    std::ofstream(dir / "other.qvd", std::ios::binary) << "\x0Bquorvalenta";
+    const Case cases[] = {
+        {"info " + (dir / "none.qvd").string(), 1, "Error opening file\n"},
+        {"summary " + (dir / "short.qvd").string(), 1,
+         "An attempt was made to access " + (dir / "short.qvd").string() + " past its end.\n"},
+        {"digital " + (dir / "other.qvd").string(), 1, "Incompatible data\n"},
+        {"digital " + file.string() + " --attempt 4", 1,
+         "quorvalenta-cli digital: " + file.string() + " holds no attempt 4\n"},
+        {"export " + file.string() + " " + (dir / "no" / "x.xml").string(), 1, ""},
+        {"digital " + file.string() + " --interval 0", 2, ""},
+        {"digital", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const CliRun r = run(c.arguments);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(r.out.empty());
+        if (!c.err.empty())
+            EXPECT_EQ(r.err, c.err);
+        else
+            EXPECT_FALSE(r.err.empty());
+    }
+}

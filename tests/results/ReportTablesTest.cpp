@@ -1,0 +1,104 @@
+#include "NumericLocale.h"
+
+#include "results/FileTypes.h"
+#include "results/ReportTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+using namespace qv::results;
+
+namespace {
+
+const IntervalRow kWorkedRow{1, 1, 123.4f, 12.0f, 411.3f};
+
+} // namespace
+
+TEST(ReportTables, ColumnTables)
+{
+    EXPECT_EQ(kIntervalTable.titles[1], "Force \n(N)");
+    EXPECT_EQ(kIntervalTable.screenWidths, (std::array<int, 4>{120, 150, 150, 150}));
+    EXPECT_EQ(kIntervalTable.printWidths, (std::array<int, 4>{420, 380, 380, 380}));
+    EXPECT_EQ(kAttemptTable.titles[0], "Attempt\n(#) ");
+    EXPECT_EQ(kAttemptTable.screenWidths, (std::array<int, 4>{80, 150, 150, 150}));
+    EXPECT_EQ(kAttemptTable.printWidths, (std::array<int, 4>{220, 420, 420, 420}));
+    EXPECT_EQ(kPowerTitleTable.titles[1], "Force\n(N)");
+    EXPECT_EQ(&copyTitleTable(0), &kIntervalTable);
+    EXPECT_EQ(&copyTitleTable(1), &kPowerTitleTable);
+    for (const ColumnTable* table : {&kIntervalTable, &kAttemptTable, &kPowerTitleTable})
+        for (std::string_view title : table->titles)
+            EXPECT_EQ(std::count(title.begin(), title.end(), '\n'), 1) << title;
+}
+
+TEST(ReportTables, RowTextsInThePointLocale)
+{
+    const NumericLocale c("C");
+    EXPECT_EQ(intervalRowTexts(kWorkedRow), (RowTexts{"       1 -       1", " 123.4", "    12", " 411.3"}));
+    EXPECT_EQ(intervalRowTexts({1001, 61000, -3.25f, 0.5f, 12345678.0f}),
+              (RowTexts{"    1001 -   61000", "  -3.2", "     0", "12345678.0"}));
+    EXPECT_EQ(attemptRowTexts(0, {95.125f, 14.0f, 371.006f}),
+              (RowTexts{"       1", "    14", "371.01", " 95.12"}));
+}
+
+TEST(ReportTables, RowTextsInACommaLocale)
+{
+    const NumericLocale comma(kCommaLocale);
+    if (!comma.active())
+        GTEST_SKIP() << kCommaLocale << " is not installed (scripts/test generates it)";
+    EXPECT_EQ(intervalRowTexts(kWorkedRow), (RowTexts{"       1 -       1", " 123,4", "    12", " 411,3"}));
+    EXPECT_EQ(attemptRowTexts(9, {95.125f, 14.0f, 371.006f}),
+              (RowTexts{"      10", "    14", "371,01", " 95,12"}));
+}
+
+TEST(ReportTables, RowTextsMatchPrintfAcrossValues)
+{
+    const NumericLocale c("C");
+    for (int k = -2000; k <= 2000; ++k) {
+        const float v = static_cast<float>(k) * 0.0125f + static_cast<float>(k % 7) * 1e-4f;
+        char one[32], zero[32];
+        std::snprintf(one, sizeof one, "%6.1f", double(v));
+        std::snprintf(zero, sizeof zero, "%6.0f", double(v));
+        const RowTexts texts = intervalRowTexts({1, 1, v, v, v});
+        ASSERT_EQ(texts[1], one);
+        ASSERT_EQ(texts[2], zero);
+    }
+}
+
+TEST(ReportTables, CopyTextOfTheWorkedExample)
+{
+    const NumericLocale c("C");
+    const std::vector<RowTexts> rows{intervalRowTexts(kWorkedRow),
+                                     intervalRowTexts({2, 2, 120.0f, 12.0f, 400.0f})};
+    EXPECT_EQ(copyText(kIntervalTable, rows),
+              "Time interval  Force   Speed  Power  \r\n"
+              "(ms)  (N)  (km/h)  (W)  \r\n"
+              "       1 -       1 123.4    12 411.3\r\n"
+              "       2 -       2 120.0    12 400.0\r\n");
+    // Copy All of an empty list: the two header lines only
+    EXPECT_EQ(copyText(kIntervalTable, {}), "Time interval  Force   Speed  Power  \r\n(ms)  (N)  (km/h)  (W)  \r\n");
+    // power data: the power titles over the list's four columns
+    EXPECT_EQ(copyText(kPowerTitleTable, std::span(rows).first(1)),
+              "Time interval  Force  Speed  Power  \r\n"
+              "(ms)  (N)  (km/h)  (W)  \r\n"
+              "       1 -       1 123.4    12 411.3\r\n");
+    EXPECT_EQ(copyHeader(kAttemptTable), "Attempt  Speed  Power  Force  \r\n(#)   (km/h)  (W)  (N)  \r\n");
+}
+
+TEST(FileTypes, SaveAndOpenRules)
+{
+    EXPECT_EQ(saveFileType(0).filter, "Quorvalenta Files (*.qvd)|*.qvd||");
+    EXPECT_EQ(saveFileType(0).defaultExtension, ".qvd");
+    EXPECT_EQ(saveFileType(1).filter, "Corvane Files (*.cv2)|*.cv2||");
+    EXPECT_EQ(saveFileType(1).nameFilter, "Corvane Files (*.cv2)");
+    EXPECT_EQ(saveFileType(1).defaultExtension, ".cv2");
+    EXPECT_EQ(openFileType(OpenCommand::Open).filter, kForceFileType.filter);
+    EXPECT_EQ(openFileType(OpenCommand::OpenPower).filter, kPowerFileType.filter);
+    // Open reads any file as force data; Open Power keeps the flag set
+    EXPECT_EQ(powerTestBeforeRead(OpenCommand::Open), 0);
+    EXPECT_EQ(powerTestAfterRead(OpenCommand::Open), 0);
+    EXPECT_EQ(powerTestBeforeRead(OpenCommand::OpenPower), 1);
+    EXPECT_EQ(powerTestAfterRead(OpenCommand::OpenPower), 1);
+}
