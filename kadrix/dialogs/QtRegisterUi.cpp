@@ -1,0 +1,97 @@
+#include "dialogs/QtRegisterUi.h"
+
+#include "dialogs/KadrixDlg.h"
+#include "dialogs/LogoBitmap.h"
+#include "dialogs/QtText.h"
+#include "dialogs/nLoadDlg.h"
+#include "register/TextConvert.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <thread>
+
+namespace kadrix::dialogs {
+
+namespace {
+
+// Message boxes are titled with the library's name.
+const QString libraryName = QStringLiteral("kadrix");
+
+} // namespace
+
+QtRegisterUi::~QtRegisterUi()
+{
+    delete splash_.data();
+}
+
+bool QtRegisterUi::hasWindows()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+void QtRegisterUi::show(const std::u16string& text)
+{
+    if (!hasWindows()) {
+        std::fprintf(stderr, "kadrix: %s\n", reg::toNarrow(text).c_str());
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, libraryName, qText(text), QMessageBox::Ok,
+        QApplication::activeWindow());
+    box.exec();
+}
+
+bool QtRegisterUi::runSubjectDialog(reg::Register& reg)
+{
+    if (!hasWindows())
+        return false;
+    KadrixDlg dialog(reg, *this, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int32_t QtRegisterUi::runLoadDialog(reg::Register& reg)
+{
+    if (!hasWindows())
+        return nLoadDlg::cancelCode;
+    nLoadDlg dialog(reg, *this, QApplication::activeWindow());
+    return dialog.exec();
+}
+
+void QtRegisterUi::showSplash(const std::u16string& text)
+{
+    if (!hasWindows())
+        return;
+    delete splash_.data();
+    splash_ = new CSplashScreenEx;
+    splash_->create(nullptr, qText(text), 0,
+        CSplashScreenEx::FadeIn | CSplashScreenEx::FadeOut | CSplashScreenEx::DropShadow
+            | CSplashScreenEx::CenterOnScreen);
+    splash_->setBitmap(logoBitmap(), logoTransparentColor);
+    splash_->setTextFont(QStringLiteral("Impact"), 10);
+    splash_->setTextRect(QRect(10, 220, 300, 30)); // left 10, top 220, right 310, bottom 250
+    splash_->setTextColor(QColor(255, 0, 0));
+    splash_->setTextFormat(Qt::AlignCenter | Qt::TextSingleLine);
+    splash_->showSplash();
+}
+
+void QtRegisterUi::setSplashText(const std::u16string& text)
+{
+    if (splash_)
+        splash_->setText(qText(text));
+}
+
+void QtRegisterUi::hideSplash()
+{
+    if (!splash_)
+        return;
+    splash_->hideSplash();
+    delete splash_.data();
+}
+
+void QtRegisterUi::hold(std::chrono::milliseconds time)
+{
+    if (splash_) // only a text on screen is worth waiting for
+        std::this_thread::sleep_for(time);
+}
+
+} // namespace kadrix::dialogs

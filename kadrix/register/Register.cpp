@@ -1,0 +1,102 @@
+#include "register/Register.h"
+
+#include "register/Calendar.h"
+#include "register/SubjectNames.h"
+#include "register/TextConvert.h"
+
+namespace kadrix::reg {
+
+namespace fs = std::filesystem;
+
+fs::path fsPath(std::u16string_view text)
+{
+    return fs::path(toNarrow(text));
+}
+
+Register::Register(Messages& messages)
+    : messages(messages)
+{
+}
+
+void Register::reset()
+{
+    dataRoot.clear();
+    applicationFolder.clear();
+    subjectNames.clear();
+    applicationDataFlags.clear();
+    clubNames.clear();
+    currentSubject = {};
+    subjectValid = false;
+    fromMeasurement = false;
+}
+
+std::u16string Register::join(std::u16string_view name) const
+{
+    return dataRoot + u"/" + std::u16string(name);
+}
+
+std::u16string Register::applicationDirectory() const
+{
+    return join(subjectDirectoryName(currentSubject)) + u"/" + applicationFolder;
+}
+
+std::u16string Register::dataName(int32_t timeStamp)
+{
+    const std::u16string application = applicationDirectory();
+    // Nothing is made outside the register for a name that is not a plain
+    // directory name; the path is returned all the same.
+    if (!isPlainDirectoryName(subjectDirectoryName(currentSubject)))
+        return application + u"/" + dateFolderName(std::time_t(timeStamp));
+    std::error_code ignored;
+    fs::create_directory(fsPath(application), ignored);
+    const std::u16string folder = application + u"/" + dateFolderName(std::time_t(timeStamp));
+    if (fs::create_directory(fsPath(folder), ignored)) {
+        const std::u16string name = subjectDirectoryName(currentSubject);
+        for (size_t i = 0; i < subjectNames.size(); ++i) {
+            if (subjectNames[i] == name)
+                applicationDataFlags[i] = 1;
+        }
+    }
+    return folder;
+}
+
+void Register::selectByDataPath(std::u16string_view path)
+{
+    for (const std::u16string& name : subjectNames) {
+        if (startsWithIgnoringAsciiCase(path, join(name))) {
+            loadSubject(name);
+            return;
+        }
+    }
+    subjectValid = false;
+}
+
+void Register::takeOverRecord(const SubjectDetailsW& record)
+{
+    currentSubject.Priezvisko = record.name;
+    currentSubject.Meno.clear();
+    currentSubject.Rok = 0;
+    currentSubject.Mesiac = 0;
+    currentSubject.Den = 0;
+    currentSubject.Klub.clear();
+    currentSubject.Komentar = record.comment1 + record.comment2 + record.comment3;
+    currentSubject.KG = record.weight;
+    currentSubject.CM = record.height;
+    currentSubject.Pohlavie = record.sex;
+    fromMeasurement = true;
+}
+
+void Register::fillRecord(SubjectDetailsW& record) const
+{
+    const SubjectInfo& s = currentSubject;
+    record.name = s.Priezvisko + u" " + s.Meno;
+    record.comment1 = s.Komentar;
+    record.comment2.clear();
+    record.comment3.clear();
+    record.height = s.CM;
+    record.weight = s.KG;
+    record.sex = s.Pohlavie;
+    record.age = ageInYears(s.Rok, s.Mesiac, s.Den, now()).value_or(0);
+}
+
+} // namespace kadrix::reg

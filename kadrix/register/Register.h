@@ -1,0 +1,71 @@
+#pragma once
+
+#include "kadrix/SubjectDetails.h"
+#include "register/Messages.h"
+#include "register/SubjectInfo.h"
+
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kadrix::reg {
+
+enum class AddClubResult { Added, EmptyName, AlreadyExists };
+
+// The register's whole state: where it lives, the subjects and clubs found
+// there and the current subject. One instance serves the library; tests
+// make their own.
+class Register {
+public:
+    explicit Register(Messages& messages);
+
+    // Back to the state at load: empty lists, empty subject, flags false.
+    void reset();
+
+    std::u16string dataRoot;
+    std::u16string applicationFolder;
+    std::vector<std::u16string> subjectNames; // enumeration order
+    std::vector<int32_t> applicationDataFlags; // 1: the subject has an application folder
+    std::vector<std::u16string> clubNames;
+    SubjectInfo currentSubject;
+    bool subjectValid = false;
+    bool fromMeasurement = false;
+
+    // The clock the age is computed against.
+    std::function<std::time_t()> now = [] { return std::time(nullptr); };
+
+    // Subject storage.
+    void listSubjects();
+    void loadSubject(std::u16string name);
+    void saveSubject();
+
+    // Club list.
+    bool readClubs();
+    void writeClubs();
+    AddClubResult addClub(const std::u16string& name);
+
+    // dataRoot/subject directory/applicationFolder of the current subject.
+    std::u16string applicationDirectory() const;
+    // The dated folder for a measurement made at `timeStamp`, created.
+    std::u16string dataName(int32_t timeStamp);
+    // Loads the first listed subject whose directory begins `path`.
+    void selectByDataPath(std::u16string_view path);
+    // Takes the subject over from a measurement file's record.
+    void takeOverRecord(const SubjectDetailsW& record);
+    // Writes the current subject into a record (age 0 for a bad birth date).
+    void fillRecord(SubjectDetailsW& record) const;
+
+    Messages& messages;
+
+private:
+    std::u16string join(std::u16string_view name) const;
+};
+
+// The file-system path of a register text.
+std::filesystem::path fsPath(std::u16string_view text);
+
+} // namespace kadrix::reg

@@ -1,0 +1,89 @@
+#include "register/SubjectNames.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace kadrix::reg {
+
+namespace {
+
+char16_t foldAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+std::u16string replaced(std::u16string_view text, char16_t from, char16_t to)
+{
+    std::u16string out(text);
+    std::replace(out.begin(), out.end(), from, to);
+    return out;
+}
+
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+}
+
+} // namespace
+
+std::u16string decimal(int32_t value)
+{
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+std::u16string subjectDirectoryName(const SubjectInfo& subject)
+{
+    return subject.Priezvisko + u"_" + subject.Meno + u"_" + decimal(subject.Rok);
+}
+
+bool isPlainDirectoryName(std::u16string_view name)
+{
+    return !name.empty() && name != u"." && name != u".." && name.find(u'/') == name.npos
+        && name.find(u'\0') == name.npos;
+}
+
+std::u16string displayTextFor(std::u16string_view directoryName)
+{
+    return replaced(directoryName, u'_', u' ');
+}
+
+std::u16string directoryNameFor(std::u16string_view displayText)
+{
+    return replaced(displayText, u' ', u'_');
+}
+
+bool equalIgnoringAsciiCase(std::u16string_view a, std::u16string_view b)
+{
+    return a.size() == b.size() && startsWithIgnoringAsciiCase(a, b);
+}
+
+bool startsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix)
+{
+    if (prefix.size() > text.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (foldAscii(text[i]) != foldAscii(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+int32_t leadingInteger(std::u16string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    int64_t value = 0;
+    constexpr int64_t limit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min(limit, value * 10 + (text[i] - u'0'));
+    if (negative)
+        return static_cast<int32_t>(-value);
+    return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace kadrix::reg

@@ -1,0 +1,105 @@
+#include "RegisterFixture.h"
+
+#include "register/RegisterCalls.h"
+
+#include <functional>
+
+namespace kadrix::reg::test {
+namespace {
+
+// Records what the register asks of its windows and answers as scripted.
+class ScriptedUi : public RegisterUi {
+public:
+    void show(const std::u16string& text) override { events.push_back(u"message " + text); }
+    bool runSubjectDialog(Register& reg) override
+    {
+        events.push_back(u"subject dialog");
+        if (subjectDialog)
+            return subjectDialog(reg);
+        return false;
+    }
+    int32_t runLoadDialog(Register&) override
+    {
+        events.push_back(u"load dialog");
+        return loadDialogCode;
+    }
+    void showSplash(const std::u16string& text) override { events.push_back(u"show " + text); }
+    void setSplashText(const std::u16string& text) override { events.push_back(u"text " + text); }
+    void hideSplash() override { events.push_back(u"hide"); }
+    void hold(std::chrono::milliseconds time) override
+    {
+        events.push_back(u"hold " + toWide(std::to_string(time.count())));
+    }
+
+    std::vector<std::u16string> events;
+    std::function<bool(Register&)> subjectDialog;
+    int32_t loadDialogCode = 2;
+};
+
+class RegisterCalls : public RegisterFixture {
+protected:
+    ScriptedUi ui;
+};
+
+TEST_F(RegisterCalls, InitialisationShowsItsStepsAndScans)
+{
+    writeFile(u"kluby.xml", "<kluby><klub>Ice</klub></kluby>");
+    makeDirectory(u"A_a_1990/QUORVALENTA");
+    reg.currentSubject.Meno = u"kept";
+    reg.subjectValid = true;
+    initialise(reg, ui, toWide(root.string()), u"QUORVALENTA");
+    EXPECT_EQ(ui.events,
+        (std::vector<std::u16string> { u"show Initialization", u"text Reading clubs ...",
+            u"text Reading subjects ...", u"hide" }));
+    EXPECT_EQ(reg.clubNames, std::vector<std::u16string> { u"Ice" });
+    EXPECT_EQ(reg.subjectNames, std::vector<std::u16string> { u"A_a_1990" });
+    EXPECT_EQ(reg.applicationDataFlags, std::vector<int32_t> { 1 });
+    EXPECT_EQ(reg.currentSubject.Meno, u"kept"); // the subject and its flags are not touched
+    EXPECT_TRUE(reg.subjectValid);
+}
+
+TEST_F(RegisterCalls, MissingClubListIsShownForASecond)
+{
+    initialise(reg, ui, toWide(root.string()), u"QUORVALENTA");
+    EXPECT_EQ(ui.events,
+        (std::vector<std::u16string> { u"show Initialization", u"text Reading clubs ...",
+            u"text kluby.xml not found", u"hold 1000", u"text Reading subjects ...", u"hide" }));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(RegisterCalls, LoadDialogCodes)
+{
+    for (const auto& [code, result] : { std::pair { 2, 0 }, { 1, 1 }, { 11, 11 }, { 12, 12 } }) {
+        ui.loadDialogCode = code;
+        EXPECT_EQ(loadDialog(reg, ui), result) << code;
+    }
+}
+
+TEST_F(RegisterCalls, SubjectDialogSavesOnlyAfterOk)
+{
+    ui.subjectDialog = [](Register& r) {
+        r.currentSubject = { .Meno = u"Given", .Priezvisko = u"Family", .Rok = 1980 };
+        return false;
+    };
+    EXPECT_FALSE(subjectDialog(reg, ui));
+    EXPECT_FALSE(exists(u"Family_Given_1980"));
+    EXPECT_FALSE(reg.subjectValid);
+
+    ui.subjectDialog = [](Register& r) {
+        r.currentSubject = { .Meno = u"Given", .Priezvisko = u"Family", .Rok = 1980 };
+        return true;
+    };
+    EXPECT_TRUE(subjectDialog(reg, ui));
+    EXPECT_TRUE(exists(u"Family_Given_1980/subject.xml"));
+    EXPECT_TRUE(reg.subjectValid);
+}
+
+TEST_F(RegisterCalls, NarrowRecordsConvertBothWays)
+{
+    const SubjectDetailsA narrow { "Skúška Ôsmy", 1, 46, 180, 70, "ľad", "", "x" };
+    EXPECT_EQ(toNarrow(toWide(narrow)), narrow);
+    EXPECT_EQ(toWide(narrow).name, u"Skúška Ôsmy");
+}
+
+} // namespace
+} // namespace kadrix::reg::test

@@ -1,0 +1,147 @@
+#include "register/Calendar.h"
+#include "register/SubjectNames.h"
+#include "register/TextConvert.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <stdlib.h>
+
+namespace kadrix::reg {
+namespace {
+
+TEST(TextRules, AsciiCaseFoldingTouchesOnlyAToZ)
+{
+    struct Case {
+        std::u16string text, prefix;
+        bool startsWith;
+    };
+    const Case cases[] = {
+        { u"/data/Family_Given_1980/QUORVALENTA/a.qvd", u"/data/family_given_1980", true },
+        { u"/DATA/FAMILY_GIVEN_1980", u"/data/Family_Given_1980", true },
+        { u"/data/Family_Given_19801/x", u"/data/Family_Given_1980",
+            true }, // only the prefix counts
+        { u"/data/Family", u"/data/Family_Given_1980", false }, // the path is shorter
+        { u"/data/Other_Given_1980", u"/data/Family_Given_1980", false },
+        { u"/data/ĽAD_x", u"/data/ľad_x", false }, // Ľ and ľ are not A-Z
+        { u"/data/ľad_x", u"/data/ľad_X", true },
+        { u"anything", u"", true },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(startsWithIgnoringAsciiCase(c.text, c.prefix), c.startsWith) << toNarrow(c.text);
+    EXPECT_TRUE(equalIgnoringAsciiCase(u"ICE", u"Ice"));
+    EXPECT_FALSE(equalIgnoringAsciiCase(u"ĽAD", u"ľad"));
+    EXPECT_FALSE(equalIgnoringAsciiCase(u"Ice", u"Ice "));
+}
+
+TEST(TextRules, LeadingIntegerReadsLikeTheFilesNeed)
+{
+    const std::pair<std::u16string, int32_t> cases[] = {
+        { u"70", 70 },
+        { u"  -12abc", -12 },
+        { u"+5", 5 },
+        { u"", 0 },
+        { u"abc", 0 },
+        { u"3 Ice club", 3 },
+        { u"99999999999", INT32_MAX },
+        { u"-99999999999", INT32_MIN },
+        { u"\t\r\n42", 42 },
+        { u"- 4", 0 },
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(leadingInteger(text), value) << toNarrow(text);
+}
+
+TEST(TextRules, SubjectDirectoryNamesAndDisplayTexts)
+{
+    SubjectInfo s;
+    s.Priezvisko = u"Skúška";
+    s.Meno = u"Ôsmy";
+    s.Rok = 1980;
+    EXPECT_EQ(subjectDirectoryName(s), u"Skúška_Ôsmy_1980");
+    s.Rok = -5;
+    EXPECT_EQ(subjectDirectoryName(s), u"Skúška_Ôsmy_-5");
+    s.Priezvisko = u"Two Words ";
+    s.Meno = u"Given";
+    s.Rok = 1980;
+    EXPECT_EQ(subjectDirectoryName(s), u"Two Words _Given_1980");
+
+    EXPECT_EQ(displayTextFor(u"Skúška_Ôsmy_1980"), u"Skúška Ôsmy 1980");
+    // A blank inside a name does not survive the way back.
+    EXPECT_EQ(directoryNameFor(displayTextFor(u"Two Words_Given_1980")), u"Two_Words_Given_1980");
+
+    EXPECT_TRUE(isPlainDirectoryName(u"Skúška_Ôsmy_1980"));
+    EXPECT_FALSE(isPlainDirectoryName(u"../../tmp_x_1980"));
+    EXPECT_FALSE(isPlainDirectoryName(u"a/b_c_1980"));
+    EXPECT_FALSE(isPlainDirectoryName(std::u16string(u"a\0b", 3)));
+    EXPECT_FALSE(isPlainDirectoryName(u".."));
+}
+
+TEST(TextRules, NarrowTextIsUtf8AndNeverRefused)
+{
+    EXPECT_EQ(toWide("Ľadový klub"), u"Ľadový klub");
+    EXPECT_EQ(toNarrow(u"Ľadový klub 𝄞"), "Ľadový klub 𝄞");
+    EXPECT_EQ(toWide(toNarrow(u"Skúška 𝄞")), u"Skúška 𝄞");
+    EXPECT_EQ(toWide("a\xE9z"), u"a\uFFFDz"); // a Latin-2 byte is not UTF-8
+    EXPECT_EQ(toWide("\xC0\x80"), u"\uFFFD"); // overlong form
+    EXPECT_EQ(toWide("\xE2\x82"), u"\uFFFD"); // cut off at the end
+    EXPECT_EQ(toNarrow(std::u16string(1, char16_t(0xD800)) + u"x"), "?x");
+}
+
+class Calendar : public ::testing::Test {
+protected:
+    void SetUp() override { useZone("UTC0"); }
+    void TearDown() override { useZone("UTC0"); }
+    static void useZone(const char* zone)
+    {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    static constexpr std::time_t now = 1797422400; // 2026-12-16 12:00 UTC
+};
+
+TEST_F(Calendar, AgeFollowsTheBirthDateRules)
+{
+    struct Case {
+        int32_t year, month, day;
+        std::optional<int32_t> age;
+    };
+    const Case cases[] = {
+        { 1965, 5, 12, 61 }, // before 1970: calendar years only
+        { 1965, 77, 0, 61 },
+        { 1980, 5, 12, 46 },
+        { 2000, 0, 15, 26 }, // day or month 0: from 1 January
+        { 2000, 6, 0, 26 },
+        { 2000, 12, 17, 25 },
+        { 2000, 4, 31, 26 }, // 31 April is 1 May
+        { 2030, 1, 1, -3 }, // a future birth date is not clamped
+        { 2000, 13, 5, std::nullopt },
+        { 2000, 6, 32, std::nullopt },
+        { 2000, -1, 5, std::nullopt },
+        { INT32_MIN, 1, 1, std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ageInYears(c.year, c.month, c.day, now), c.age)
+            << c.year << "-" << c.month << "-" << c.day;
+}
+
+TEST_F(Calendar, BirthIsMidnightStandardTime)
+{
+    useZone("CET-1CEST,M3.5.0,M10.5.0/3");
+    // Born 1 July 2000, midnight CET (not CEST) = 30 June 23:00 UTC: the
+    // 366th whole day, which makes the first year, begins 1 July 2001 23:00 UTC.
+    EXPECT_EQ(ageInYears(2000, 7, 1, 994026600), 0); // 1 July 2001 22:30 UTC
+    EXPECT_EQ(ageInYears(2000, 7, 1, 994030200), 1); // 1 July 2001 23:30 UTC
+}
+
+TEST_F(Calendar, DateFolderIsTheLocalDay)
+{
+    EXPECT_EQ(dateFolderName(1238196600), u"2009_03_27"); // 2009-03-27 23:30 UTC
+    useZone("CET-1CEST,M3.5.0,M10.5.0/3");
+    EXPECT_EQ(dateFolderName(1238196600), u"2009_03_28");
+    EXPECT_EQ(dateFolderName(0), u"1970_01_01");
+    EXPECT_EQ(dateFolderName(-1), u"1970_01_01");
+}
+
+} // namespace
+} // namespace kadrix::reg
