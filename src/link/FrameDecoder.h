@@ -54,12 +54,37 @@ inline void DecodeByte(FrameDecoder& decoder, core::Workspace& workspace,
     RouteSample(workspace, block, ch1, ch2);
 }
 
-// The reader's inner loop: every byte of one read, in order.
+// The reader's inner loop: every byte of one read, in order, with the same
+// result as DecodeByte on each. A frame whose four markers are all in place
+// is taken in one step; anything else goes byte by byte.
 inline void DecodeBytes(FrameDecoder& decoder, core::Workspace& workspace,
                         core::AcquisitionControl& block, const uint8_t* bytes, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
+    // The four markers as one little-endian word.
+    constexpr uint32_t kMarkerWord = 0x8040C000u;
+    constexpr uint32_t kMarkerWordMask = 0xC0C0C0C0u;
+    std::size_t i = 0;
+    int64_t frames = 0;
+    while (i < count) {
+        if (decoder.position == 0 && count - i >= 4) {
+            const uint32_t word = uint32_t{bytes[i]} | uint32_t{bytes[i + 1]} << 8 |
+                                  uint32_t{bytes[i + 2]} << 16 | uint32_t{bytes[i + 3]} << 24;
+            if ((word & kMarkerWordMask) == kMarkerWord) {
+                if (decoder.resynchronising)
+                    decoder.resynchronising = false;
+                ++frames;
+                RouteSample(workspace, block, (bytes[i] & kPayloadMask) * 64 + (bytes[i + 1] & kPayloadMask),
+                            (bytes[i + 2] & kPayloadMask) * 64 + (bytes[i + 3] & kPayloadMask));
+                i += 4;
+                continue;
+            }
+        }
         DecodeByte(decoder, workspace, block, bytes[i]);
+        ++i;
+    }
+    // Whole frames are counted once per call; the counter is for display.
+    decoder.framesDecoded.store(decoder.framesDecoded.load(std::memory_order_relaxed) + frames,
+                                std::memory_order_relaxed);
 }
 
 } // namespace qv::link

@@ -55,6 +55,19 @@ TEST_P(DecodeTable, yieldsExactlyTheCompleteFrames)
     for (uint8_t b : GetParam().bytes)
         DecodeByte(decoder, *f.workspace, f.block, b);
     EXPECT_EQ(f.stored(), GetParam().pairs);
+
+    // The reader's batched loop gives the same, wherever a read ends.
+    const auto& bytes = GetParam().bytes;
+    for (std::size_t split = 0; split <= bytes.size(); ++split) {
+        Fixture g;
+        FrameDecoder batched;
+        qv::link::DecodeBytes(batched, *g.workspace, g.block, bytes.data(), split);
+        qv::link::DecodeBytes(batched, *g.workspace, g.block, bytes.data() + split,
+                              bytes.size() - split);
+        EXPECT_EQ(g.stored(), GetParam().pairs) << "split at " << split;
+        EXPECT_EQ(batched.position, decoder.position);
+        EXPECT_EQ(batched.framingErrors.load(), decoder.framingErrors.load());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
