@@ -12,7 +12,8 @@ namespace qv::link {
 namespace {
 
 // The libusb timeouts bound a read on a unit that stopped answering.
-constexpr int kUsbTimeoutMs = 100;
+constexpr int kUsbTimeoutMs = 50;
+constexpr unsigned kTransferSizeIn = 128;
 
 // Opens the first FTDI device (default vendor and product ids) whose
 // description is `description`.
@@ -78,7 +79,10 @@ bool FtdiPort::setLine()
     const bool baud = ftdi_set_baudrate(context_, kUnitBaudRate) == 0;
     const bool line = ftdi_set_line_property(context_, BITS_8, STOP_BIT_1, NONE) == 0;
     const bool latency = ftdi_set_latency_timer(context_, kLatencyMs) == 0;
-    return baud && line && latency;
+    // The unit's USB transfers are 128 bytes in; small transfers keep the
+    // 4000 bytes a second flowing in short bursts.
+    const bool transfer = ftdi_read_data_set_chunksize(context_, kTransferSizeIn) == 0;
+    return baud && line && latency && transfer;
 }
 
 bool FtdiPort::purge()
