@@ -33,22 +33,31 @@ std::string encodeMeasurementFile(const core::MeasurementRecord& record,
 bool writeMeasurementFile(const std::filesystem::path& path, core::Workspace& workspace,
                           core::Reporter& reporter);
 
-// Reads measurement files into a workspace. The whole file is checked in a
-// staging buffer (kept between opens, so opening never allocates a largest
-// file's worth again); only an accepted file replaces the record's subject
-// details (all but the age), `testCalibration`, `bodyWeight`,
-// `attemptCount`, the counts and samples of its attempts and
-// `testDateTime`, then sets `repetitionCount` to 0 and `resultsReady` and
-// `dataSaved` to 1. A refused file changes nothing and reports
-// "Error opening file", "Incompatible data" (wrong tag, more than 10
+namespace detail {
+class MeasurementInput;
+}
+
+// Reads measurement files into a workspace. The file is parsed into a
+// staging sample store of the reader's own (allocated on the first open and
+// kept, so later opens allocate nothing large); only an accepted file
+// replaces the record's subject details (all but the age),
+// `testCalibration`, `bodyWeight`, `attemptCount`, the counts and samples of
+// its attempts and `testDateTime`, then sets `repetitionCount` to 0 and
+// `resultsReady` and `dataSaved` to 1. A refused file changes nothing and
+// reports "Error opening file", "Incompatible data" (wrong tag, more than 10
 // attempts, an attempt count below -1, a sample count below -1 or above
-// 60999, a file too large to be a measurement) or the past-its-end message
-// with the path (the file ends before the end of its time stamp).
-// Slots beyond the file's attempts keep their contents; `powerTest` is the
-// caller's.
+// 60999, a text longer than 16 MiB) or the past-its-end message with the
+// path (the file ends before the end of its time stamp).
+// Storage beyond the file's attempts and past each attempt's last pair keeps
+// its contents; `powerTest` is the caller's. Accepting a file exchanges the
+// record's sample buffer with the staging one (the `SampleStore` object stays
+// where it is), so it must not run during an acquisition.
 class MeasurementFileReader {
 public:
     explicit MeasurementFileReader(std::string legacyCodePage = std::string(kDefaultLegacyCodePage));
+    ~MeasurementFileReader();
+    MeasurementFileReader(const MeasurementFileReader&) = delete;
+    MeasurementFileReader& operator=(const MeasurementFileReader&) = delete;
 
     bool read(const std::filesystem::path& path, core::Workspace& workspace,
               core::Reporter& reporter);
@@ -61,11 +70,12 @@ public:
     void setLegacyCodePage(std::string codePage) { legacyCodePage_ = std::move(codePage); }
 
 private:
-    bool load(int fd, const std::string& path, core::Reporter& reporter, std::size_t& size);
+    bool readFrom(detail::MeasurementInput& input, const std::string& path, core::Workspace& workspace,
+                  core::Reporter& reporter);
 
     std::string legacyCodePage_;
-    std::unique_ptr<unsigned char[]> staging_;
-    std::size_t stagingCapacity_ = 0;
+    std::unique_ptr<core::SampleStore> staging_;
+    std::unique_ptr<unsigned char[]> chunk_;
 };
 
 // One-off read with a reader of its own (see MeasurementFileReader).

@@ -5,12 +5,19 @@
 
 #include "core/ByteOrder.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qv::results {
 
@@ -18,44 +25,168 @@ using core::SampleStore;
 
 namespace {
 
-// Far above any real measurement (4.9 MB of samples and a few names); a
-// larger file is not one of ours and is not read into memory.
-constexpr std::size_t kLargestFile = std::size_t{64} << 20;
+// Read size of the file; the chunk stays in cache while its pairs are
+// spread into the staging store.
+constexpr std::size_t kChunkSize = std::size_t{128} << 10;
 
-enum class Verdict { Accepted, PastEnd, Incompatible };
+// Texts are names and comments; a longer one is not from a measurement.
+constexpr std::size_t kLongestText = std::size_t{16} << 20;
 
-// Everything an accepted file puts into the workspace. The sample pairs
-// stay in the staging buffer until the file is accepted.
-struct StagedMeasurement {
+enum class Verdict { Accepted, PastEnd, Incompatible, ReadError };
+
+// Everything but the samples that an accepted file puts into the workspace.
+struct StagedFields {
     core::SubjectDetails subject;
     float bodyWeight = 0.0f;
     core::CalibrationSet calibration;
     int32_t attemptCount = 0;
     std::array<int32_t, core::kMaxAttempts> sampleCount{};
-    std::array<const unsigned char*, core::kMaxAttempts> pairs{};
     int32_t testDateTime = 0;
 };
 
-// Walks the file's fields, never past its end.
-class Parser {
+// Spreads `count` little-endian (force, speed) pairs into the two channels.
+// This is most of the time of an open: where the host allows, four pairs go
+// at once, with stores that bypass the cache (the staging store is written
+// whole and read much later), which halves the memory traffic.
+void splitPairs(const unsigned char* in, int32_t* force, int32_t* speed, std::size_t count)
+{
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    // Both channels start on 16-byte boundaries, so they align together.
+    for (; j < count && reinterpret_cast<std::uintptr_t>(force + j) % 16 != 0; ++j, in += 8) {
+        force[j] = core::getInt32(in);
+        speed[j] = core::getInt32(in + 4);
+    }
+    if (reinterpret_cast<std::uintptr_t>(speed + j) % 16 == 0) {
+        for (; j + 4 <= count; j += 4, in += 32) {
+            const __m128i a = _mm_shuffle_epi32(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), _MM_SHUFFLE(3, 1, 2, 0));
+            const __m128i b = _mm_shuffle_epi32(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)), _MM_SHUFFLE(3, 1, 2, 0));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(force + j), _mm_unpacklo_epi64(a, b));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(speed + j), _mm_unpackhi_epi64(a, b));
+        }
+        _mm_sfence();
+    }
+#endif
+    for (; j < count; ++j, in += 8) {
+        force[j] = core::getInt32(in);
+        speed[j] = core::getInt32(in + 4);
+    }
+}
+
+} // namespace
+
+// The file's bytes in order: a window over memory, refilled from a file
+// descriptor chunk by chunk when there is one.
+class detail::MeasurementInput {
 public:
-    Parser(std::span<const unsigned char> bytes, const std::string& legacyCodePage)
-        : p_(bytes.data()), end_(bytes.data() + bytes.size()), legacyCodePage_(legacyCodePage)
+    explicit MeasurementInput(std::span<const unsigned char> bytes)
+        : p_(bytes.data()), end_(bytes.data() + bytes.size()), remaining_(bytes.size())
     {
     }
 
-    Verdict parse(StagedMeasurement& m)
+    MeasurementInput(int fd, std::size_t size, unsigned char* chunk)
+        : p_(chunk), end_(chunk), remaining_(size), fd_(fd), chunk_(chunk)
+    {
+    }
+
+    int error() const { return error_; }
+
+    // Bytes the file still holds as far as its size tells.
+    std::size_t remaining() const { return remaining_; }
+
+    bool take(unsigned char* out, std::size_t n)
+    {
+        while (n > 0) {
+            if (p_ == end_ && !refill())
+                return false;
+            const std::size_t k = std::min(n, static_cast<std::size_t>(end_ - p_));
+            std::memcpy(out, p_, k);
+            consume(k), out += k, n -= k;
+        }
+        return true;
+    }
+
+    // `count` (force, speed) pairs into the two channels.
+    bool takePairs(int32_t* force, int32_t* speed, std::size_t count)
+    {
+        while (count > 0) {
+            if (static_cast<std::size_t>(end_ - p_) < 8) {
+                unsigned char pair[8];
+                if (!take(pair, 8))
+                    return false;
+                *force++ = core::getInt32(pair);
+                *speed++ = core::getInt32(pair + 4);
+                --count;
+                continue;
+            }
+            const std::size_t k = std::min(count, static_cast<std::size_t>(end_ - p_) / 8);
+            splitPairs(p_, force, speed, k);
+            consume(8 * k), force += k, speed += k, count -= k;
+        }
+        return true;
+    }
+
+private:
+    void consume(std::size_t n)
+    {
+        p_ += n;
+        remaining_ -= std::min(remaining_, n);
+    }
+
+    bool refill()
+    {
+        if (fd_ < 0)
+            return false;
+        for (;;) {
+            const ssize_t got = ::read(fd_, chunk_, kChunkSize);
+            if (got > 0) {
+                p_ = chunk_;
+                end_ = chunk_ + got;
+                return true;
+            }
+            if (got == 0)
+                return false;
+            if (errno != EINTR) {
+                error_ = errno;
+                return false;
+            }
+        }
+    }
+
+    const unsigned char* p_;
+    const unsigned char* end_;
+    std::size_t remaining_;
+    int fd_ = -1;
+    unsigned char* chunk_ = nullptr;
+    int error_ = 0;
+};
+
+namespace {
+
+// Walks the fields in file order, never past the file's end.
+class Parser {
+public:
+    using Input = detail::MeasurementInput;
+
+    Parser(Input& input, const std::string& legacyCodePage)
+        : in_(input), legacyCodePage_(legacyCodePage)
+    {
+    }
+
+    Verdict parse(StagedFields& m, SampleStore& staging)
     {
         // A tag of another length cannot be ours, whatever follows.
         bool wide = false;
         std::size_t units = 0;
         if (!length(units, &wide))
-            return verdict_;
+            return verdict();
         if (units != kFormatTag.size())
             return Verdict::Incompatible;
         std::string tag;
         if (!body(tag, units, wide))
-            return verdict_;
+            return verdict();
         if (tag != kFormatTag)
             return Verdict::Incompatible;
 
@@ -65,79 +196,69 @@ public:
             || !float32(m.calibration.forceOffset) || !float32(m.calibration.forceFactor)
             || !int32(m.calibration.testTime) || !int32(m.calibration.startForce)
             || !float32(m.calibration.speedFactor) || !int32(m.attemptCount))
-            return verdict_;
+            return verdict();
         if (m.attemptCount < -1 || m.attemptCount > core::kMaxAttempts)
             return Verdict::Incompatible;
 
         for (int32_t a = 0; a < m.attemptCount; ++a) {
             int32_t& n = m.sampleCount[static_cast<std::size_t>(a)];
             if (!int32(n))
-                return verdict_;
+                return verdict();
             if (n < -1 || n > SampleStore::kChannelLength - 1)
                 return Verdict::Incompatible;
-            const std::size_t pairBytes = 8 * static_cast<std::size_t>(n + 1);
-            if (!has(pairBytes))
-                return verdict_;
-            m.pairs[static_cast<std::size_t>(a)] = p_;
-            p_ += pairBytes;
+            const auto pairs = static_cast<std::size_t>(n + 1);
+            if (in_.remaining() < 8 * pairs)
+                return Verdict::PastEnd;
+            if (!in_.takePairs(staging.force(a), staging.speed(a), pairs))
+                return verdict();
         }
         if (!int32(m.testDateTime))
-            return verdict_;
+            return verdict();
         return Verdict::Accepted;
     }
 
 private:
-    bool has(std::size_t count)
+    Verdict verdict() const
     {
-        if (static_cast<std::size_t>(end_ - p_) >= count)
-            return true;
-        verdict_ = Verdict::PastEnd;
-        return false;
+        if (incompatible_)
+            return Verdict::Incompatible;
+        return in_.error() != 0 ? Verdict::ReadError : Verdict::PastEnd;
     }
 
     bool int32(int32_t& v)
     {
-        if (!has(4))
+        unsigned char b[4];
+        if (!in_.take(b, 4))
             return false;
-        v = core::getInt32(p_);
-        p_ += 4;
+        v = core::getInt32(b);
         return true;
     }
 
     bool float32(float& v)
     {
-        if (!has(4))
+        unsigned char b[4];
+        if (!in_.take(b, 4))
             return false;
-        v = core::getFloat32(p_);
-        p_ += 4;
-        return true;
-    }
-
-    bool uint16(uint16_t& v)
-    {
-        if (!has(2))
-            return false;
-        v = core::getLE16(p_);
-        p_ += 2;
+        v = core::getFloat32(b);
         return true;
     }
 
     // Length in the prefix form; `wide` is set by the 16-bit string mark.
     bool length(std::size_t& length, bool* wide)
     {
-        if (!has(1))
+        unsigned char b[4];
+        if (!in_.take(b, 1))
             return false;
-        const unsigned char first = *p_++;
-        if (first < 0xFF) {
-            length = first;
+        if (b[0] < 0xFF) {
+            length = b[0];
             return true;
         }
-        uint16_t word = 0;
-        if (!uint16(word))
+        if (!in_.take(b, 2))
             return false;
+        const uint16_t word = core::getLE16(b);
         if (word == kWidePrefixMark) {
             if (wide == nullptr) {
-                verdict_ = Verdict::Incompatible;
+                incompatible_ = true;
                 return false;
             }
             *wide = true;
@@ -147,10 +268,9 @@ private:
             length = word;
             return true;
         }
-        if (!has(4))
+        if (!in_.take(b, 4))
             return false;
-        length = core::getLE32(p_);
-        p_ += 4;
+        length = core::getLE32(b);
         return true;
     }
 
@@ -164,23 +284,31 @@ private:
     bool body(std::string& out, std::size_t units, bool wide)
     {
         const std::size_t size = wide ? 2 * units : units;
-        if (!has(size))
+        if (in_.remaining() < size)
+            return false;
+        if (size > kLongestText) {
+            incompatible_ = true;
+            return false;
+        }
+        std::string raw(size, '\0');
+        if (!in_.take(reinterpret_cast<unsigned char*>(raw.data()), size))
             return false;
         if (wide)
-            out = decodeUtf16le({p_, size});
+            out = decodeUtf16le({reinterpret_cast<const unsigned char*>(raw.data()), size});
         else
-            out = decodeLegacyText({reinterpret_cast<const char*>(p_), size}, legacyCodePage_);
-        p_ += size;
+            out = decodeLegacyText(raw, legacyCodePage_);
         return true;
     }
 
-    const unsigned char* p_;
-    const unsigned char* end_;
+    Input& in_;
     const std::string& legacyCodePage_;
-    Verdict verdict_ = Verdict::PastEnd;
+    bool incompatible_ = false;
 };
 
-void commit(const StagedMeasurement& m, core::Workspace& workspace)
+// Puts an accepted file into the workspace. The staging store holds the
+// file's pairs; the two sample buffers change places and what the file
+// does not cover is copied back, so the record keeps it as before.
+void commit(const StagedFields& m, SampleStore& staging, core::Workspace& workspace)
 {
     core::SubjectDetails& subject = workspace.subjectDetails;
     const int32_t age = subject.age;
@@ -188,21 +316,20 @@ void commit(const StagedMeasurement& m, core::Workspace& workspace)
     subject.age = age;
 
     core::MeasurementRecord& record = workspace.record;
+    std::swap(record.samples, staging);
+    const SampleStore& previous = staging;
+    for (int slot = 0; slot < SampleStore::kSlots; ++slot) {
+        const int32_t covered = slot < m.attemptCount ? m.sampleCount[static_cast<std::size_t>(slot)] + 1 : 0;
+        const std::size_t rest = static_cast<std::size_t>(SampleStore::kChannelLength - covered);
+        std::memcpy(record.samples.force(slot) + covered, previous.force(slot) + covered, rest * 4);
+        std::memcpy(record.samples.speed(slot) + covered, previous.speed(slot) + covered, rest * 4);
+        if (slot < m.attemptCount)
+            record.sampleCount[static_cast<std::size_t>(slot)] = m.sampleCount[static_cast<std::size_t>(slot)];
+    }
+
     record.repetitionCount = 0;
     record.bodyWeight = m.bodyWeight;
     record.testCalibration = m.calibration;
-    for (int32_t a = 0; a < m.attemptCount; ++a) {
-        const auto slot = static_cast<std::size_t>(a);
-        const int32_t n = m.sampleCount[slot];
-        record.sampleCount[slot] = n;
-        int32_t* force = record.samples.force(a);
-        int32_t* speed = record.samples.speed(a);
-        const unsigned char* pair = m.pairs[slot];
-        for (int32_t j = 0; j <= n; ++j, pair += 8) {
-            force[j] = core::getInt32(pair);
-            speed[j] = core::getInt32(pair + 4);
-        }
-    }
     record.attemptCount.store(m.attemptCount);
     record.testDateTime = m.testDateTime;
     record.resultsReady = 1;
@@ -226,68 +353,17 @@ MeasurementFileReader::MeasurementFileReader(std::string legacyCodePage)
 {
 }
 
-bool MeasurementFileReader::load(int fd, const std::string& path, core::Reporter& reporter,
-                                 std::size_t& size)
-{
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        reporter.report(std::string(kErrorOpeningFile));
-        return false;
-    }
-    if (static_cast<std::size_t>(info.st_size) > kLargestFile) {
-        reporter.report(std::string(kIncompatibleData));
-        return false;
-    }
-    // One byte more than expected shows a file that grew while being read.
-    std::size_t wanted = static_cast<std::size_t>(info.st_size) + 1;
-    size = 0;
-    for (;;) {
-        if (stagingCapacity_ < wanted) {
-            auto bigger = std::make_unique_for_overwrite<unsigned char[]>(wanted);
-            std::memcpy(bigger.get(), staging_.get(), size);
-            staging_ = std::move(bigger);
-            stagingCapacity_ = wanted;
-        }
-        const ssize_t got = ::read(fd, staging_.get() + size, stagingCapacity_ - size);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            reporter.report(fileErrorMessage(errno, path));
-            return false;
-        }
-        if (got == 0)
-            return true;
-        size += static_cast<std::size_t>(got);
-        if (size > kLargestFile) {
-            reporter.report(std::string(kIncompatibleData));
-            return false;
-        }
-        if (size == stagingCapacity_)
-            wanted = std::min(2 * stagingCapacity_, kLargestFile + 1);
-    }
-}
+MeasurementFileReader::~MeasurementFileReader() = default;
 
-bool MeasurementFileReader::read(const std::filesystem::path& path, core::Workspace& workspace,
-                                 core::Reporter& reporter)
+bool MeasurementFileReader::readFrom(detail::MeasurementInput& input, const std::string& path,
+                                     core::Workspace& workspace, core::Reporter& reporter)
 {
-    const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0) {
-        reporter.report(std::string(kErrorOpeningFile));
-        return false;
-    }
-    std::size_t size = 0;
-    if (!load(file.fd, path.string(), reporter, size))
-        return false;
-    return readBytes({staging_.get(), size}, path.string(), workspace, reporter);
-}
-
-bool MeasurementFileReader::readBytes(std::span<const unsigned char> bytes, const std::string& path,
-                                      core::Workspace& workspace, core::Reporter& reporter)
-{
-    StagedMeasurement staged;
-    switch (Parser(bytes, legacyCodePage_).parse(staged)) {
+    if (!staging_)
+        staging_ = std::make_unique<SampleStore>();
+    StagedFields staged;
+    switch (Parser(input, legacyCodePage_).parse(staged, *staging_)) {
     case Verdict::Accepted:
-        commit(staged, workspace);
+        commit(staged, *staging_, workspace);
         return true;
     case Verdict::PastEnd:
         reporter.report(pastEndMessage(path));
@@ -295,8 +371,33 @@ bool MeasurementFileReader::readBytes(std::span<const unsigned char> bytes, cons
     case Verdict::Incompatible:
         reporter.report(std::string(kIncompatibleData));
         return false;
+    case Verdict::ReadError:
+        reporter.report(fileErrorMessage(input.error(), path));
+        return false;
     }
     return false;
+}
+
+bool MeasurementFileReader::read(const std::filesystem::path& path, core::Workspace& workspace,
+                                 core::Reporter& reporter)
+{
+    const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    struct stat info {};
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reporter.report(std::string(kErrorOpeningFile));
+        return false;
+    }
+    if (!chunk_)
+        chunk_ = std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
+    detail::MeasurementInput input(file.fd, static_cast<std::size_t>(info.st_size), chunk_.get());
+    return readFrom(input, path.string(), workspace, reporter);
+}
+
+bool MeasurementFileReader::readBytes(std::span<const unsigned char> bytes, const std::string& path,
+                                      core::Workspace& workspace, core::Reporter& reporter)
+{
+    detail::MeasurementInput input(bytes);
+    return readFrom(input, path, workspace, reporter);
 }
 
 bool readMeasurementFile(const std::filesystem::path& path, core::Workspace& workspace,

@@ -1,7 +1,8 @@
 #include "ReportTables.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <clocale>
 
 namespace qv::results {
 
@@ -35,44 +36,94 @@ std::pair<std::string_view, std::string_view> titleLines(std::string_view title)
 
 namespace {
 
-template <typename... Args>
-std::string format(const char* pattern, Args... args)
+// printf's "%*d" and "%*.*f" with the locale's decimal mark, without the
+// cost of printf: a 61000-row report formats a quarter of a million numbers.
+// std::to_chars rounds exactly as glibc's printf does.
+class NumberFormat {
+public:
+    NumberFormat() : point_(std::localeconv()->decimal_point) {}
+
+    std::string integer(int32_t value, int width) const
+    {
+        std::string out;
+        appendInteger(out, value, width);
+        return out;
+    }
+
+    static void appendInteger(std::string& out, int32_t value, int width)
+    {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        const auto size = static_cast<std::size_t>(end - digits);
+        if (size < static_cast<std::size_t>(width))
+            out.append(static_cast<std::size_t>(width) - size, ' ');
+        out.append(digits, size);
+    }
+
+    std::string fixed(double value, int width, int precision) const
+    {
+        char digits[400]; // the longest double in fixed notation, with decimals
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value,
+                                             std::chars_format::fixed, precision);
+        std::string_view text(digits, ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0);
+        const std::size_t dot = text.find('.');
+        if (dot == std::string_view::npos || point_ == ".")
+            return padded(text, width);
+        std::string localized(text.substr(0, dot));
+        localized += point_;
+        localized += text.substr(dot + 1);
+        return padded(localized, width);
+    }
+
+private:
+    static std::string padded(std::string_view text, int width)
+    {
+        const std::size_t w = static_cast<std::size_t>(width);
+        std::string out;
+        out.reserve(std::max(w, text.size()));
+        if (text.size() < w)
+            out.append(w - text.size(), ' ');
+        out += text;
+        return out;
+    }
+
+    std::string point_;
+};
+
+RowTexts intervalRowTexts(const IntervalRow& row, const NumberFormat& f)
 {
-    char text[64];
-    const int n = std::snprintf(text, sizeof text, pattern, args...);
-    if (n < 0)
-        return {};
-    if (static_cast<std::size_t>(n) < sizeof text)
-        return std::string(text, static_cast<std::size_t>(n));
-    // Only absurd magnitudes need more room than the fixed widths.
-    std::string big(static_cast<std::size_t>(n), '\0');
-    std::snprintf(big.data(), big.size() + 1, pattern, args...);
-    return big;
+    std::string label;
+    label.reserve(18);
+    NumberFormat::appendInteger(label, row.firstSample, 8);
+    label += " -";
+    NumberFormat::appendInteger(label, row.lastSample, 8);
+    return {std::move(label), f.fixed(row.force, 6, 1), f.fixed(row.speed, 6, 0),
+            f.fixed(row.power, 6, 1)};
 }
 
 } // namespace
 
 RowTexts intervalRowTexts(const IntervalRow& row)
 {
-    return {format("%8d%s%8d", row.firstSample, " -", row.lastSample),
-            format("%6.1f", double(row.force)), format("%6.0f", double(row.speed)),
-            format("%6.1f", double(row.power))};
+    return intervalRowTexts(row, NumberFormat());
 }
 
 RowTexts attemptRowTexts(int attempt, const core::AttemptResult& result)
 {
-    return {format("%8d", attempt + 1), format("%6.0f", double(result[1])),
-            format("%6.2f", double(result[2])), format("%6.2f", double(result[0]))};
+    const NumberFormat f;
+    return {f.integer(attempt + 1, 8), f.fixed(result[1], 6, 0), f.fixed(result[2], 6, 2),
+            f.fixed(result[0], 6, 2)};
 }
 
 std::vector<RowTexts> intervalTableRows(const core::MeasurementRecord& record, int32_t attempt,
                                         int32_t intervalLength)
 {
     const std::vector<IntervalRow> means = computeIntervalMeans(record, attempt, intervalLength);
+    const NumberFormat format;
     std::vector<RowTexts> rows;
     rows.reserve(means.size());
     for (const IntervalRow& row : means)
-        rows.push_back(intervalRowTexts(row));
+        rows.push_back(intervalRowTexts(row, format));
     return rows;
 }
 

@@ -56,14 +56,19 @@ TEST(ReportTables, RowTextsInACommaLocale)
 TEST(ReportTables, RowTextsMatchPrintfAcrossValues)
 {
     const NumericLocale c("C");
-    for (int k = -2000; k <= 2000; ++k) {
-        const float v = static_cast<float>(k) * 0.0125f + static_cast<float>(k % 7) * 1e-4f;
-        char one[32], zero[32];
+    std::vector<float> values{-0.0f, 0.05f, -0.05f, 2.5f, 0.125f, 1e-30f, 3.4e38f, -3.4e38f,
+                              INFINITY, -INFINITY, NAN, 123456789.0f};
+    for (int k = -20000; k <= 20000; ++k)
+        values.push_back(static_cast<float>(k) * 0.0125f + static_cast<float>(k % 7) * 1e-4f);
+    for (const float v : values) {
+        char one[64], zero[64], two[64];
         std::snprintf(one, sizeof one, "%6.1f", double(v));
         std::snprintf(zero, sizeof zero, "%6.0f", double(v));
+        std::snprintf(two, sizeof two, "%6.2f", double(v));
         const RowTexts texts = intervalRowTexts({1, 1, v, v, v});
-        ASSERT_EQ(texts[1], one);
-        ASSERT_EQ(texts[2], zero);
+        ASSERT_EQ(texts[1], one) << v;
+        ASSERT_EQ(texts[2], zero) << v;
+        ASSERT_EQ(attemptRowTexts(0, {v, v, v})[2], two) << v;
     }
 }
 

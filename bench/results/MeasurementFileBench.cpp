@@ -1,0 +1,118 @@
+// Reading and saving the largest measurement file (10 attempts of 61000
+// pairs, 4.9 MB), beside reading the same bytes into memory in the same run.
+#include "results/MeasurementFile.h"
+
+#include "core/Workspace.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct SilentReporter : qv::core::Reporter {
+    void report(const std::string& message) override { std::abort(), (void)message; }
+};
+
+// The largest file, written once into a private folder.
+struct LargestFile {
+    std::filesystem::path folder;
+    std::filesystem::path path;
+    std::unique_ptr<qv::core::Workspace> ws = std::make_unique<qv::core::Workspace>();
+
+    LargestFile()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "qvbench.XXXXXX").string();
+        folder = ::mkdtemp(tmpl.data());
+        path = folder / "largest.qvd";
+        auto& r = ws->record;
+        for (int a = 0; a < qv::core::kMaxAttempts; ++a) {
+            r.sampleCount[a] = qv::core::SampleStore::kChannelLength - 1;
+            for (int32_t i = 0; i < qv::core::SampleStore::kChannelLength; ++i) {
+                r.samples.force(a)[i] = (a * 131 + i * 17) % 4096 - 148;
+                r.samples.speed(a)[i] = 200 + (a * 29 + i * 13) % 3000;
+            }
+        }
+        r.attemptCount = qv::core::kMaxAttempts;
+        ws->subjectDetails.name = "Ján Kováč";
+        SilentReporter reporter;
+        qv::results::writeMeasurementFile(path, *ws, reporter);
+    }
+    ~LargestFile() { std::filesystem::remove_all(folder); }
+};
+
+LargestFile& largest()
+{
+    static LargestFile file;
+    return file;
+}
+
+// The yardstick: open, read the whole file into a buffer kept between runs, close.
+void BM_RawRead(benchmark::State& state)
+{
+    const auto& path = largest().path;
+    std::vector<char> buffer(std::filesystem::file_size(path) + 1);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::size_t got = 0;
+        ssize_t n;
+        while ((n = ::read(fd, buffer.data() + got, buffer.size() - got)) > 0)
+            got += static_cast<std::size_t>(n);
+        ::close(fd);
+        benchmark::DoNotOptimize(got);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(buffer.size() - 1));
+}
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+
+// The program's open: one reader kept for the session.
+void BM_ReadMeasurementFile(benchmark::State& state)
+{
+    const auto& path = largest().path;
+    auto ws = std::make_unique<qv::core::Workspace>();
+    qv::results::MeasurementFileReader reader;
+    SilentReporter reporter;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reader.read(path, *ws, reporter));
+    state.SetBytesProcessed(state.iterations()
+                            * static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_ReadMeasurementFile)->Unit(benchmark::kMillisecond);
+
+// A one-off read that allocates its staging buffer each time.
+void BM_ReadMeasurementFileOneOff(benchmark::State& state)
+{
+    const auto& path = largest().path;
+    auto ws = std::make_unique<qv::core::Workspace>();
+    SilentReporter reporter;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qv::results::readMeasurementFile(path, *ws, reporter));
+}
+BENCHMARK(BM_ReadMeasurementFileOneOff)->Unit(benchmark::kMillisecond);
+
+// Building the bytes of a save, without touching the disk.
+void BM_EncodeMeasurementFile(benchmark::State& state)
+{
+    const auto& ws = *largest().ws;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qv::results::encodeMeasurementFile(ws.record, ws.subjectDetails));
+}
+BENCHMARK(BM_EncodeMeasurementFile)->Unit(benchmark::kMillisecond);
+
+// A whole save: bytes, temporary file, fsync, rename.
+void BM_WriteMeasurementFile(benchmark::State& state)
+{
+    auto& file = largest();
+    const auto target = file.folder / "saved.qvd";
+    SilentReporter reporter;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qv::results::writeMeasurementFile(target, *file.ws, reporter));
+}
+BENCHMARK(BM_WriteMeasurementFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
