@@ -1,0 +1,286 @@
+#include "DialogTestSupport.h"
+
+#include "dialogs/KadrixDlg.h"
+
+#include <QFile>
+#include <QtTest>
+#include <map>
+
+using namespace kadrix;
+using namespace kadrix::dialogs;
+using namespace kadrix::dialogs::test;
+
+namespace {
+
+QStringList entries(QComboBox* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->itemText(i);
+    return texts;
+}
+
+reg::SubjectInfo skater()
+{
+    return { .Meno = u"Ôsmy",
+        .Priezvisko = u"Skúška",
+        .Rok = 1980,
+        .Mesiac = 5,
+        .Den = 12,
+        .Klub = u"Ice",
+        .KG = 70,
+        .CM = 180,
+        .Komentar = u"fast",
+        .Pohlavie = 1 };
+}
+
+} // namespace
+
+class KadrixDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensEmptyWithoutASubject()
+    {
+        TestRegister t;
+        t.reg.clubNames = { u"Zeta", u"alpha", u"Ice" };
+        KadrixDlg dialog(t.reg, t.messages);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Subject Dialog"));
+        QCOMPARE(dialog.givenNameEdit()->text(), QString());
+        QCOMPARE(dialog.familyNameEdit()->text(), QString());
+        for (QLineEdit* number : { dialog.dayEdit(), dialog.monthEdit(), dialog.yearEdit(),
+                 dialog.weightEdit(), dialog.heightEdit() })
+            QCOMPARE(number->text(), QStringLiteral("0"));
+        QVERIFY(dialog.femaleButton()->isChecked());
+        QCOMPARE(entries(dialog.clubList()),
+            (QStringList {
+                QStringLiteral("alpha"), QStringLiteral("Ice"), QStringLiteral("Zeta") }));
+        QCOMPARE(dialog.clubList()->currentIndex(), -1);
+    }
+
+    void opensWithTheCurrentSubject()
+    {
+        TestRegister t;
+        t.addSubject({ .Meno = u"Given", .Priezvisko = u"Family", .Rok = 1990 }, false);
+        t.addSubject(skater(), false);
+        t.reg.clubNames = { u"Ice Hockey", u"Ice", u"Aqua" };
+        t.reg.currentSubject = skater();
+        t.reg.subjectValid = true;
+        KadrixDlg dialog(t.reg, t.messages);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(dialog.givenNameEdit()->text(), QStringLiteral("Ôsmy"));
+        QCOMPARE(dialog.familyNameEdit()->text(), QStringLiteral("Skúška"));
+        QCOMPARE(dialog.dayEdit()->text(), QStringLiteral("12"));
+        QCOMPARE(dialog.monthEdit()->text(), QStringLiteral("5"));
+        QCOMPARE(dialog.yearEdit()->text(), QStringLiteral("1980"));
+        QCOMPARE(dialog.weightEdit()->text(), QStringLiteral("70"));
+        QCOMPARE(dialog.commentEdit()->text(), QStringLiteral("fast"));
+        QVERIFY(dialog.maleButton()->isChecked());
+        QCOMPARE(dialog.clubList()->currentText(),
+            QStringLiteral("Ice")); // its own club, not Ice Hockey
+        QCOMPARE(entries(dialog.searchList()),
+            (QStringList {
+                QStringLiteral("Family Given 1990"), QStringLiteral("Skúška Ôsmy 1980") }));
+        QCOMPARE(dialog.searchList()->currentText(), QStringLiteral("Skúška Ôsmy 1980"));
+        QCOMPARE(QApplication::focusWidget(), dialog.searchList());
+    }
+
+    void subjectWithoutClubGetsNoClub()
+    {
+        TestRegister t;
+        t.reg.clubNames = { u"B", u"A" };
+        t.reg.currentSubject = { .Meno = u"G", .Priezvisko = u"F", .Rok = 1 };
+        t.reg.subjectValid = true;
+        KadrixDlg dialog(t.reg, t.messages);
+        QCOMPARE(dialog.clubList()->currentIndex(), -1);
+        dialog.okButton()->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(t.reg.currentSubject.Klub, std::u16string());
+    }
+
+    void opensWithASubjectTakenFromAMeasurement()
+    {
+        TestRegister t;
+        t.reg.takeOverRecord({ .name = u"Whole Name",
+            .sex = -1,
+            .height = 175,
+            .weight = 66,
+            .comment1 = u"a",
+            .comment2 = u"b" });
+        KadrixDlg dialog(t.reg, t.messages);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(dialog.familyNameEdit()->text(), QStringLiteral("Whole Name"));
+        QCOMPARE(dialog.givenNameEdit()->text(), QString());
+        QCOMPARE(dialog.weightEdit()->text(), QStringLiteral("66"));
+        QCOMPARE(dialog.commentEdit()->text(), QStringLiteral("ab"));
+        QVERIFY(!dialog.femaleButton()->isChecked() && !dialog.maleButton()->isChecked());
+        QCOMPARE(QApplication::focusWidget(), dialog.givenNameEdit());
+    }
+
+    void okStoresTheTypedSubject()
+    {
+        TestRegister t;
+        t.reg.clubNames = { u"Ice", u"Aqua" };
+        KadrixDlg dialog(t.reg, t.messages);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClicks(dialog.givenNameEdit(), QStringLiteral("Ôsmy"));
+        QTest::keyClicks(dialog.familyNameEdit(), QStringLiteral("Two Words "));
+        dialog.dayEdit()->setText(QStringLiteral("12"));
+        dialog.monthEdit()->setText(QStringLiteral("5"));
+        dialog.yearEdit()->clear();
+        QTest::keyClicks(dialog.yearEdit(), QStringLiteral("19x80")); // digits only
+        dialog.weightEdit()->setText(QStringLiteral("70"));
+        dialog.heightEdit()->setText(QStringLiteral("180"));
+        dialog.commentEdit()->setText(QStringLiteral("a < b"));
+        dialog.clubList()->setCurrentIndex(1);
+        QTest::mouseClick(dialog.maleButton(), Qt::LeftButton);
+        QTest::keyClick(dialog.commentEdit(), Qt::Key_Return); // the default button is OK
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(t.messages.shown.isEmpty());
+        const reg::SubjectInfo expected { .Meno = u"Ôsmy",
+            .Priezvisko = u"Two Words ",
+            .Rok = 1980,
+            .Mesiac = 5,
+            .Den = 12,
+            .Klub = u"Ice",
+            .KG = 70,
+            .CM = 180,
+            .Komentar = u"a < b",
+            .Pohlavie = 1 };
+        QVERIFY(t.reg.currentSubject == expected);
+        t.reg.saveSubject();
+        QVERIFY(QFile::exists(
+            t.directory.filePath(QStringLiteral("Two Words _Ôsmy_1980/subject.xml"))));
+    }
+
+    void okRefusesInvalidFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty weight") << "weight"
+                                      << ""
+                                      << "Please enter an integer.";
+        QTest::newRow("huge height") << "height"
+                                     << "99999999999"
+                                     << "Please enter an integer.";
+        QTest::newRow("empty year") << "year"
+                                    << ""
+                                    << "Please enter an integer.";
+        QTest::newRow("no given name") << "given"
+                                       << ""
+                                       << "Given name is not specified";
+        QTest::newRow("no family name") << "family"
+                                        << ""
+                                        << "Family name is not specified";
+        QTest::newRow("slash in family name") << "family"
+                                              << "../x"
+                                              << "Family name must not contain /";
+        QTest::newRow("slash in given name") << "given"
+                                             << "a/b"
+                                             << "Given name must not contain /";
+    }
+
+    void okRefusesInvalidFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        TestRegister t;
+        KadrixDlg dialog(t.reg, t.messages);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.givenNameEdit()->setText(QStringLiteral("G"));
+        dialog.familyNameEdit()->setText(QStringLiteral("F"));
+        const std::map<QString, QLineEdit*> fields { { "weight", dialog.weightEdit() },
+            { "height", dialog.heightEdit() }, { "year", dialog.yearEdit() },
+            { "given", dialog.givenNameEdit() }, { "family", dialog.familyNameEdit() } };
+        fields.at(field)->setText(value);
+        dialog.okButton()->click();
+        QCOMPARE(t.messages.shown, QStringList { message });
+        QVERIFY(dialog.isVisible());
+        QVERIFY(t.reg.currentSubject == reg::SubjectInfo {});
+        if (message == QStringLiteral("Please enter an integer."))
+            QCOMPARE(QApplication::focusWidget(), fields.at(field));
+    }
+
+    void addClub_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("new") << "ľad"
+                             << "" << QStringList { "ICE", "ĽAD", "ľad" };
+        QTest::newRow("empty") << ""
+                               << "Club name is not specified" << QStringList { "ICE", "ĽAD" };
+        QTest::newRow("A-Z case only")
+            << "Ice"
+            << "Club name already exists" << QStringList { "ICE", "ĽAD" };
+    }
+
+    void addClub()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFETCH(QStringList, listed);
+        TestRegister t;
+        t.reg.clubNames = { u"ICE", u"ĽAD" };
+        KadrixDlg dialog(t.reg, t.messages);
+        dialog.newClubEdit()->setText(name);
+        dialog.addClubButton()->click();
+        QCOMPARE(t.messages.shown, message.isEmpty() ? QStringList() : QStringList { message });
+        QCOMPARE(entries(dialog.clubList()), listed);
+        QCOMPARE(dialog.clubList()->currentIndex(), -1);
+        QCOMPARE(dialog.newClubEdit()->text(), name);
+        dialog.cancelButton()->click(); // the club stays in the file
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        t.reg.clubNames.clear();
+        QCOMPARE(t.reg.readClubs(), message.isEmpty());
+        if (message.isEmpty())
+            QVERIFY(t.reg.clubNames == (std::vector<std::u16string> { u"ICE", u"ĽAD", u"ľad" }));
+    }
+
+    void pickUpSelectedLoadsAtOnce()
+    {
+        TestRegister t;
+        t.reg.clubNames = { u"Ice", u"Aqua" };
+        t.addSubject(skater(), false);
+        t.addSubject({ .Meno = u"Given", .Priezvisko = u"Two Words", .Rok = 1980 }, false);
+        KadrixDlg dialog(t.reg, t.messages);
+        dialog.pickUpButton()->click();
+        QCOMPARE(t.messages.shown, QStringList { QStringLiteral("Subject is not selected") });
+
+        dialog.familyNameEdit()->setText(QStringLiteral("edited"));
+        dialog.femaleButton()->setChecked(true);
+        dialog.newClubEdit()->setText(QStringLiteral("typed"));
+        dialog.searchList()->setCurrentIndex(
+            dialog.searchList()->findText(QStringLiteral("Skúška Ôsmy 1980")));
+        dialog.pickUpButton()->click();
+        QVERIFY(t.reg.currentSubject == skater());
+        QVERIFY(t.reg.subjectValid);
+        QCOMPARE(dialog.familyNameEdit()->text(), QStringLiteral("Skúška"));
+        QVERIFY(dialog.maleButton()->isChecked());
+        QCOMPARE(dialog.clubList()->currentText(), QStringLiteral("Ice"));
+        QCOMPARE(dialog.newClubEdit()->text(), QStringLiteral("typed"));
+
+        // "Two Words Given 1980" turns back into a directory that is not there.
+        t.messages.shown.clear();
+        dialog.searchList()->setCurrentIndex(
+            dialog.searchList()->findText(QStringLiteral("Two Words Given 1980")));
+        dialog.pickUpButton()->click();
+        QCOMPARE(t.messages.shown, QStringList { QStringLiteral("Cannot open file: subject.xml") });
+        QVERIFY(!t.reg.subjectValid);
+        QCOMPARE(dialog.familyNameEdit()->text(), QStringLiteral("Skúška"));
+    }
+};
+
+#include "KadrixDlgTest.moc"
+
+int runKadrixDlgTest(int argc, char** argv)
+{
+    KadrixDlgTest test;
+    return QTest::qExec(&test, argc, argv);
+}
