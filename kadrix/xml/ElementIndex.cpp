@@ -1,8 +1,30 @@
 #include "xml/ElementIndex.h"
 
+#include "xml/MemoryAdvice.h"
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 namespace kadrix::xml {
+
+void ElementIndexStore::PageDeleter::operator()(ElementEntry* page) const
+{
+    std::free(page);
+}
+
+// A full page is exactly one huge page: aligned to it, it faults in at once.
+ElementIndexStore::Page ElementIndexStore::allocatePage(std::uint32_t entries)
+{
+    static_assert(entriesPerPage * sizeof(ElementEntry) == hugePageSize);
+    const std::size_t bytes = std::size_t{entries} * sizeof(ElementEntry);
+    void* memory = entries == entriesPerPage ? std::aligned_alloc(hugePageSize, bytes) : std::malloc(bytes);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    if (entries == entriesPerPage)
+        ::madvise(memory, bytes, MADV_HUGEPAGE);
+    return Page(static_cast<ElementEntry*>(memory));
+}
 
 void ElementIndexStore::reset(std::uint32_t capacity)
 {
@@ -16,14 +38,14 @@ void ElementIndexStore::reset(std::uint32_t capacity)
     firstPageCapacity_ = 0;
     std::uint64_t wanted = capacity;
     if (wanted < entriesPerPage) {
-        pages_.push_back(std::make_unique_for_overwrite<ElementEntry[]>(wanted));
+        pages_.push_back(allocatePage(static_cast<std::uint32_t>(wanted)));
         firstPageCapacity_ = static_cast<std::uint32_t>(wanted);
         capacity_ = wanted;
         return;
     }
     firstPageCapacity_ = entriesPerPage;
     while (capacity_ < wanted) {
-        pages_.push_back(std::make_unique_for_overwrite<ElementEntry[]>(entriesPerPage));
+        pages_.push_back(allocatePage(entriesPerPage));
         capacity_ += entriesPerPage;
     }
 }
@@ -34,7 +56,7 @@ void ElementIndexStore::grow()
     if (capacity_ < entriesPerPage) {
         // The first page alone is still short of a full page: reallocate it.
         auto size = static_cast<std::uint32_t>(std::min<std::uint64_t>(wanted, entriesPerPage));
-        auto page = std::make_unique_for_overwrite<ElementEntry[]>(size);
+        Page page = allocatePage(size);
         if (!pages_.empty())
             std::copy_n(pages_[0].get(), size_, page.get());
         pages_.clear();
@@ -43,18 +65,9 @@ void ElementIndexStore::grow()
         capacity_ = size;
     }
     while (capacity_ < wanted && pages_.size() < entriesPerPage) {
-        pages_.push_back(std::make_unique_for_overwrite<ElementEntry[]>(entriesPerPage));
+        pages_.push_back(allocatePage(entriesPerPage));
         capacity_ += entriesPerPage;
     }
-}
-
-ElementIndex ElementIndexStore::add()
-{
-    if (size_ >= capacity_)
-        grow();
-    ElementIndex index = size_++;
-    (*this)[index] = ElementEntry{};
-    return index;
 }
 
 } // namespace kadrix::xml

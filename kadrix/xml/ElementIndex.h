@@ -52,16 +52,28 @@ public:
     // Forgets all entries and makes room for `capacity` without touching them.
     void reset(std::uint32_t capacity);
     // A new zeroed entry at the end; returns its index.
-    ElementIndex add();
+    ElementIndex add()
+    {
+        if (size_ >= capacity_)
+            grow();
+        ElementIndex index = size_++;
+        (*this)[index] = ElementEntry{};
+        return index;
+    }
     ElementIndex size() const { return size_; }
     std::uint64_t capacity() const { return capacity_; }
     ElementEntry& operator[](ElementIndex i) { return pages_[i >> 16][i & 0xFFFF]; }
     const ElementEntry& operator[](ElementIndex i) const { return pages_[i >> 16][i & 0xFFFF]; }
 
 private:
+    struct PageDeleter {
+        void operator()(ElementEntry* page) const;
+    };
+    using Page = std::unique_ptr<ElementEntry[], PageDeleter>;
+    static Page allocatePage(std::uint32_t entries);
     void grow();
 
-    std::vector<std::unique_ptr<ElementEntry[]>> pages_;
+    std::vector<Page> pages_;
     std::uint32_t firstPageCapacity_ = 0;
     std::uint64_t capacity_ = 0;
     ElementIndex size_ = 0;

@@ -29,7 +29,8 @@ void appendAttribute(std::u16string& out, const LogAttribute& attribute)
 // Offset of the "<" of the first entry named `event`, or npos.
 std::size_t findEntry(const std::u16string& log, std::string_view event)
 {
-    std::u16string opening = u"<" + asciiText(event);
+    std::u16string opening(1, u'<');
+    opening.append(event.begin(), event.end());
     for (std::size_t at = log.find(opening); at != std::u16string::npos; at = log.find(opening, at + 1)) {
         std::size_t after = at + opening.size();
         if (after < log.size() && (log[after] == u' ' || log[after] == u'/' || log[after] == u'>'))
@@ -60,7 +61,9 @@ void updateResult(std::u16string& log, std::string_view event, std::initializer_
         std::size_t end = log.find(u"/>", at);
         if (end == std::u16string::npos)
             return;
-        std::u16string key = u" " + asciiText(attribute.name) + u"=\"";
+        std::u16string key(1, u' ');
+        key.append(attribute.name.begin(), attribute.name.end());
+        key += u"=\"";
         std::size_t found = log.find(key, at);
         if (found != std::u16string::npos && found < end) {
             std::size_t valueStart = found + key.size();

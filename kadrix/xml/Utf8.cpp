@@ -99,6 +99,10 @@ Conversion utf8ToUtf16(std::string_view bytes, char16_t* target, std::size_t cap
         char32_t c = s[i];
         if (c < 0x80) {
             ++i;
+        } else if (c >= 0xC2 && c <= 0xDF && i + 1 < n && isContinuation(s[i + 1])) {
+            // Two-byte sequences (accented Latin letters) are the common case.
+            c = (c & 0x1Fu) << 6 | (s[i + 1] & 0x3Fu);
+            i += 2;
         } else {
             c = nextCodePoint(s, n, i);
             if (c == 0xFFFFFFFF)

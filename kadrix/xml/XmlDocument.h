@@ -86,6 +86,8 @@ public:
     // Index access: entry 0 is the document, entries 1..entryCount()-1 elements.
     ElementIndex entryCount() const { return index_.size(); }
     const ElementEntry& entry(ElementIndex element) const { return index_[element]; }
+    // Entries the index has room for (memory = capacity x 32 bytes).
+    std::uint64_t indexCapacity() const { return index_.capacity(); }
     // The element's tag name as written in its start tag.
     std::u16string_view tagName(ElementIndex element) const;
 

@@ -55,7 +55,10 @@ bool XmlDocument::setElementText(ElementIndex element, std::u16string_view value
     if (isEmptyElementTag(e)) {
         // "<b/>" becomes "<b>value</b>": the "/" gives way to the content.
         std::u16string name(tagName(element));
-        std::u16string inserted = u">" + escaped + u"</" + name;
+        std::u16string inserted(1, u'>');
+        inserted += escaped;
+        inserted += u"</";
+        inserted += name;
         splice(e.start + startTag - 2, 1, inserted, element);
         ElementEntry& edited = index_[element];
         edited.setTagLengths(startTag - 1, static_cast<std::uint32_t>(name.size() + 3));
@@ -77,14 +80,17 @@ bool XmlDocument::appendElement(std::u16string_view name, std::optional<std::u16
                                 bool withoutLineBreaks)
 {
     const std::u16string_view lineBreak = withoutLineBreaks ? u"" : u"\r\n";
-    std::u16string element = u"<" + std::u16string(name);
+    std::u16string element(1, u'<');
+    element += name;
     std::uint32_t startTag = 0;
     std::uint32_t endTag = 0;
     if (value) {
         element += u'>';
         startTag = static_cast<std::uint32_t>(element.size());
         appendEscaped(element, *value, false);
-        element += u"</" + std::u16string(name) + u">";
+        element += u"</";
+        element += name;
+        element += u'>';
         endTag = static_cast<std::uint32_t>(name.size() + 3);
     } else {
         element += u"/>";
@@ -112,7 +118,11 @@ bool XmlDocument::appendElement(std::u16string_view name, std::optional<std::u16
         const std::uint32_t parentStartTag = p.startTagLength();
         const std::uint32_t slash = p.start + parentStartTag - 2;
         std::u16string parentName(tagName(parent));
-        std::u16string inserted = u">" + std::u16string(lineBreak) + element + u"</" + parentName;
+        std::u16string inserted(1, u'>');
+        inserted += lineBreak;
+        inserted += element;
+        inserted += u"</";
+        inserted += parentName;
         elementStart = slash + 1 + static_cast<std::uint32_t>(lineBreak.size());
         splice(slash, 1, inserted, parent);
         index_[parent].setTagLengths(parentStartTag - 1, static_cast<std::uint32_t>(parentName.size() + 3));
@@ -121,7 +131,9 @@ bool XmlDocument::appendElement(std::u16string_view name, std::optional<std::u16
         const ElementEntry& p = index_[parent];
         const std::uint32_t at = p.start + p.startTagLength();
         elementStart = at + static_cast<std::uint32_t>(lineBreak.size());
-        splice(at, 0, std::u16string(lineBreak) + element, parent);
+        std::u16string inserted(lineBreak);
+        inserted += element;
+        splice(at, 0, inserted, parent);
     } else {
         // At the end of the parent's content, or of the text.
         std::size_t at = text_.size();

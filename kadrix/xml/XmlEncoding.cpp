@@ -1,5 +1,7 @@
 #include "xml/XmlEncoding.h"
 
+#include "xml/MemoryAdvice.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -169,6 +171,44 @@ Conversion decodeToUtf16(int codePage, std::string_view bytes, char16_t* target,
                                         return std::size_t{1};
                                     });
     return {produced / 2, false};
+}
+
+std::size_t appendDecoded(int codePage, std::string_view bytes, std::u16string& text, int ansiCodePage)
+{
+    const std::size_t before = text.size();
+    if (codePage <= 0)
+        codePage = ansiCodePage;
+    if (codePage != codePageUtf8) {
+        const std::size_t units = decodeToUtf16(codePage, bytes, nullptr, 0, ansiCodePage).units;
+        text.resize(before + units);
+        decodeToUtf16(codePage, bytes, text.data() + before, units, ansiCodePage);
+        return units;
+    }
+    // UTF-8 never gives more units than bytes: reserve that once and decode
+    // slice by slice through a small buffer, so the text is written only once
+    // (a counting pass and a zero-filled resize would touch it twice more).
+    text.reserve(before + bytes.size());
+    adviseHugePages(text.data(), text.capacity() * sizeof(char16_t));
+    constexpr std::size_t slice = 16384;
+    char16_t buffer[slice];
+    while (!bytes.empty()) {
+        std::size_t cut = std::min(bytes.size(), slice);
+        if (cut < bytes.size()) {
+            // End the slice before a byte that is no continuation byte: no
+            // sequence reaches past it, so slices decode as the whole would.
+            // Four continuation bytes in a row are a boundary as good.
+            auto continuation = [&](std::size_t at) { return (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80; };
+            std::size_t at = cut;
+            while (at + 3 > cut && continuation(at))
+                --at;
+            if (!continuation(at))
+                cut = at;
+        }
+        std::size_t units = utf8ToUtf16(bytes.substr(0, cut), buffer, slice).units;
+        text.append(buffer, units);
+        bytes.remove_prefix(cut);
+    }
+    return text.size() - before;
 }
 
 Conversion encodeFromUtf16(int codePage, std::u16string_view text, char* target, std::size_t capacity,

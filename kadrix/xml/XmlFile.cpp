@@ -1,5 +1,6 @@
 #include "xml/XmlFile.h"
 
+#include "xml/MemoryAdvice.h"
 #include "xml/ResultLog.h"
 #include "xml/XmlEncoding.h"
 
@@ -119,6 +120,7 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
     }
 
     auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    adviseHugePages(buffer.get(), size);
     const std::size_t first = std::min(size, sniffSize);
     if (!readFully(fd, buffer.get(), first))
         return fail();
@@ -138,8 +140,8 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
     }
     if (begin == 0) {
         std::string_view head(buffer.get(), first);
-        std::u16string headText(utf8ToUtf16(head, nullptr, 0).units, u'\0');
-        utf8ToUtf16(head, headText.data(), headText.size());
+        std::u16string headText;
+        appendDecoded(codePageUtf8, head, headText, ansiCodePage);
         encoding = encodingFromText(headText);
         if (encoding.empty() && buffer[0] == '<')
             encoding = u"UTF-8";
@@ -152,6 +154,8 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
     if (unitSize == 2) {
         count /= 2;
         addResult(resultLog, "read", {{"encoding", encoding}, {"length", lengthText(count)}});
+        text.reserve(count);
+        adviseHugePages(text.data(), count * sizeof(char16_t));
         text.resize(count);
         const auto* bytes = reinterpret_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < count; ++i)
@@ -181,9 +185,7 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
             addResult(resultLog, "utf8_detection");
         }
         const int codePage = std::max(codePageForName(encoding), 0);
-        const std::size_t units = decodeToUtf16(codePage, bytes, nullptr, 0, ansiCodePage).units;
-        text.resize(units);
-        decodeToUtf16(codePage, bytes, text.data(), units, ansiCodePage);
+        const std::size_t units = appendDecoded(codePage, bytes, text, ansiCodePage);
         addResult(resultLog, "converted_to", {{"encoding", u"UTF-16"}, {"length", lengthText(units)}});
     }
     if (::close(fd) != 0)

@@ -101,3 +101,23 @@ TEST(XmlEncoding, SystemConverterWithTheAnsiSetting)
 
 } // namespace
 } // namespace kadrix::xml
+
+namespace kadrix::xml {
+namespace {
+
+TEST(XmlEncoding, SlicedUtf8DecodingEqualsDecodingTheWhole)
+{
+    // Sequences and broken sequences straddling every slice boundary.
+    std::string bytes;
+    const char* pieces[] = {"a", "\xC5\xA1", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80", "\xC5", "\xF0\x9F", "\xBF\xBF\xBF\xBF"};
+    for (unsigned i = 0; bytes.size() < 200000; i = i * 1103515245 + 12345)
+        bytes += pieces[(i >> 16) % std::size(pieces)];
+    std::u16string whole(utf8ToUtf16(bytes, nullptr, 0).units, u'\0');
+    utf8ToUtf16(bytes, whole.data(), whole.size());
+    std::u16string sliced = u"x";
+    EXPECT_EQ(appendDecoded(codePageUtf8, bytes, sliced, 1250), whole.size());
+    EXPECT_TRUE(sliced.substr(1) == whole);
+}
+
+} // namespace
+} // namespace kadrix::xml
