@@ -38,8 +38,17 @@ void syncFolder(const std::filesystem::path& target)
 
 } // namespace
 
-SaveOutcome saveFileAtomically(const std::filesystem::path& target, std::string_view bytes)
+SaveOutcome saveFileAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
+    // Saving over a link replaces the file it names, not the link.
+    std::error_code ec;
+    std::filesystem::path target = path;
+    if (std::filesystem::is_symlink(path, ec)) {
+        target = std::filesystem::weakly_canonical(path, ec);
+        if (ec)
+            return failed(SaveOutcome::NotCreated, ec.value());
+    }
+
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))

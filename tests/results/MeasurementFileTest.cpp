@@ -245,6 +245,16 @@ TEST_F(MeasurementFile, SaveReplacesTheOldFileWhole)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST_F(MeasurementFile, SaveThroughALinkReplacesTheLinkedFile)
+{
+    std::filesystem::create_directory(dir / "store");
+    std::ofstream(dir / "store" / "m.qvd") << "old";
+    std::filesystem::create_symlink(dir / "store" / "m.qvd", dir / "link.qvd");
+    ASSERT_TRUE(writeMeasurementFile(dir / "link.qvd", *ws, reporter));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.qvd"));
+    EXPECT_EQ(readAll(dir / "store" / "m.qvd"), encodeMeasurementFile(ws->record, ws->subjectDetails));
+}
+
 TEST_F(MeasurementFile, WriterKeepsCountsReadable)
 {
     ws->record.attemptCount = 2;
