@@ -1,14 +1,321 @@
 #include "MainFrame.h"
 
+#include "AboutDlg.h"
+#include "CommandIds.h"
+#include "CommandTable.h"
+#include "DialogBar.h"
+#include "QtOperatorPrompts.h"
+#include "ThalvimorView.h"
+#include "ToolbarIcons.h"
+#include "YaxesDlg.h"
+
 #include "core/Workspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
 
 namespace qv::app {
 
-CMainFrame::CMainFrame(core::Workspace& workspace, QWidget* parent)
-    : QMainWindow(parent), workspace_(workspace)
+namespace {
+
+const QString kNotSaved = QStringLiteral("Data not saved. Save?");
+
+QString dialogFilter(std::string_view filter)
 {
+    return QString::fromLatin1(filter.data(), qsizetype(filter.size()));
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(core::Workspace& workspace, QWidget* parent)
+    : CMainFrame(workspace, FrameContext{}, parent)
+{
+}
+
+CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, QWidget* parent)
+    : QMainWindow(parent), ws_(workspace), context_(context)
+{
+    if (!context_.prompts)
+        ownPrompts_ = std::make_unique<QtOperatorPrompts>(this);
+    prompts_ = context_.prompts ? context_.prompts : ownPrompts_.get();
+
     setWindowTitle(QStringLiteral("Pendarik - Quorvalenta"));
+    setWindowIcon(QIcon(programPicture(64)));
+    view_ = new CThalvimorView(ws_, *this, this);
+    setCentralWidget(view_);
+    createMenus();
+    createToolBar();
+    createStatusBar();
+    connectCommands();
+    updateCommandStates();
+
+    // The flags change outside the frame too (a running test); check them
+    // whenever the program is idle, as often as a person can notice.
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, &CMainFrame::updateCommandStates);
+    idle->start(100);
     resize(800, 600);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::createAction(int id)
+{
+    const CommandInfo* info = findCommand(id);
+    auto* action = new QAction(QString::fromLatin1(info->menuText), this);
+    if (info->shortcut)
+        action->setShortcut(QKeySequence(QString::fromLatin1(info->shortcut)));
+    action->setStatusTip(QString::fromLatin1(info->prompt));
+    action->setToolTip(QString::fromLatin1(info->tooltip));
+    action->setIcon(commandIcon(id));
+    action->setIconVisibleInMenu(false);
+    actions_.insert(id, action);
+    addAction(action); // shortcuts work without a menu item too
+    return action;
+}
+
+void CMainFrame::createMenus()
+{
+    QMap<QString, QMenu*> popups;
+    for (const CommandInfo& info : commandTable()) {
+        QAction* action = createAction(info.id);
+        if (!info.popup)
+            continue;
+        const QString popup = QString::fromLatin1(info.popup);
+        if (!popups.contains(popup)) {
+            QMenu* menu = menuBar()->addMenu(popup);
+            connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
+            popups.insert(popup, menu);
+        }
+        QMenu* menu = popups.value(popup);
+        if (info.id == cmd::Print || info.id == cmd::Exit)
+            menu->addSeparator();
+        menu->addAction(action);
+    }
+}
+
+void CMainFrame::createToolBar()
+{
+    toolBar_ = new QToolBar(QStringLiteral("Toolbar"), this);
+    toolBar_->setObjectName(QStringLiteral("toolbar59392"));
+    toolBar_->setIconSize(QSize(19, 17));
+    for (int id : toolbarLayout()) {
+        if (id == 0)
+            toolBar_->addSeparator();
+        else
+            toolBar_->addAction(actions_.value(id));
+    }
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+}
+
+void CMainFrame::createStatusBar()
+{
+    statusBar()->addWidget(new QLabel(QStringLiteral("Ready"), this), 1);
+    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+        auto* label = new QLabel(QString::fromLatin1(indicator), this);
+        label->setEnabled(false);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusBar()->addPermanentWidget(label);
+    }
+}
+
+void CMainFrame::connectCommands()
+{
+    auto on = [this](int id, auto handler) {
+        connect(actions_.value(id), &QAction::triggered, this, handler);
+    };
+    on(cmd::Open, [this] { openMeasurement(results::OpenCommand::Open); });
+    on(cmd::OpenPower, [this] { openMeasurement(results::OpenCommand::OpenPower); });
+    on(cmd::Save, [this] { saveMeasurement(); });
+    on(cmd::Print, [this] { print(); });
+    on(cmd::PrintPreview, [this] { printPreview(); });
+    on(cmd::PrintSetup, [this] { printSetup(); });
+    on(cmd::Exit, [this] { close(); });
+    on(cmd::GraphSetup, [this] { graphSetup(); });
+    on(cmd::About, [this] { about(); });
+    on(cmd::CurveGraph, [this] { view_->showCurveGraph(); });
+    for (QAction* action : std::as_const(actions_))
+        connect(action, &QAction::triggered, this, &CMainFrame::updateCommandStates,
+                Qt::QueuedConnection);
+}
+
+bool CMainFrame::runCommand(int id)
+{
+    QAction* action = actions_.value(id);
+    if (id == cmd::ResetView) {
+        view_->resetView();
+        return true;
+    }
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+void CMainFrame::updateCommandStates()
+{
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
+        it.value()->setEnabled(commandEnabled(it.key(), ws_.record));
+}
+
+void CMainFrame::showDialogBar(int templateId)
+{
+    hideDialogBar();
+    DialogBar* bar = DialogBar::create(templateId);
+    if (!bar)
+        return;
+    dialogBar_ = bar;
+    connect(bar, &DialogBar::commandIssued, view_, &CThalvimorView::onBarCommand);
+    connect(bar, &DialogBar::selectionChanged, view_, &CThalvimorView::onBarSelection);
+    barDock_ = new QToolBar(QStringLiteral("Dialog bar"), this);
+    barDock_->setObjectName(QString::number(templateId));
+    barDock_->setMovable(false);
+    barDock_->setFloatable(false);
+    barDock_->addWidget(bar);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, barDock_);
+}
+
+void CMainFrame::hideDialogBar()
+{
+    if (!barDock_)
+        return;
+    removeToolBarBreak(barDock_);
+    removeToolBar(barDock_);
+    delete barDock_;
+    barDock_ = nullptr;
+    dialogBar_ = nullptr;
+}
+
+void CMainFrame::showBarControl(int controlId, bool visible)
+{
+    if (dialogBar_)
+        dialogBar_->showControl(controlId, visible);
+}
+
+int CMainFrame::selectedIndex(int controlId) const
+{
+    return dialogBar_ ? dialogBar_->selectedIndex(controlId) : -1;
+}
+
+void CMainFrame::fillDropDown(int controlId, const QStringList& texts, int selection)
+{
+    if (dialogBar_)
+        dialogBar_->fillDropDown(controlId, texts, selection);
+}
+
+void CMainFrame::askToSaveFirst()
+{
+    if (ws_.record.dataSaved == 0 && prompts_->askYesNo(kNotSaved))
+        saveMeasurement();
+}
+
+bool CMainFrame::saveMeasurement()
+{
+    const results::FileType& type = results::saveFileType(ws_.record.powerTest);
+    QString proposed = QString::fromStdString(context_.dataDirectory.string());
+    if (!lastFilePath_.isEmpty())
+        proposed = QString::fromStdString((context_.dataDirectory / lastFilePath_.toStdString()).string());
+    const auto chosen = prompts_->saveFileName(proposed, dialogFilter(type.nameFilter),
+                                               dialogFilter(type.defaultExtension.substr(1)));
+    if (!chosen)
+        return false;
+    lastFilePath_ = *chosen;
+    return results::writeMeasurementFile(lastFilePath_.toStdString(), ws_, *prompts_);
+}
+
+void CMainFrame::openMeasurement(results::OpenCommand command)
+{
+    askToSaveFirst();
+    lastFilePath_.clear();
+    const results::FileType& type = results::openFileType(command);
+    const auto chosen = prompts_->openFileName(QString::fromStdString(context_.dataDirectory.string()),
+                                               dialogFilter(type.nameFilter));
+    if (!chosen)
+        return;
+    lastFilePath_ = *chosen;
+    auto& record = ws_.record;
+    record.powerTest = results::powerTestBeforeRead(command);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool read = reader_.read(lastFilePath_.toStdString(), ws_, *prompts_);
+    QApplication::restoreOverrideCursor();
+    if (!read)
+        return;
+    record.powerTest = results::powerTestAfterRead(command);
+    record.resultsReady = 1;
+    view_->resetView();
+    view_->showCurveGraph();
+    updateCommandStates();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    // Closing would lose a recording that was never saved: offer to save it
+    // and stay open when the save does not happen.
+    if (ws_.record.dataSaved == 0 && prompts_->askYesNo(kNotSaved) && !saveMeasurement()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+QPrinter& CMainFrame::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+void CMainFrame::printPage(QPrinter& printer)
+{
+    QPainter painter(&printer);
+    view_->printPage(painter, printer.resolution() / 25.4);
+}
+
+void CMainFrame::print()
+{
+    QPrintDialog dialog(&printer(), this);
+    dialog.setMinMax(1, 1);
+    if (dialog.exec() == QDialog::Accepted)
+        printPage(printer());
+}
+
+void CMainFrame::printPreview()
+{
+    QPrintPreviewDialog preview(&printer(), this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { printPage(*p); });
+    preview.exec();
+}
+
+void CMainFrame::printSetup()
+{
+    QPageSetupDialog dialog(&printer(), this);
+    dialog.exec();
+}
+
+void CMainFrame::graphSetup()
+{
+    CYaxesDlg dialog(ws_.settings.graphSettings, *prompts_, this);
+    dialog.exec();
+    view_->repaint();
+}
+
+void CMainFrame::about()
+{
+    CAboutDlg dialog(this);
+    dialog.exec();
 }
 
 } // namespace qv::app

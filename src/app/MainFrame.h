@@ -1,6 +1,20 @@
 #pragma once
 
+#include "DialogBarHost.h"
+
+#include "results/FileTypes.h"
+#include "results/MeasurementFile.h"
+
 #include <QMainWindow>
+#include <QMap>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class QAction;
+class QPrinter;
+class QToolBar;
 
 namespace qv::core {
 struct Workspace;
@@ -8,14 +22,78 @@ struct Workspace;
 
 namespace qv::app {
 
-// The program's main window.
-class CMainFrame : public QMainWindow {
+class CThalvimorView;
+class DialogBar;
+class OperatorPrompts;
+class QtOperatorPrompts;
+
+// What the frame needs from start-up.
+struct FrameContext {
+    std::filesystem::path dataDirectory;
+    std::string initialFileName;
+    // Dialogs and messages; the frame's own Qt prompts when null.
+    OperatorPrompts* prompts = nullptr;
+};
+
+// The program's main window: menu, toolbar, status bar, one dialog bar at
+// a time and the view.
+class CMainFrame : public QMainWindow, public DialogBarHost {
     Q_OBJECT
 public:
     explicit CMainFrame(core::Workspace& workspace, QWidget* parent = nullptr);
+    CMainFrame(core::Workspace& workspace, const FrameContext& context, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CThalvimorView* view() const { return view_; }
+    DialogBar* dialogBar() const { return dialogBar_; }
+    QAction* commandAction(int id) const { return actions_.value(id); }
+    // Issues a command as a menu item would: only when it is enabled.
+    bool runCommand(int id);
+    // Enables and disables the commands by the record's flags.
+    void updateCommandStates();
+    const QString& lastFilePath() const { return lastFilePath_; }
+
+    void showDialogBar(int templateId) override;
+    void hideDialogBar() override;
+    void showBarControl(int controlId, bool visible) override;
+    int selectedIndex(int controlId) const override;
+    void fillDropDown(int controlId, const QStringList& texts, int selection) override;
+
+    // Save (32781); true when the file was written.
+    bool saveMeasurement();
+    // Open (57601) and Open Power (32824).
+    void openMeasurement(results::OpenCommand command);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    core::Workspace& workspace_;
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    QAction* createAction(int id);
+    void connectCommands();
+    void askToSaveFirst();
+    void printPage(QPrinter& printer);
+    void print();
+    void printPreview();
+    void printSetup();
+    void graphSetup();
+    void about();
+    QPrinter& printer();
+
+    core::Workspace& ws_;
+    FrameContext context_;
+    std::unique_ptr<QtOperatorPrompts> ownPrompts_;
+    OperatorPrompts* prompts_;
+    CThalvimorView* view_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QToolBar* barDock_ = nullptr;
+    DialogBar* dialogBar_ = nullptr;
+    QMap<int, QAction*> actions_;
+    QString lastFilePath_;
+    results::MeasurementFileReader reader_;
+    std::unique_ptr<QPrinter> printer_;
 };
 
 } // namespace qv::app

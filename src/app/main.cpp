@@ -17,6 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvalenta"));
     QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
 
+    qv::app::SignalQuit signalQuit;
     auto workspace = std::make_unique<qv::core::Workspace>();
     const qv::app::StartupContext startup =
         qv::app::prepareStartup(QApplication::applicationDirPath(), QApplication::arguments());
@@ -29,10 +30,15 @@ int main(int argc, char* argv[])
 
     qv::core::ensureDataDirectory(startup.paths.dataDirectory);
 
-    qv::app::SignalQuit signalQuit;
-    qv::app::CMainFrame frame(*workspace);
-    frame.show();
-    const int code = QApplication::exec();
+    int code = 0;
+    if (!signalQuit.requested()) {
+        qv::app::FrameContext context;
+        context.dataDirectory = startup.paths.dataDirectory;
+        context.initialFileName = startup.commandLine.initialFileName;
+        qv::app::CMainFrame frame(*workspace, context);
+        frame.show();
+        code = QApplication::exec();
+    }
 
     qv::core::WriteCalibrationFile(startup.paths.calibrationPath, workspace->settings);
     return code;

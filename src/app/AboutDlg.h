@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QDialog>
+
+namespace qv::app {
+
+// "About Xurel_Quorvalenta": name, version and the program's picture.
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+};
+
+} // namespace qv::app

@@ -1,0 +1,159 @@
+#include "DialogBar.h"
+
+#include "CommandIds.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv::app {
+
+namespace {
+
+const QStringList kParameters{QStringLiteral("F (N)"), QStringLiteral("Speed (m/s)"),
+                              QStringLiteral("Power (W)")};
+
+} // namespace
+
+DialogBar* DialogBar::create(int templateId, QWidget* parent)
+{
+    switch (templateId) {
+    case bar::Digital:
+    case bar::BarGraph:
+    case bar::CurveGraph:
+    case bar::Test:
+        return new DialogBar(templateId, parent);
+    default:
+        return nullptr;
+    }
+}
+
+DialogBar::DialogBar(int templateId, QWidget* parent) : QWidget(parent), templateId_(templateId)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 2, 6, 2);
+    row->setSpacing(8);
+    switch (templateId) {
+    case bar::CurveGraph: buildCurveGraphBar(row); break;
+    case bar::Digital: buildDigitalBar(row); break;
+    case bar::Test: buildTestBar(row); break;
+    case bar::BarGraph: buildBarGraphBar(row); break;
+    default: break;
+    }
+    row->addStretch(1);
+}
+
+void DialogBar::buildCurveGraphBar(QBoxLayout* row)
+{
+    addDropDown(row, cmd::Y1Parameter, QStringLiteral("Y1 parameter"), kParameters);
+    QBoxLayout* xl = addGroup(row, QStringLiteral("XL"));
+    addButton(xl, cmd::CursorLeftLeft, QStringLiteral("<<"), 34);
+    addButton(xl, cmd::CursorLeftRight, QStringLiteral(">>"), 34);
+    addButton(row, cmd::Zoom, QStringLiteral("Zoom"));
+    addButton(row, cmd::Cut, QStringLiteral("Cut"));
+    addDropDown(row, cmd::Repetition, QStringLiteral("Repetition:"),
+                {QStringLiteral("x"), QStringLiteral("c")});
+    QBoxLayout* xr = addGroup(row, QStringLiteral("XR"));
+    addButton(xr, cmd::CursorRightLeft, QStringLiteral("<<"), 34);
+    addButton(xr, cmd::CursorRightRight, QStringLiteral(">>"), 34);
+    addDropDown(row, cmd::Y2Parameter, QStringLiteral("Y2 parameter"), kParameters);
+}
+
+void DialogBar::buildDigitalBar(QBoxLayout* row)
+{
+    addDropDown(row, cmd::IntervalSelector, QString(), {});
+    addButton(row, cmd::Copy, QStringLiteral("Copy"));
+    addButton(row, cmd::CopyAll, QStringLiteral("Copy All"));
+    addButton(row, cmd::ExportXml, QStringLiteral("Export xml"));
+    addDropDown(row, cmd::Repetition, QStringLiteral("Repetition:"), {});
+}
+
+void DialogBar::buildTestBar(QBoxLayout* row)
+{
+    addButton(row, cmd::Start, QStringLiteral("START"));
+    addButton(row, cmd::Stop, QStringLiteral("STOP"));
+    addButton(row, cmd::ExitTest, QStringLiteral("EXIT"));
+    addButton(row, cmd::Ignore, QStringLiteral("IGNORE"));
+    auto* speed = new QLineEdit(this);
+    speed->setMaximumWidth(80);
+    row->addWidget(speed);
+    controls_.insert(cmd::SpeedField, speed);
+    for (int hidden : {cmd::Stop, cmd::Ignore, cmd::SpeedField})
+        showControl(hidden, false);
+}
+
+void DialogBar::buildBarGraphBar(QBoxLayout* row)
+{
+    addButton(row, cmd::BarPrevious, QStringLiteral("<<"), 34);
+    addButton(row, cmd::BarNext, QStringLiteral(">>"), 34);
+}
+
+void DialogBar::addButton(QBoxLayout* layout, int id, const QString& text, int width)
+{
+    auto* button = new QPushButton(text, this);
+    if (width > 0)
+        button->setFixedWidth(width);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, id] { emit commandIssued(id); });
+    layout->addWidget(button);
+    controls_.insert(id, button);
+}
+
+void DialogBar::addDropDown(QBoxLayout* layout, int id, const QString& caption,
+                            const QStringList& items)
+{
+    auto* column = new QVBoxLayout;
+    column->setSpacing(1);
+    if (!caption.isEmpty())
+        column->addWidget(new QLabel(caption, this));
+    auto* combo = new QComboBox(this);
+    combo->addItems(items);
+    combo->setMinimumWidth(110);
+    connect(combo, &QComboBox::activated, this,
+            [this, id](int index) { emit selectionChanged(id, index); });
+    column->addWidget(combo);
+    layout->addLayout(column);
+    controls_.insert(id, combo);
+}
+
+QBoxLayout* DialogBar::addGroup(QBoxLayout* layout, const QString& title)
+{
+    auto* group = new QGroupBox(title, this);
+    auto* inner = new QHBoxLayout(group);
+    inner->setContentsMargins(4, 0, 4, 2);
+    layout->addWidget(group);
+    return inner;
+}
+
+QComboBox* DialogBar::dropDown(int id) const
+{
+    return qobject_cast<QComboBox*>(controls_.value(id));
+}
+
+void DialogBar::showControl(int id, bool visible)
+{
+    if (QWidget* w = controls_.value(id))
+        w->setVisible(visible);
+}
+
+int DialogBar::selectedIndex(int id) const
+{
+    const QComboBox* combo = dropDown(id);
+    return combo ? combo->currentIndex() : -1;
+}
+
+void DialogBar::fillDropDown(int id, const QStringList& texts, int selection)
+{
+    QComboBox* combo = dropDown(id);
+    if (!combo)
+        return;
+    combo->clear();
+    combo->addItems(texts);
+    combo->setCurrentIndex(selection);
+}
+
+} // namespace qv::app

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+
+namespace qv::app {
+
+// What the main frame offers the view and the procedures for its one
+// dialog bar.
+class DialogBarHost {
+public:
+    virtual ~DialogBarHost() = default;
+    // Replaces the current bar by the one of `templateId`.
+    virtual void showDialogBar(int templateId) = 0;
+    virtual void hideDialogBar() = 0;
+    virtual void showBarControl(int controlId, bool visible) = 0;
+    virtual int selectedIndex(int controlId) const = 0;
+    virtual void fillDropDown(int controlId, const QStringList& texts, int selection) = 0;
+};
+
+} // namespace qv::app

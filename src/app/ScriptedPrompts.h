@@ -1,0 +1,34 @@
+#pragma once
+
+#include "OperatorPrompts.h"
+
+#include <QStringList>
+
+#include <deque>
+
+namespace qv::app {
+
+// Answers from a script, for tests: questions take the queued answers in
+// order (No when none is left), file dialogs the queued names (cancel when
+// none is left). Every text shown is recorded.
+class ScriptedPrompts : public OperatorPrompts {
+public:
+    std::deque<bool> answers;
+    std::deque<QString> fileNames;
+
+    QStringList messages;
+    QStringList questions;
+    QStringList fileFilters;
+    QStringList proposedNames;
+
+    void message(const QString& text) override { messages << text; }
+    bool askYesNo(const QString& text) override;
+    std::optional<QString> openFileName(const QString& directory, const QString& filter) override;
+    std::optional<QString> saveFileName(const QString& proposed, const QString& filter,
+                                        const QString& defaultSuffix) override;
+
+private:
+    std::optional<QString> nextFileName();
+};
+
+} // namespace qv::app

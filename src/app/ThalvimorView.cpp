@@ -1,0 +1,313 @@
+#include "ThalvimorView.h"
+
+#include "CommandIds.h"
+#include "DialogBarHost.h"
+
+#include "core/Workspace.h"
+#include "render/CursorReadouts.h"
+#include "render/HeaderStrip.h"
+#include "render/PaperPage.h"
+#include "render/Surface.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace qv::app {
+
+namespace {
+
+QRect widgetRect(const render::Rect& r)
+{
+    // both edges included: cursor lines lie on the right edge too
+    return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
+}
+
+} // namespace
+
+CThalvimorView::CThalvimorView(core::Workspace& workspace, DialogBarHost& host, QWidget* parent)
+    : QWidget(parent), ws_(workspace), host_(host)
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setMinimumSize(740, 460);
+}
+
+render::CurveGraphInput CThalvimorView::graphInput() const
+{
+    render::CurveGraphInput in;
+    in.record = &ws_.record;
+    in.settings = &ws_.settings.graphSettings;
+    in.selectedAttempt = selectedAttempt_;
+    in.y1Quantity = y1Quantity_;
+    in.y2Quantity = y2Quantity_;
+    in.windowStart = windowStart_;
+    in.windowEnd = windowEnd_;
+    in.lastIndex = windowEnd_;
+    if (displayMode_ == DisplayMode::LiveForceTest && selectedAttempt_ >= 0 &&
+        selectedAttempt_ < core::kMaxAttempts)
+        in.lastIndex = ws_.record.sampleCount[std::size_t(selectedAttempt_)];
+    in.cursorLeft = cursorLeft_;
+    in.cursorRight = cursorRight_;
+    return in;
+}
+
+void CThalvimorView::resetView()
+{
+    displayMode_ = DisplayMode::None;
+    host_.hideDialogBar();
+    liveCanvas_ = QImage();
+    update();
+}
+
+void CThalvimorView::showCurveGraph()
+{
+    auto& record = ws_.record;
+    if (displayMode_ == DisplayMode::CurveGraph || record.sampleCount[0] == 0)
+        return;
+    auto& settings = ws_.settings.graphSettings;
+    if (record.powerTest == 0) {
+        settings.y1Quantity = core::Force;
+        settings.y2Quantity = core::Speed;
+    }
+    y1Quantity_ = settings.y1Quantity;
+    y2Quantity_ = settings.y2Quantity;
+    selectedAttempt_ = 0;
+    windowStart_ = cursorLeft_ = 0;
+    windowEnd_ = cursorRight_ = record.sampleCount[0];
+
+    host_.showDialogBar(bar::CurveGraph);
+    QStringList attempts;
+    for (int i = 1; i <= std::min<int32_t>(record.attemptCount, core::kMaxAttempts); ++i)
+        attempts << QStringLiteral("Attempt No. %1").arg(i);
+    host_.fillDropDown(cmd::Repetition, attempts, 0);
+    host_.fillDropDown(cmd::Y1Parameter,
+                       {QStringLiteral("F (N)"), QStringLiteral("Speed (m/s)"), QStringLiteral("Power (W)")},
+                       y1Quantity_);
+    host_.fillDropDown(cmd::Y2Parameter,
+                       {QStringLiteral("F (N)"), QStringLiteral("Speed (m/s)"), QStringLiteral("Power (W)")},
+                       y2Quantity_);
+    displayMode_ = DisplayMode::CurveGraph;
+    liveCanvas_ = QImage();
+    repaint();
+}
+
+void CThalvimorView::onBarCommand(int id)
+{
+    if (displayMode_ != DisplayMode::CurveGraph)
+        return;
+    switch (id) {
+    case cmd::Zoom:
+        windowStart_ = cursorLeft_;
+        windowEnd_ = cursorRight_;
+        repaint();
+        break;
+    case cmd::CursorLeftLeft:
+    case cmd::CursorLeftRight:
+    case cmd::CursorRightLeft:
+    case cmd::CursorRightRight:
+        moveCursor(id);
+        break;
+    case cmd::Cut:
+        cut();
+        break;
+    default:
+        break;
+    }
+}
+
+void CThalvimorView::onBarSelection(int id, int index)
+{
+    if (index < 0)
+        return;
+    auto& settings = ws_.settings.graphSettings;
+    switch (id) {
+    case cmd::Y1Parameter:
+        y1Quantity_ = settings.y1Quantity = index;
+        break;
+    case cmd::Y2Parameter:
+        y2Quantity_ = settings.y2Quantity = index;
+        break;
+    case cmd::Repetition:
+        selectAttempt(index);
+        break;
+    default:
+        return;
+    }
+    repaint();
+}
+
+void CThalvimorView::selectAttempt(int index)
+{
+    if (index >= core::kMaxAttempts)
+        return;
+    selectedAttempt_ = index;
+    if (displayMode_ == DisplayMode::CurveGraph) {
+        windowStart_ = cursorLeft_ = 0;
+        windowEnd_ = cursorRight_ = ws_.record.sampleCount[std::size_t(index)];
+    }
+}
+
+void CThalvimorView::moveCursor(int id)
+{
+    switch (id) {
+    case cmd::CursorLeftLeft:
+        if (cursorLeft_ > windowStart_)
+            --cursorLeft_;
+        break;
+    case cmd::CursorLeftRight:
+        if (cursorLeft_ < cursorRight_ - 1)
+            ++cursorLeft_;
+        break;
+    case cmd::CursorRightLeft:
+        if (cursorRight_ > cursorLeft_ + 1)
+            --cursorRight_;
+        break;
+    case cmd::CursorRightRight:
+        if (cursorRight_ < windowEnd_)
+            ++cursorRight_;
+        break;
+    default:
+        return;
+    }
+    repaintCursorRegions();
+}
+
+void CThalvimorView::cut()
+{
+    const int32_t a = selectedAttempt_;
+    if (a < 0 || a >= core::kMaxAttempts || cursorLeft_ < 0)
+        return;
+    // the samples kept must lie inside the attempt's storage
+    const int32_t n = std::min(cursorRight_, core::SampleStore::kChannelLength - 1) - cursorLeft_;
+    if (n < 0)
+        return;
+    auto& record = ws_.record;
+    record.sampleCount[std::size_t(a)] = n;
+    int32_t* force = record.samples.force(a);
+    int32_t* speed = record.samples.speed(a);
+    for (int32_t i = 0; i <= n; ++i) {
+        force[i] = force[i + cursorLeft_];
+        speed[i] = speed[i + cursorLeft_];
+    }
+    windowStart_ = cursorLeft_ = 0;
+    windowEnd_ = cursorRight_ = n;
+    repaint();
+}
+
+void CThalvimorView::repaintCursorRegions()
+{
+    repaint(QRegion(widgetRect(render::kReadoutPanelRect)) + widgetRect(render::kCurvePlotRect));
+}
+
+void CThalvimorView::mousePressEvent(QMouseEvent* event)
+{
+    const bool left = event->button() == Qt::LeftButton;
+    const bool right = event->button() == Qt::RightButton;
+    if (displayMode_ != DisplayMode::CurveGraph || (!left && !right))
+        return;
+    const QPoint p = event->position().toPoint();
+    const render::Rect& plot = render::kCurvePlotRect;
+    if (p.x() < plot.left || p.x() >= plot.right || p.y() < plot.top || p.y() >= plot.bottom)
+        return;
+    // no scale yet (or an empty window): no sample under the pointer
+    if (scales_.pixelsPerSample <= 0.0)
+        return;
+    const int64_t s = static_cast<int64_t>((p.x() - plot.left) / scales_.pixelsPerSample) + windowStart_;
+    if (left && s != cursorLeft_ && s < cursorRight_)
+        cursorLeft_ = static_cast<int32_t>(s);
+    else if (right && s != cursorRight_ && s > cursorLeft_)
+        cursorRight_ = static_cast<int32_t>(s);
+    else
+        return;
+    repaintCursorRegions();
+}
+
+void CThalvimorView::beginLiveGraph(DisplayMode liveMode, int32_t y1, int32_t y2, int32_t windowEnd)
+{
+    displayMode_ = liveMode;
+    y1Quantity_ = y1;
+    y2Quantity_ = y2;
+    windowStart_ = cursorLeft_ = 0;
+    windowEnd_ = cursorRight_ = windowEnd;
+    liveCanvas_ = QImage();
+    repaint();
+}
+
+void CThalvimorView::extendLiveGraph(int32_t drawnCount, int32_t recordedCount)
+{
+    if (displayMode_ != DisplayMode::LiveForceTest && displayMode_ != DisplayMode::LivePowerTest)
+        return;
+    if (liveCanvas_.isNull()) {
+        renderLiveCanvas();
+    } else {
+        QPainter painter(&liveCanvas_);
+        auto surface = render::Surface::screen(painter);
+        render::extendCurveGraph(surface, render::kCurvePlotRect, graphInput(), scales_, drawnCount,
+                                 recordedCount);
+    }
+    update(widgetRect(render::kCurvePlotRect));
+}
+
+void CThalvimorView::renderLiveCanvas()
+{
+    liveCanvas_ = QImage(size().expandedTo(QSize(740, 460)), QImage::Format_RGB32);
+    liveCanvas_.fill(Qt::white);
+    QPainter painter(&liveCanvas_);
+    auto surface = render::Surface::screen(painter);
+    if (ws_.record.resultsReady)
+        render::drawHeaderStrip(surface, render::kHeaderStripRect,
+                                {selectedAttempt_, ws_.subjectDetails.name, ws_.record.testDateTime});
+    scales_ = render::drawCurveGraph(surface, render::kCurvePlotRect, graphInput());
+}
+
+void CThalvimorView::paintView(QPainter& painter)
+{
+    auto surface = render::Surface::screen(painter);
+    if (ws_.record.resultsReady)
+        render::drawHeaderStrip(surface, render::kHeaderStripRect,
+                                {selectedAttempt_, ws_.subjectDetails.name, ws_.record.testDateTime});
+    switch (displayMode_) {
+    case DisplayMode::CurveGraph: {
+        render::CursorReadoutInput readouts{&ws_.record, selectedAttempt_, y1Quantity_, y2Quantity_,
+                                            cursorLeft_, cursorRight_};
+        render::drawCursorReadouts(surface, render::kReadoutPanelRect, readouts);
+        scales_ = render::drawCurveGraph(surface, render::kCurvePlotRect, graphInput());
+        break;
+    }
+    case DisplayMode::LiveForceTest:
+    case DisplayMode::LivePowerTest:
+        scales_ = render::drawCurveGraph(surface, render::kCurvePlotRect, graphInput());
+        break;
+    default:
+        break;
+    }
+}
+
+void CThalvimorView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (displayMode_ == DisplayMode::LiveForceTest || displayMode_ == DisplayMode::LivePowerTest) {
+        if (liveCanvas_.isNull() || liveCanvas_.size() != size().expandedTo(QSize(740, 460)))
+            renderLiveCanvas();
+        painter.drawImage(0, 0, liveCanvas_);
+        return;
+    }
+    paintView(painter);
+}
+
+void CThalvimorView::printPage(QPainter& painter, double devicePixelsPerMm)
+{
+    if (displayMode_ != DisplayMode::CurveGraph)
+        return;
+    auto paper = render::Surface::paper(painter, devicePixelsPerMm);
+    render::drawCurveGraphPage(
+        paper, ws_.subjectDetails.name, ws_.record.testDateTime,
+        {&ws_.record, selectedAttempt_, y1Quantity_, y2Quantity_, cursorLeft_, cursorRight_},
+        graphInput());
+}
+
+} // namespace qv::app

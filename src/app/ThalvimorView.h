@@ -1,0 +1,96 @@
+#pragma once
+
+#include "render/CurveGraph.h"
+#include "render/Geometry.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+
+class QPainter;
+
+namespace qv::core {
+struct Workspace;
+}
+
+namespace qv::app {
+
+class DialogBarHost;
+
+enum class DisplayMode : int32_t {
+    None = 0,
+    CurveGraph = 1,
+    DigitalReport = 2,
+    LiveForceTest = 3,
+    LivePowerTest = 4,
+    SummaryReport = 6,
+    DiagnoseGraph = 9,
+};
+
+// The main view: one report at a time in fixed screen regions; the curve
+// graph with its cursors, zoom and cut.
+class CThalvimorView : public QWidget {
+    Q_OBJECT
+public:
+    CThalvimorView(core::Workspace& workspace, DialogBarHost& host, QWidget* parent = nullptr);
+
+    DisplayMode displayMode() const { return displayMode_; }
+    int32_t y1Quantity() const { return y1Quantity_; }
+    int32_t y2Quantity() const { return y2Quantity_; }
+    int32_t selectedAttempt() const { return selectedAttempt_; }
+    int32_t windowStart() const { return windowStart_; }
+    int32_t windowEnd() const { return windowEnd_; }
+    int32_t cursorLeft() const { return cursorLeft_; }
+    int32_t cursorRight() const { return cursorRight_; }
+    const render::ScaleFactors& scales() const { return scales_; }
+
+    // 32822: no report, no bar.
+    void resetView();
+    // 32787
+    void showCurveGraph();
+    // Buttons and drop-down lists of the dialog bars.
+    void onBarCommand(int id);
+    void onBarSelection(int id, int index);
+
+    // Prepares the live curve graph of a running test (Parts of the test
+    // procedures set the window and quantities through this).
+    void beginLiveGraph(DisplayMode liveMode, int32_t y1, int32_t y2, int32_t windowEnd);
+    // One tick of a running test: draws the samples after `drawnCount` up to
+    // `recordedCount` onto the live graph.
+    void extendLiveGraph(int32_t drawnCount, int32_t recordedCount);
+
+    // The view's picture in screen coordinates (what paintEvent shows).
+    void paintView(QPainter& painter);
+    // The printed page of the shown report, on a painter whose origin is the
+    // printable area's top-left corner.
+    void printPage(QPainter& painter, double devicePixelsPerMm);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    render::CurveGraphInput graphInput() const;
+    void selectAttempt(int index);
+    void moveCursor(int id);
+    void cut();
+    void repaintCursorRegions();
+    void renderLiveCanvas();
+
+    core::Workspace& ws_;
+    DialogBarHost& host_;
+    DisplayMode displayMode_ = DisplayMode::None;
+    int32_t y1Quantity_ = 0;
+    int32_t y2Quantity_ = 1;
+    int32_t selectedAttempt_ = 0;
+    int32_t windowStart_ = 0;
+    int32_t windowEnd_ = 0;
+    int32_t cursorLeft_ = 0;
+    int32_t cursorRight_ = 0;
+    int32_t liveDrawn_ = -1;
+    render::ScaleFactors scales_;
+    QImage liveCanvas_;
+};
+
+} // namespace qv::app

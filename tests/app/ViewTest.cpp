@@ -1,0 +1,187 @@
+#include "FrameFixture.h"
+
+#include "app/CommandIds.h"
+#include "app/DialogBar.h"
+
+#include <QComboBox>
+#include <QtTest>
+
+using namespace qv::app;
+
+// The curve graph in the window: selectors, cursors by mouse and buttons,
+// zoom and cut, on a file of attempts of 10000 samples.
+class ViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    static void opened(FrameFixture& f, int attempts = 2)
+    {
+        f.open(f.writeMeasurement(QStringLiteral("v.qvd"), attempts, 10000));
+        QCOMPARE(f.view().displayMode(), DisplayMode::CurveGraph);
+    }
+    static void click(FrameFixture& f, Qt::MouseButton button, int x, int y)
+    {
+        QTest::mouseClick(&f.view(), button, {}, QPoint(x, y));
+    }
+    static void press(FrameFixture& f, int id, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            emit f.frame->dialogBar()->commandIssued(id);
+    }
+
+private slots:
+    void mousePlacesTheCursors()
+    {
+        FrameFixture f;
+        opened(f);
+        QCOMPARE(f.view().scales().pixelsPerSample, 0.062);
+        click(f, Qt::LeftButton, 370, 200);
+        QCOMPARE(f.view().cursorLeft(), 5000);
+        click(f, Qt::RightButton, 370, 200); // at XL: nothing
+        QCOMPARE(f.view().cursorRight(), 10000);
+        click(f, Qt::RightButton, 618, 200); // 558 / 0.062 = 9000
+        QCOMPARE(f.view().cursorRight(), 9000);
+        click(f, Qt::LeftButton, 618, 200); // at XR: nothing
+        QCOMPARE(f.view().cursorLeft(), 5000);
+        // outside the plot (labels, panel, right and bottom edges)
+        for (QPoint p : {QPoint(59, 200), QPoint(200, 100), QPoint(680, 200), QPoint(200, 350)})
+            click(f, Qt::LeftButton, p.x(), p.y());
+        QCOMPARE(f.view().cursorLeft(), 5000);
+        click(f, Qt::LeftButton, 60, 150); // left and top edges are inside
+        QCOMPARE(f.view().cursorLeft(), 0);
+    }
+
+    void clicksInOtherModesChangeNothing()
+    {
+        FrameFixture f;
+        opened(f);
+        f.frame->runCommand(cmd::ResetView);
+        QCOMPARE(f.view().displayMode(), DisplayMode::None);
+        QVERIFY(!f.frame->dialogBar());
+        click(f, Qt::LeftButton, 370, 200);
+        QCOMPARE(f.view().cursorLeft(), 0);
+    }
+
+    void buttonsStopAtTheirLimits()
+    {
+        FrameFixture f;
+        opened(f);
+        press(f, cmd::CursorLeftLeft);
+        QCOMPARE(f.view().cursorLeft(), 0); // at windowStart
+        press(f, cmd::CursorRightRight);
+        QCOMPARE(f.view().cursorRight(), 10000); // at windowEnd
+        click(f, Qt::LeftButton, 370, 200);
+        click(f, Qt::RightButton, 371, 200); // 311 / 0.062 = 5016
+        QCOMPARE(f.view().cursorRight(), 5016);
+        press(f, cmd::CursorLeftRight, 30);
+        QCOMPARE(f.view().cursorLeft(), 5015); // XR - 1
+        press(f, cmd::CursorRightLeft, 5);
+        QCOMPARE(f.view().cursorRight(), 5016); // XL + 1
+        press(f, cmd::CursorLeftLeft, 3);
+        press(f, cmd::CursorRightLeft);
+        QCOMPARE(f.view().cursorLeft(), 5012);
+        QCOMPARE(f.view().cursorRight(), 5015);
+    }
+
+    void zoomAndBackToTheWholeAttempt()
+    {
+        FrameFixture f;
+        opened(f);
+        click(f, Qt::LeftButton, 122, 200); // 62 / 0.062 = 1000
+        click(f, Qt::RightButton, 246, 200); // 3000
+        QCOMPARE(f.view().cursorLeft(), 1000);
+        QCOMPARE(f.view().cursorRight(), 3000);
+        press(f, cmd::Zoom);
+        QCOMPARE(f.view().windowStart(), 1000);
+        QCOMPARE(f.view().windowEnd(), 3000);
+        QCOMPARE(f.view().scales().pixelsPerSample, 0.31);
+        // the buttons can no longer leave the zoomed window
+        press(f, cmd::CursorLeftLeft);
+        press(f, cmd::CursorRightRight);
+        QCOMPARE(f.view().cursorLeft(), 1000);
+        QCOMPARE(f.view().cursorRight(), 3000);
+        // the curve graph command again changes nothing
+        QVERIFY(f.frame->runCommand(cmd::CurveGraph));
+        QCOMPARE(f.view().windowStart(), 1000);
+        // choosing the attempt again shows all of it
+        emit f.frame->dialogBar()->selectionChanged(cmd::Repetition, 0);
+        QCOMPARE(f.view().windowStart(), 0);
+        QCOMPARE(f.view().windowEnd(), 10000);
+        QCOMPARE(f.view().cursorRight(), 10000);
+    }
+
+    void cutTwice()
+    {
+        FrameFixture f;
+        opened(f);
+        auto& record = f.ws->record;
+        const int32_t force1000 = record.samples.force(0)[1000];
+        const int32_t force3000 = record.samples.force(0)[3000];
+        click(f, Qt::LeftButton, 122, 200);
+        click(f, Qt::RightButton, 246, 200);
+        press(f, cmd::Cut);
+        QCOMPARE(record.sampleCount[0], 2000);
+        QCOMPARE(record.samples.force(0)[0], force1000);
+        QCOMPARE(record.samples.force(0)[2000], force3000);
+        QCOMPARE(f.view().windowStart(), 0);
+        QCOMPARE(f.view().windowEnd(), 2000);
+        QCOMPARE(f.view().cursorLeft(), 0);
+        QCOMPARE(f.view().cursorRight(), 2000);
+        QCOMPARE(record.sampleCount[1], 10000); // other attempts untouched
+
+        press(f, cmd::Cut);
+        QCOMPARE(record.sampleCount[0], 2000);
+        QCOMPARE(record.samples.force(0)[0], force1000);
+        QCOMPARE(record.samples.force(0)[2000], force3000);
+        QCOMPARE(record.dataSaved, 1);
+    }
+
+    void selectorsChangeTheQuantitiesAndTheAttempt()
+    {
+        FrameFixture f;
+        opened(f, 3);
+        emit f.frame->dialogBar()->selectionChanged(cmd::Y1Parameter, 2);
+        QCOMPARE(f.view().y1Quantity(), 2);
+        QCOMPARE(f.ws->settings.graphSettings.y1Quantity, 2);
+        QCOMPARE(f.view().scales().pixelsPerY1Unit, 0.1);
+        emit f.frame->dialogBar()->selectionChanged(cmd::Y2Parameter, 0);
+        QCOMPARE(f.ws->settings.graphSettings.y2Quantity, 0);
+        emit f.frame->dialogBar()->selectionChanged(cmd::Repetition, 2);
+        QCOMPARE(f.view().selectedAttempt(), 2);
+
+        // entering the curve graph of force data resets force / speed
+        f.frame->runCommand(cmd::ResetView);
+        f.frame->runCommand(cmd::CurveGraph);
+        QCOMPARE(f.view().y1Quantity(), 0);
+        QCOMPARE(f.view().y2Quantity(), 1);
+        QCOMPARE(f.view().selectedAttempt(), 0);
+        auto* y1 = qobject_cast<QComboBox*>(f.frame->dialogBar()->control(cmd::Y1Parameter));
+        QCOMPARE(y1->currentText(), QStringLiteral("F (N)"));
+        QCOMPARE(y1->itemText(1), QStringLiteral("Speed (m/s)"));
+    }
+
+    void noSamplesNoCurveGraph()
+    {
+        FrameFixture f;
+        f.ws->record.resultsReady = 1;
+        f.frame->updateCommandStates();
+        QVERIFY(f.frame->runCommand(cmd::CurveGraph));
+        QCOMPARE(f.view().displayMode(), DisplayMode::None);
+        QVERIFY(!f.frame->dialogBar());
+    }
+
+    void emptyAttemptShowsAnEmptyWindow()
+    {
+        FrameFixture f;
+        opened(f, 2);
+        f.ws->record.sampleCount[1] = 0;
+        emit f.frame->dialogBar()->selectionChanged(cmd::Repetition, 1);
+        QCOMPARE(f.view().windowEnd(), 0);
+        QCOMPARE(f.view().scales().pixelsPerSample, 0.0);
+        click(f, Qt::LeftButton, 370, 200); // no scale: nothing to place
+        QCOMPARE(f.view().cursorLeft(), 0);
+    }
+};
+
+QTEST_MAIN(ViewTest)
+#include "ViewTest.moc"
