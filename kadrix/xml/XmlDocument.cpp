@@ -4,6 +4,8 @@
 #include "xml/TagNames.h"
 #include "xml/XmlText.h"
 
+#include <algorithm>
+
 namespace kadrix::xml {
 
 XmlDocument::XmlDocument(int ansiCodePage) : ansiCodePage_(ansiCodePage)
@@ -84,8 +86,24 @@ bool XmlDocument::enterElement()
 bool XmlDocument::isEmptyElementTag(const ElementEntry& e) const
 {
     std::uint32_t startTag = e.startTagLength();
-    return e.endTagLength() == 0 && !e.hasFlag(flagStartTagNeverEnded) && startTag >= 3
+    return e.endTagLength() == 0 && !e.hasFlag(flagStartTagNeverEnded) && startTag >= 3 && startTag < maxStartTagLength
         && e.start + startTag <= text_.size() && text_[e.start + startTag - 2] == u'/';
+}
+
+bool XmlDocument::contentRange(const ElementEntry& e, std::uint32_t& from, std::uint32_t& to) const
+{
+    if (e.endTagLength() == 0 || e.startTagLength() >= maxStartTagLength)
+        return false;
+    const std::size_t end = std::min<std::size_t>(std::size_t{e.start} + e.length, text_.size());
+    from = e.start + e.startTagLength();
+    if (e.endTagLength() < maxEndTagLength) {
+        to = static_cast<std::uint32_t>(end - std::min<std::size_t>(end, e.endTagLength()));
+    } else {
+        // An end tag longer than its field: it begins at the last "</".
+        std::size_t lastEndTag = std::u16string_view(text_).substr(0, end).rfind(u"</");
+        to = static_cast<std::uint32_t>(lastEndTag == std::u16string_view::npos ? from : lastEndTag);
+    }
+    return from <= to;
 }
 
 std::u16string XmlDocument::elementText(ElementIndex element) const
@@ -94,11 +112,9 @@ std::u16string XmlDocument::elementText(ElementIndex element) const
     if (element == 0 || element >= index_.size())
         return result;
     const ElementEntry& e = index_[element];
-    if (e.firstChild != 0 || e.endTagLength() == 0)
-        return result;
-    std::size_t from = std::size_t{e.start} + e.startTagLength();
-    std::size_t to = std::size_t{e.start} + e.length - e.endTagLength();
-    if (to > text_.size() || from >= to)
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+    if (e.firstChild != 0 || !contentRange(e, from, to) || from == to)
         return result;
     std::u16string_view content = std::u16string_view(text_).substr(from, to - from);
     if (content.find(u'<') == std::u16string_view::npos) {

@@ -98,6 +98,9 @@ private:
     void splice(std::uint32_t at, std::uint32_t removed, std::u16string_view inserted, ElementIndex innermost);
     void linkLastChild(ElementIndex parent, ElementIndex element);
     bool isEmptyElementTag(const ElementEntry& e) const;
+    // Offsets of the content between start and end tag; false when there is
+    // no end tag or the start tag is too long for its field.
+    bool contentRange(const ElementEntry& e, std::uint32_t& from, std::uint32_t& to) const;
 
     std::u16string text_;
     std::u16string resultLog_;

@@ -65,11 +65,9 @@ bool XmlDocument::setElementText(ElementIndex element, std::u16string_view value
         edited.clearFlag(flagContentError);
         return true;
     }
-    if (e.endTagLength() == 0 || std::size_t{e.start} + e.length > text_.size())
-        return false;
-    const std::uint32_t from = e.start + startTag;
-    const std::uint32_t to = e.start + e.length - e.endTagLength();
-    if (from > to)
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+    if (!contentRange(e, from, to))
         return false;
     splice(from, to - from, escaped, element);
     index_[element].clearFlag(flagContentError);
@@ -137,9 +135,11 @@ bool XmlDocument::appendElement(std::u16string_view name, std::optional<std::u16
     } else {
         // At the end of the parent's content, or of the text.
         std::size_t at = text_.size();
+        std::uint32_t from = 0;
+        std::uint32_t to = 0;
         if (parent != 0) {
             const ElementEntry& p = index_[parent];
-            at = std::min<std::size_t>(std::size_t{p.start} + p.length - p.endTagLength(), text_.size());
+            at = contentRange(p, from, to) ? to : std::min<std::size_t>(std::size_t{p.start} + p.length, text_.size());
         }
         elementStart = static_cast<std::uint32_t>(at);
         splice(elementStart, 0, element, parent);

@@ -108,6 +108,18 @@ TEST(XmlEditing, SetElementTextRefusesElementsWithChildren)
     EXPECT_EQ(doc.text(), u"<a><b/></a>");
 }
 
+TEST(XmlEditing, EndTagsLongerThanTheirFieldStillBoundTheContent)
+{
+    const std::u16string blanks(2000, u' ');
+    XmlDocument doc;
+    ASSERT_TRUE(doc.setText(u"<r><a>x</a" + blanks + u"></r>"));
+    EXPECT_EQ(doc.entry(2).endTagLength(), maxEndTagLength);
+    EXPECT_EQ(doc.elementText(2), u"x");
+    EXPECT_TRUE(doc.setElementText(2, u"yz"));
+    EXPECT_EQ(doc.text(), u"<r><a>yz</a" + blanks + u"></r>");
+    EXPECT_TRUE(doc.parse());
+}
+
 struct AppendCase {
     std::u16string text;
     int enterDepth; // elements entered from the top before appending
