@@ -252,6 +252,12 @@ void CThalvimorView::extendLiveGraph(int32_t drawnCount, int32_t recordedCount)
     update(widgetRect(render::kCurvePlotRect));
 }
 
+void CThalvimorView::redrawLiveGraph()
+{
+    liveCanvas_ = QImage();
+    repaint();
+}
+
 void CThalvimorView::renderLiveCanvas()
 {
     liveCanvas_ = QImage(size().expandedTo(QSize(740, 460)), QImage::Format_RGB32);

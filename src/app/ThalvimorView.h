@@ -59,6 +59,9 @@ public:
     // One tick of a running test: draws the samples after `drawnCount` up to
     // `recordedCount` onto the live graph.
     void extendLiveGraph(int32_t drawnCount, int32_t recordedCount);
+    // A full drawing of the live graph (after STOP, say) up to the samples
+    // recorded so far.
+    void redrawLiveGraph();
 
     // The view's picture in screen coordinates (what paintEvent shows).
     void paintView(QPainter& painter);

@@ -170,6 +170,39 @@ private slots:
         QVERIFY(!f.frame->dialogBar());
     }
 
+    void liveTicksDrawWhatARepaintDraws()
+    {
+        FrameFixture f;
+        auto& record = f.ws->record;
+        record.testCalibration.speedFactor = 360.0f;
+        for (int32_t i = 0; i <= 10000; ++i) {
+            record.samples.force(0)[i] = (i * 7919) % 1400 - 100;
+            record.samples.speed(0)[i] = 80 + (i / 50) % 200;
+        }
+        record.sampleCount[0] = 0;
+        f.view().beginLiveGraph(DisplayMode::LiveForceTest, 0, 1, 10000);
+        QCOMPARE(f.view().scales().pixelsPerSample, 0.062);
+        int32_t drawn = 0;
+        for (int32_t recorded = 100; recorded <= 6500; recorded += 100) {
+            record.sampleCount[0] = recorded;
+            f.view().extendLiveGraph(drawn, recorded);
+            drawn = recorded;
+        }
+        const QImage ticked = f.view().grab().toImage();
+        f.view().redrawLiveGraph();
+        QCOMPARE(f.view().grab().toImage(), ticked);
+        // the curves reach sample 6500, x = 463, and no further
+        auto blueIn = [&](int from, int to) {
+            int n = 0;
+            for (int x = from; x < to; ++x)
+                for (int y = 150; y < 350; ++y)
+                    n += (ticked.pixel(x, y) & 0xFFFFFF) == 0x0000FF;
+            return n;
+        };
+        QVERIFY(blueIn(61, 464) > 1000);
+        QCOMPARE(blueIn(465, 680), 0);
+    }
+
     void emptyAttemptShowsAnEmptyWindow()
     {
         FrameFixture f;
