@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
+#include <sys/resource.h>
 
 using namespace qv::core;
 using namespace qv::results;
@@ -231,6 +233,34 @@ TEST_F(MeasurementFile, SaveFailures)
     EXPECT_EQ(reporter.messages,
               (std::vector<std::string>{"File Save Error", "File Save Error"}));
     EXPECT_EQ(ws->record.dataSaved, 0);
+}
+
+TEST_F(MeasurementFile, FailedWriteKeepsTheOlderFile)
+{
+    fillMeasurement(*ws, 1, 10, 1);
+    ASSERT_TRUE(writeMeasurementFile(dir / "m.qvd", *ws, reporter));
+    const std::string older = readAll(dir / "m.qvd");
+
+    // A file size limit makes the write fail once the file exists, as a
+    // full disk would.
+    fillMeasurement(*ws, 3, 5000, 2);
+    ws->record.dataSaved = 0;
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = writeMeasurementFile(dir / "m.qvd", *ws, reporter);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(reporter.messages,
+              std::vector<std::string>{"Disk full while accessing " + (dir / "m.qvd").string() + "."});
+    EXPECT_EQ(ws->record.dataSaved, 0);
+    EXPECT_EQ(readAll(dir / "m.qvd"), older);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST_F(MeasurementFile, SaveReplacesTheOldFileWhole)
