@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qv::results {
 
@@ -47,7 +48,8 @@ class MeasurementInput;
 // reports "Error opening file", "Incompatible data" (wrong tag, more than 10
 // attempts, an attempt count below -1, a sample count below -1 or above
 // 60999, a text longer than 16 MiB) or the past-its-end message with the
-// path (the file ends before the end of its time stamp).
+// path (the file ends before the end of its time stamp), or the read error
+// with the path when the disk fails mid-file.
 // Storage beyond the file's attempts and past each attempt's last pair keeps
 // its contents; `powerTest` is the caller's. Accepting a file exchanges the
 // record's sample buffer with the staging one (the `SampleStore` object stays
