@@ -16,9 +16,10 @@ std::vector<uint8_t> stream(double corruptFraction)
 {
     std::mt19937 random(5);
     std::vector<uint8_t> bytes;
-    bytes.reserve(std::size_t{kFrames} * 4);
+    bytes.reserve(std::size_t { kFrames } * 4);
     for (int i = 0; i < kFrames; ++i)
-        for (uint8_t b : qv::link::encodeFrame(148 + int(random() % 3000), 300 + int(random() % 50)))
+        for (uint8_t b :
+            qv::link::encodeFrame(148 + int(random() % 3000), 300 + int(random() % 50)))
             bytes.push_back(b);
     std::uniform_real_distribution<double> chance(0.0, 1.0);
     for (auto& b : bytes)
@@ -66,10 +67,10 @@ void DecodeAndRoute(benchmark::State& state, int32_t mode, double corruptFractio
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
-    state.counters["pairs_stored_per_pass"] =
-        benchmark::Counter(double(stored) / double(state.iterations()));
-    state.counters["frames_per_second"] = benchmark::Counter(
-        double(decoder.framesDecoded.load()), benchmark::Counter::kIsRate);
+    state.counters["pairs_stored_per_pass"]
+        = benchmark::Counter(double(stored) / double(state.iterations()));
+    state.counters["frames_per_second"]
+        = benchmark::Counter(double(decoder.framesDecoded.load()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(MarkerCheckLoop);

@@ -26,7 +26,7 @@ void check(bool condition)
 // Header: mode, budget, offset, trigger and start force, slot, force factor, repeats.
 void prepare(Side& side, const uint8_t* header)
 {
-    static constexpr int32_t modes[] = {1, 2, 4, 0, 3};
+    static constexpr int32_t modes[] = { 1, 2, 4, 0, 3 };
     auto& ws = side.workspace;
     auto& block = ws.testControl;
     block.mode = modes[header[0] % 5];
@@ -36,7 +36,8 @@ void prepare(Side& side, const uint8_t* header)
     block.startForce = ((header[4] >> 1) & 0x3F) * 40;
     block.store = (header[4] & 0x80) ? &ws.weighingStore : &ws.record.samples;
     ws.record.attemptCount = static_cast<int8_t>(header[5]) % 14 - 2;
-    ws.settings.currentCalibration.forceFactor = static_cast<float>(static_cast<int8_t>(header[6])) / 8.0f;
+    ws.settings.currentCalibration.forceFactor
+        = static_cast<float>(static_cast<int8_t>(header[6])) / 8.0f;
     block.storedCount = 0;
     block.stopped = 0;
     block.liveForce = 0;
@@ -70,9 +71,9 @@ void checkSame(const Side& a, const Side& b, bool samplesToo)
     check(a.decoder.position == b.decoder.position);
     check(a.decoder.framesDecoded.load() == b.decoder.framesDecoded.load());
     check(a.decoder.framingErrors.load() == b.decoder.framingErrors.load());
-    check(x.storedCount.load() == y.storedCount.load() && x.stopped.load() == y.stopped.load() &&
-          x.triggerArmed.load() == y.triggerArmed.load() && x.liveForce.load() == y.liveForce.load() &&
-          x.liveSpeed.load() == y.liveSpeed.load());
+    check(x.storedCount.load() == y.storedCount.load() && x.stopped.load() == y.stopped.load()
+        && x.triggerArmed.load() == y.triggerArmed.load()
+        && x.liveForce.load() == y.liveForce.load() && x.liveSpeed.load() == y.liveSpeed.load());
     const int32_t slot = a.workspace.record.attemptCount.load();
     if (samplesToo && slot >= 0 && slot <= 9 && x.storedCount.load() > 0) {
         const int32_t k = x.storedCount.load();
@@ -98,14 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     for (int r = 0; r < repeats; ++r) {
         for (std::size_t i = 0; i < count; ++i)
-            qv::link::DecodeByte(byteWise->decoder, byteWise->workspace,
-                                 byteWise->workspace.testControl, bytes[i]);
+            qv::link::DecodeByte(
+                byteWise->decoder, byteWise->workspace, byteWise->workspace.testControl, bytes[i]);
         // Reads end anywhere: split the batch at a point the input chooses.
         const std::size_t split = count == 0 ? 0 : (r * 7 + bytes[0]) % count;
+        qv::link::DecodeBytes(
+            batched->decoder, batched->workspace, batched->workspace.testControl, bytes, split);
         qv::link::DecodeBytes(batched->decoder, batched->workspace, batched->workspace.testControl,
-                              bytes, split);
-        qv::link::DecodeBytes(batched->decoder, batched->workspace, batched->workspace.testControl,
-                              bytes + split, count - split);
+            bytes + split, count - split);
         checkInvariants(*byteWise);
         checkSame(*byteWise, *batched, r + 1 == repeats);
     }

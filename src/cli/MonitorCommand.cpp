@@ -26,7 +26,10 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-extern "C" void onInterrupt(int) { interrupted = 1; }
+extern "C" void onInterrupt(int)
+{
+    interrupted = 1;
+}
 
 class StderrReporter : public core::Reporter {
 public:
@@ -61,8 +64,8 @@ std::optional<MonitorOptions> parseOptions(const std::vector<std::string>& argum
         if (!seconds.empty()) {
             char* end = nullptr;
             options.seconds = std::strtod(seconds.c_str(), &end);
-            if (end == seconds.c_str() || *end != '\0' || !(options.seconds > 0.0) ||
-                options.seconds > 1e6)
+            if (end == seconds.c_str() || *end != '\0' || !(options.seconds > 0.0)
+                || options.seconds > 1e6)
                 return std::nullopt;
         }
     }
@@ -84,13 +87,14 @@ void printLine(const core::Workspace& workspace, int32_t offset, int64_t frames)
     const int32_t speed = block.liveSpeed.load(std::memory_order_relaxed);
     char speedText[32];
     if (speed != 0)
-        std::snprintf(speedText, sizeof speedText, "%6.0f", double{calibration.speedFactor} / speed);
+        std::snprintf(
+            speedText, sizeof speedText, "%6.0f", double { calibration.speedFactor } / speed);
     else
         std::snprintf(speedText, sizeof speedText, "%6s", "-"); // belt stopped or no data yet
     std::printf("ch1 %4lld  ch2 %4d  force %6.1f kp  speed %s km/h  frames %lld\n",
-                static_cast<long long>(int64_t{force} + offset), speed,
-                force * double{calibration.forceFactor} / 9.81, speedText,
-                static_cast<long long>(frames));
+        static_cast<long long>(int64_t { force } + offset), speed,
+        force * double { calibration.forceFactor } / 9.81, speedText,
+        static_cast<long long>(frames));
     std::fflush(stdout);
 }
 
@@ -103,8 +107,8 @@ int runMonitor(const std::vector<std::string>& arguments)
         return 2;
     }
     const char* unitEnvironment = std::getenv("QUORVALENTA_UNIT");
-    const auto choice =
-        link::resolveUnitChoice(options->unit, unitEnvironment ? unitEnvironment : "", "");
+    const auto choice
+        = link::resolveUnitChoice(options->unit, unitEnvironment ? unitEnvironment : "", "");
     if (!choice.choice) {
         std::cerr << choice.error << '\n';
         return 2;
@@ -113,9 +117,9 @@ int runMonitor(const std::vector<std::string>& arguments)
     auto workspace = std::make_unique<core::Workspace>();
     std::error_code error;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    const auto paths = core::makeProgramPaths(core::chooseProgramDirectory(
-        executable.parent_path(), environment("QUORVALENTA_HOME"),
-        core::userDataDirectory(environment("XDG_DATA_HOME"), environment("HOME"))));
+    const auto paths = core::makeProgramPaths(
+        core::chooseProgramDirectory(executable.parent_path(), environment("QUORVALENTA_HOME"),
+            core::userDataDirectory(environment("XDG_DATA_HOME"), environment("HOME"))));
     StderrReporter reporter;
     core::ReadCalibrationFile(paths.calibrationPath, workspace->settings, reporter);
 
@@ -131,7 +135,7 @@ int runMonitor(const std::vector<std::string>& arguments)
     }
     std::printf("%s\n", link.port().name().c_str());
 
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onInterrupt;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
@@ -139,8 +143,9 @@ int runMonitor(const std::vector<std::string>& arguments)
     using Clock = std::chrono::steady_clock;
     constexpr auto tick = std::chrono::milliseconds(100);
     const auto start = Clock::now();
-    const auto ticks = options->seconds > 0.0 ? static_cast<int64_t>(std::llround(options->seconds * 10))
-                                              : std::numeric_limits<int64_t>::max();
+    const auto ticks = options->seconds > 0.0
+        ? static_cast<int64_t>(std::llround(options->seconds * 10))
+        : std::numeric_limits<int64_t>::max();
     bool lost = false;
     for (int64_t k = 1; k <= ticks && interrupted == 0 && !lost; ++k) {
         std::this_thread::sleep_until(start + k * tick);
@@ -149,8 +154,7 @@ int runMonitor(const std::vector<std::string>& arguments)
     }
     link.StopAcquisition();
     std::printf("frames received: %lld, framing errors repaired: %lld\n",
-                static_cast<long long>(link.framesDecoded()),
-                static_cast<long long>(link.framingErrors()));
+        static_cast<long long>(link.framesDecoded()), static_cast<long long>(link.framingErrors()));
     if (lost) {
         std::cerr << "Error in communication\n";
         return 1;
@@ -158,9 +162,10 @@ int runMonitor(const std::vector<std::string>& arguments)
     return 0;
 }
 
-const bool registered = registerCommand(
-    {"monitor", "monitor [--unit=auto|ftdi|tty[:PATH]|simulator] [--seconds S]   live raw values, force and speed",
-     &runMonitor});
+const bool registered = registerCommand({ "monitor",
+    "monitor [--unit=auto|ftdi|tty[:PATH]|simulator] [--seconds S]   live raw values, force and "
+    "speed",
+    &runMonitor });
 
 } // namespace
 

@@ -29,13 +29,25 @@ void AutoPort::close()
     active_ = nullptr;
 }
 
-bool AutoPort::setLine() { return active_ != nullptr && active_->setLine(); }
+bool AutoPort::setLine()
+{
+    return active_ != nullptr && active_->setLine();
+}
 
-bool AutoPort::purge() { return active_ != nullptr && active_->purge(); }
+bool AutoPort::purge()
+{
+    return active_ != nullptr && active_->purge();
+}
 
-bool AutoPort::setRts() { return active_ != nullptr && active_->setRts(); }
+bool AutoPort::setRts()
+{
+    return active_ != nullptr && active_->setRts();
+}
 
-bool AutoPort::setDtr() { return active_ != nullptr && active_->setDtr(); }
+bool AutoPort::setDtr()
+{
+    return active_ != nullptr && active_->setDtr();
+}
 
 WaitResult AutoPort::waitForData(std::chrono::milliseconds bound)
 {
@@ -45,7 +57,10 @@ WaitResult AutoPort::waitForData(std::chrono::milliseconds bound)
     return WaitResult::Lost;
 }
 
-int AutoPort::bytesWaiting() { return active_ != nullptr ? active_->bytesWaiting() : -1; }
+int AutoPort::bytesWaiting()
+{
+    return active_ != nullptr ? active_->bytesWaiting() : -1;
+}
 
 int AutoPort::read(uint8_t* buffer, int count)
 {

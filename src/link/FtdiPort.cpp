@@ -40,9 +40,15 @@ bool openByDescription(ftdi_context* context, std::string_view description)
 
 FtdiPort::FtdiPort() = default;
 
-FtdiPort::~FtdiPort() { close(); }
+FtdiPort::~FtdiPort()
+{
+    close();
+}
 
-std::string FtdiPort::name() const { return "USB converter (libftdi)"; }
+std::string FtdiPort::name() const
+{
+    return "USB converter (libftdi)";
+}
 
 bool FtdiPort::open(std::string_view description)
 {
@@ -91,9 +97,15 @@ bool FtdiPort::purge()
     return context_ != nullptr && ftdi_tcioflush(context_) == 0;
 }
 
-bool FtdiPort::setRts() { return context_ != nullptr && ftdi_setrts(context_, 1) == 0; }
+bool FtdiPort::setRts()
+{
+    return context_ != nullptr && ftdi_setrts(context_, 1) == 0;
+}
 
-bool FtdiPort::setDtr() { return context_ != nullptr && ftdi_setdtr(context_, 1) == 0; }
+bool FtdiPort::setDtr()
+{
+    return context_ != nullptr && ftdi_setdtr(context_, 1) == 0;
+}
 
 bool FtdiPort::fill()
 {
@@ -101,8 +113,8 @@ bool FtdiPort::fill()
         head_ = tail_ = 0;
     if (tail_ == queue_.size())
         return true;
-    const int got = ftdi_read_data(context_, queue_.data() + tail_,
-                                   static_cast<int>(queue_.size() - tail_));
+    const int got
+        = ftdi_read_data(context_, queue_.data() + tail_, static_cast<int>(queue_.size() - tail_));
     if (got < 0) {
         failed_ = true;
         return false;
@@ -123,7 +135,8 @@ WaitResult FtdiPort::waitForData(std::chrono::milliseconds bound)
         if (!fill())
             break;
         // An empty answer normally takes one latency period; never spin.
-        if (head_ == tail_ && std::chrono::steady_clock::now() - before < std::chrono::milliseconds(1))
+        if (head_ == tail_
+            && std::chrono::steady_clock::now() - before < std::chrono::milliseconds(1))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::this_thread::sleep_until(deadline);

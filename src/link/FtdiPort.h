@@ -38,7 +38,7 @@ private:
 
     ftdi_context* context_ = nullptr;
     bool failed_ = false;
-    std::array<uint8_t, 4096> queue_{};
+    std::array<uint8_t, 4096> queue_ {};
     std::size_t head_ = 0;
     std::size_t tail_ = 0;
 };

@@ -14,8 +14,8 @@ namespace qv::link {
 // slot `attemptCount` of the block's store, keeps it as the live value, or
 // holds it back until the start force is reached. Runs on the reader thread;
 // constant time, no allocation, no system call, no lock.
-inline void RouteSample(core::Workspace& workspace, core::AcquisitionControl& block, int32_t ch1,
-                        int32_t ch2)
+inline void RouteSample(
+    core::Workspace& workspace, core::AcquisitionControl& block, int32_t ch1, int32_t ch2)
 {
     using core::SampleStore;
     if (block.stopped.load(std::memory_order_acquire) == 1)
@@ -27,14 +27,14 @@ inline void RouteSample(core::Workspace& workspace, core::AcquisitionControl& bl
     }
 
     // The offset comes from a file; keep the difference inside int32.
-    const int64_t wide = int64_t{ch1} - block.offset;
-    ch1 = static_cast<int32_t>(std::clamp<int64_t>(wide, std::numeric_limits<int32_t>::min(),
-                                                   std::numeric_limits<int32_t>::max()));
+    const int64_t wide = int64_t { ch1 } - block.offset;
+    ch1 = static_cast<int32_t>(std::clamp<int64_t>(
+        wide, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 
     if (block.triggerArmed.load(std::memory_order_relaxed) == 1) {
         // Truncated toward zero, compared as double so no value can overflow.
-        const double force =
-            std::trunc(static_cast<double>(ch1) * double{workspace.settings.currentCalibration.forceFactor});
+        const double force = std::trunc(static_cast<double>(ch1)
+            * double { workspace.settings.currentCalibration.forceFactor });
         if (force >= static_cast<double>(block.startForce))
             block.triggerArmed.store(0, std::memory_order_release);
         return;

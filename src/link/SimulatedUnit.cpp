@@ -11,19 +11,21 @@ namespace qv::link {
 
 namespace {
 
-constexpr std::size_t kQueueCapacity = std::size_t{1} << 18;
+constexpr std::size_t kQueueCapacity = std::size_t { 1 } << 18;
 // After a long stall, frames older than a full queue would be lost anyway.
 constexpr int64_t kMaxCatchUpFrames = static_cast<int64_t>(kQueueCapacity / kFrameSize);
 
 int32_t clampChannel(double value, int32_t low)
 {
-    return static_cast<int32_t>(std::clamp(std::lround(value), long{low}, long{kChannelMax}));
+    return static_cast<int32_t>(std::clamp(std::lround(value), long { low }, long { kChannelMax }));
 }
 
 } // namespace
 
 SimulatedUnit::SimulatedUnit(uint64_t seed, TrueCalibration truth)
-    : truth_(truth), state_(seed == 0 ? 1 : seed), queue_(kQueueCapacity)
+    : truth_(truth)
+    , state_(seed == 0 ? 1 : seed)
+    , queue_(kQueueCapacity)
 {
 }
 
@@ -110,7 +112,10 @@ bool SimulatedUnit::isOpen() const
     return open_;
 }
 
-std::string SimulatedUnit::name() const { return "simulated measuring unit"; }
+std::string SimulatedUnit::name() const
+{
+    return "simulated measuring unit";
+}
 
 bool SimulatedUnit::open(std::string_view description)
 {
@@ -150,9 +155,15 @@ bool SimulatedUnit::purge()
     return true;
 }
 
-bool SimulatedUnit::setRts() { return setLine(); }
+bool SimulatedUnit::setRts()
+{
+    return setLine();
+}
 
-bool SimulatedUnit::setDtr() { return setLine(); }
+bool SimulatedUnit::setDtr()
+{
+    return setLine();
+}
 
 WaitResult SimulatedUnit::waitForData(std::chrono::milliseconds bound)
 {
@@ -168,8 +179,8 @@ WaitResult SimulatedUnit::waitForData(std::chrono::milliseconds bound)
         if (now >= deadline)
             return WaitResult::TimedOut;
         // While silent nothing can arrive before the bound ends.
-        const auto next = std::max(lastDelivery_ + kDeliveryInterval,
-                                   realTimeOfFrame(framesElapsed_ + 1));
+        const auto next
+            = std::max(lastDelivery_ + kDeliveryInterval, realTimeOfFrame(framesElapsed_ + 1));
         const auto wake = silent_ ? deadline : std::min(deadline, next);
         lock.unlock();
         std::this_thread::sleep_until(wake);
@@ -209,9 +220,11 @@ double SimulatedUnit::simulatedMs(Clock::time_point now) const
 
 SimulatedUnit::Clock::time_point SimulatedUnit::realTimeOfFrame(int64_t frame) const
 {
-    const double ms = (static_cast<double>(frame) * 1000.0 / kFramesPerSecond - anchorMs_) / timeScale_;
-    return anchorReal_ +
-           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
+    const double ms
+        = (static_cast<double>(frame) * 1000.0 / kFramesPerSecond - anchorMs_) / timeScale_;
+    return anchorReal_
+        + std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double, std::milli>(ms));
 }
 
 void SimulatedUnit::produce(Clock::time_point now)
@@ -238,10 +251,10 @@ void SimulatedUnit::emitFrame(int64_t frame)
             kg += strokePeakKg_ * std::sin(std::numbers::pi * phase / 0.6);
     }
     const double force = kg * kGravity;
-    const int32_t ch1 = clampChannel(truth_.forceOffset + force / truth_.newtonsPerUnit + noise(), 0);
-    const int32_t ch2 = speedKmh_ > 0.0
-                            ? clampChannel(truth_.speedFactor / speedKmh_ + noise(), 1)
-                            : kChannelMax;
+    const int32_t ch1
+        = clampChannel(truth_.forceOffset + force / truth_.newtonsPerUnit + noise(), 0);
+    const int32_t ch2
+        = speedKmh_ > 0.0 ? clampChannel(truth_.speedFactor / speedKmh_ + noise(), 1) : kChannelMax;
     for (uint8_t byte : encodeFrame(ch1, ch2))
         push(byte);
     ++framesSent_;
@@ -272,7 +285,8 @@ double SimulatedUnit::noise()
 {
     if (noise_ == 0.0)
         return 0.0;
-    const double unit = static_cast<double>(random() >> 11) / static_cast<double>(uint64_t{1} << 53);
+    const double unit
+        = static_cast<double>(random() >> 11) / static_cast<double>(uint64_t { 1 } << 53);
     return (2.0 * unit - 1.0) * noise_;
 }
 

@@ -26,23 +26,23 @@ public:
     static constexpr double kGravity = 9.81;
     static constexpr int kFramesPerSecond = 1000;
     // How often the converter hands over what it has, in real time.
-    static constexpr std::chrono::milliseconds kDeliveryInterval{10};
+    static constexpr std::chrono::milliseconds kDeliveryInterval { 10 };
 
     explicit SimulatedUnit(uint64_t seed = 1, TrueCalibration truth = {});
 
     // Scenario.
-    void setWeight(double kg);    // load resting on the plate; 0 = empty plate
+    void setWeight(double kg); // load resting on the plate; 0 = empty plate
     void setStrokes(double peakKg, double strokesPerMinute); // pushes on top; 0 = none
-    void setSpeed(double kmh);    // belt speed; 0 = belt stopped
+    void setSpeed(double kmh); // belt speed; 0 = belt stopped
     void setNoise(double rawUnits); // uniform noise of +- rawUnits on both channels
     void setTimeScale(double factor); // simulated seconds per real second; 1 = real time
 
     // Faults.
-    void loseBytes(int count);     // the next `count` bytes never arrive
+    void loseBytes(int count); // the next `count` bytes never arrive
     void insertGarbage(int count); // `count` random bytes appear before the next frame
-    void setSilent(bool silent);   // sends nothing (its clock runs on)
+    void setSilent(bool silent); // sends nothing (its clock runs on)
     void setPlugged(bool plugged); // unplugging kills the open session until it is closed
-    void setInUse(bool inUse);     // held by another program: opening fails
+    void setInUse(bool inUse); // held by another program: opening fails
 
     const TrueCalibration& trueCalibration() const { return truth_; }
     int64_t framesSent() const;
@@ -91,11 +91,11 @@ private:
     bool sessionLost_ = false;
 
     uint64_t state_;
-    Clock::time_point anchorReal_{};
+    Clock::time_point anchorReal_ {};
     double anchorMs_ = 0.0;
     int64_t framesElapsed_ = 0;
     int64_t framesSent_ = 0;
-    Clock::time_point lastDelivery_{};
+    Clock::time_point lastDelivery_ {};
 
     // Receive queue of fixed size, as in the converter's driver; bytes that
     // do not fit are lost.

@@ -40,8 +40,8 @@ std::string usbProductOf(const fs::path& ttyEntry)
 
 } // namespace
 
-std::vector<std::string> findUnitTtys(const fs::path& ttyClassDirectory,
-                                      std::string_view description)
+std::vector<std::string> findUnitTtys(
+    const fs::path& ttyClassDirectory, std::string_view description)
 {
     std::vector<std::string> found;
     std::error_code error;
@@ -57,11 +57,15 @@ std::vector<std::string> findUnitTtys(const fs::path& ttyClassDirectory,
 }
 
 TtyPort::TtyPort(std::string devicePath, fs::path ttyClassDirectory)
-    : namedPath_(std::move(devicePath)), ttyClassDirectory_(std::move(ttyClassDirectory))
+    : namedPath_(std::move(devicePath))
+    , ttyClassDirectory_(std::move(ttyClassDirectory))
 {
 }
 
-TtyPort::~TtyPort() { close(); }
+TtyPort::~TtyPort()
+{
+    close();
+}
 
 std::string TtyPort::name() const
 {
@@ -109,7 +113,7 @@ void TtyPort::close()
 
 bool TtyPort::setLine()
 {
-    termios tio{};
+    termios tio {};
     if (fd_ < 0 || tcgetattr(fd_, &tio) != 0)
         return false;
     cfmakeraw(&tio);
@@ -122,19 +126,31 @@ bool TtyPort::setLine()
     return tcsetattr(fd_, TCSANOW, &tio) == 0;
 }
 
-bool TtyPort::purge() { return fd_ >= 0 && tcflush(fd_, TCIOFLUSH) == 0; }
+bool TtyPort::purge()
+{
+    return fd_ >= 0 && tcflush(fd_, TCIOFLUSH) == 0;
+}
 
-bool TtyPort::setModemLine(int line) { return fd_ >= 0 && ::ioctl(fd_, TIOCMBIS, &line) == 0; }
+bool TtyPort::setModemLine(int line)
+{
+    return fd_ >= 0 && ::ioctl(fd_, TIOCMBIS, &line) == 0;
+}
 
-bool TtyPort::setRts() { return setModemLine(TIOCM_RTS); }
+bool TtyPort::setRts()
+{
+    return setModemLine(TIOCM_RTS);
+}
 
-bool TtyPort::setDtr() { return setModemLine(TIOCM_DTR); }
+bool TtyPort::setDtr()
+{
+    return setModemLine(TIOCM_DTR);
+}
 
 WaitResult TtyPort::waitForData(std::chrono::milliseconds bound)
 {
     const auto start = std::chrono::steady_clock::now();
     if (fd_ >= 0) {
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p { fd_, POLLIN, 0 };
         const int ready = ::poll(&p, 1, static_cast<int>(bound.count()));
         const bool gone = (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
         if (ready > 0 && !gone && (p.revents & POLLIN) != 0)

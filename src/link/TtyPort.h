@@ -11,8 +11,8 @@ namespace qv::link {
 // The serial devices (under `ttyClassDirectory`, normally /sys/class/tty)
 // whose USB device carries the product string `description`, as device
 // paths under /dev, sorted by name.
-std::vector<std::string> findUnitTtys(const std::filesystem::path& ttyClassDirectory,
-                                      std::string_view description);
+std::vector<std::string> findUnitTtys(
+    const std::filesystem::path& ttyClassDirectory, std::string_view description);
 
 // The converter as the kernel's serial device (/dev/ttyUSB*): either the one
 // whose USB product string is the unit's description, or a device the user
@@ -20,8 +20,8 @@ std::vector<std::string> findUnitTtys(const std::filesystem::path& ttyClassDirec
 class TtyPort : public UnitPort {
 public:
     // An empty `devicePath` means: find the device by its description.
-    explicit TtyPort(std::string devicePath = {},
-                     std::filesystem::path ttyClassDirectory = "/sys/class/tty");
+    explicit TtyPort(
+        std::string devicePath = {}, std::filesystem::path ttyClassDirectory = "/sys/class/tty");
     ~TtyPort() override;
 
     std::string name() const override;

@@ -11,37 +11,38 @@ std::optional<UnitChoice> parseUnitChoice(std::string_view text)
 {
     using Kind = UnitChoice::Kind;
     if (text == "auto")
-        return UnitChoice{Kind::Auto, {}};
+        return UnitChoice { Kind::Auto, {} };
     if (text == "ftdi")
-        return UnitChoice{Kind::Ftdi, {}};
+        return UnitChoice { Kind::Ftdi, {} };
     if (text == "simulator")
-        return UnitChoice{Kind::Simulator, {}};
+        return UnitChoice { Kind::Simulator, {} };
     if (text == "tty")
-        return UnitChoice{Kind::Tty, {}};
+        return UnitChoice { Kind::Tty, {} };
     constexpr std::string_view ttyPrefix = "tty:";
     if (text.size() > ttyPrefix.size() && text.substr(0, ttyPrefix.size()) == ttyPrefix)
-        return UnitChoice{Kind::Tty, std::string(text.substr(ttyPrefix.size()))};
+        return UnitChoice { Kind::Tty, std::string(text.substr(ttyPrefix.size())) };
     return std::nullopt;
 }
 
-UnitChoiceResult resolveUnitChoice(std::string_view optionValue, std::string_view environmentValue,
-                                   std::string_view settingValue)
+UnitChoiceResult resolveUnitChoice(
+    std::string_view optionValue, std::string_view environmentValue, std::string_view settingValue)
 {
     struct Source {
         std::string_view value;
         const char* name;
     };
-    for (const Source& source : {Source{optionValue, "--unit"},
-                                 Source{environmentValue, "QUORVALENTA_UNIT"},
-                                 Source{settingValue, "the unit setting"}}) {
+    for (const Source& source :
+        { Source { optionValue, "--unit" }, Source { environmentValue, "QUORVALENTA_UNIT" },
+            Source { settingValue, "the unit setting" } }) {
         if (source.value.empty())
             continue;
         if (auto choice = parseUnitChoice(source.value))
-            return {choice, {}};
-        return {std::nullopt, "Unknown measuring unit '" + std::string(source.value) + "' in " +
-                                  source.name + " (use auto, ftdi, tty, tty:PATH or simulator)"};
+            return { choice, {} };
+        return { std::nullopt,
+            "Unknown measuring unit '" + std::string(source.value) + "' in " + source.name
+                + " (use auto, ftdi, tty, tty:PATH or simulator)" };
     }
-    return {UnitChoice{}, {}};
+    return { UnitChoice {}, {} };
 }
 
 std::unique_ptr<UnitPort> makeUnitPort(const UnitChoice& choice)

@@ -6,11 +6,15 @@
 namespace qv::link {
 
 UnitLink::UnitLink(core::Workspace& workspace, std::unique_ptr<UnitPort> port)
-    : workspace_(workspace), port_(std::move(port))
+    : workspace_(workspace)
+    , port_(std::move(port))
 {
 }
 
-UnitLink::~UnitLink() { StopAcquisition(); }
+UnitLink::~UnitLink()
+{
+    StopAcquisition();
+}
 
 bool UnitLink::StartAcquisition(core::AcquisitionControl& block)
 {
@@ -90,7 +94,7 @@ void UnitLink::readUnit()
             const int got = port_->read(buffer.data(), chunk);
             if (got > 0)
                 DecodeBytes(decoder_, workspace_, block, buffer.data(),
-                            static_cast<std::size_t>(std::min(got, chunk)));
+                    static_cast<std::size_t>(std::min(got, chunk)));
         } while (waiting > 0);
     }
 }

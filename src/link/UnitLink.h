@@ -22,7 +22,7 @@ class UnitLink {
 public:
     // The reader never waits longer than this for the unit, so a stop ends
     // it promptly even when the unit has gone silent or was unplugged.
-    static constexpr std::chrono::milliseconds kWaitBound{20};
+    static constexpr std::chrono::milliseconds kWaitBound { 20 };
     static constexpr int kReadChunk = 1024;
 
     UnitLink(core::Workspace& workspace, std::unique_ptr<UnitPort> port);
@@ -64,8 +64,8 @@ private:
     bool unitOpen_ = false;
     std::thread reader_;
 
-    std::atomic<int32_t> stopRequest_{0};
-    std::atomic<int32_t> unitLost_{0};
+    std::atomic<int32_t> stopRequest_ { 0 };
+    std::atomic<int32_t> unitLost_ { 0 };
 };
 
 } // namespace qv::link

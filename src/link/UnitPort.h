@@ -15,8 +15,8 @@ inline constexpr int kUnitBaudRate = 115200;
 
 enum class WaitResult {
     DataWaiting, // bytes can be read
-    TimedOut,    // nothing arrived within the bound
-    Lost,        // the unit is gone (unplugged, hung up); the bound was still waited out
+    TimedOut, // nothing arrived within the bound
+    Lost, // the unit is gone (unplugged, hung up); the bound was still waited out
 };
 
 // One way of reaching the measuring unit. Opening, line setting and closing
@@ -37,7 +37,7 @@ public:
     // Line settings and modem lines; the link ignores their results, as a
     // unit that was opened is expected to stream regardless.
     virtual bool setLine() = 0; // kUnitBaudRate, 8N1, raw
-    virtual bool purge() = 0;   // drops what is queued in both directions
+    virtual bool purge() = 0; // drops what is queued in both directions
     virtual bool setRts() = 0;
     virtual bool setDtr() = 0;
 

@@ -44,9 +44,12 @@ struct DecodeCase {
     std::vector<Pair> pairs;
 };
 
-void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
-class DecodeTable : public testing::TestWithParam<DecodeCase> {};
+class DecodeTable : public testing::TestWithParam<DecodeCase> { };
 
 TEST_P(DecodeTable, yieldsExactlyTheCompleteFrames)
 {
@@ -62,39 +65,37 @@ TEST_P(DecodeTable, yieldsExactlyTheCompleteFrames)
         Fixture g;
         FrameDecoder batched;
         qv::link::DecodeBytes(batched, *g.workspace, g.block, bytes.data(), split);
-        qv::link::DecodeBytes(batched, *g.workspace, g.block, bytes.data() + split,
-                              bytes.size() - split);
+        qv::link::DecodeBytes(
+            batched, *g.workspace, g.block, bytes.data() + split, bytes.size() - split);
         EXPECT_EQ(g.stored(), GetParam().pairs) << "split at " << split;
         EXPECT_EQ(batched.position, decoder.position);
         EXPECT_EQ(batched.framingErrors.load(), decoder.framingErrors.load());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, DecodeTable,
-    testing::Values(
-        DecodeCase{"plain", {0x01, 0xC2, 0x43, 0x84}, {{66, 196}}},
-        DecodeCase{"largest", {0x3F, 0xFF, 0x7F, 0xBF}, {{4095, 4095}}},
-        DecodeCase{"smallest", {0x00, 0xC0, 0x40, 0x80}, {{0, 0}}},
-        DecodeCase{"wrongMarkerAtPositionOne", {0x01, 0x02, 0xC2, 0x43, 0x84}, {}},
-        DecodeCase{"droppedStartIsNoNewStart", {0x01, 0x00, 0xC2, 0x43, 0x84}, {}},
-        DecodeCase{"resyncAfterGarbage",
-                   {0xFF, 0x81, 0x01, 0xC2, 0x43, 0x84, 0x3F, 0xFF, 0x7F, 0xBF},
-                   {{66, 196}, {4095, 4095}}},
-        DecodeCase{"lostByteCostsAtMostTwoFrames",
-                   {0x01, 0xC2, 0x84, 0x01, 0xC2, 0x43, 0x84, 0x02, 0xC3, 0x44, 0x85},
-                   {{66, 196}, {131, 261}}},
-        DecodeCase{"truncatedFrame", {0x01, 0xC2, 0x43}, {}}),
+INSTANTIATE_TEST_SUITE_P(Frames, DecodeTable,
+    testing::Values(DecodeCase { "plain", { 0x01, 0xC2, 0x43, 0x84 }, { { 66, 196 } } },
+        DecodeCase { "largest", { 0x3F, 0xFF, 0x7F, 0xBF }, { { 4095, 4095 } } },
+        DecodeCase { "smallest", { 0x00, 0xC0, 0x40, 0x80 }, { { 0, 0 } } },
+        DecodeCase { "wrongMarkerAtPositionOne", { 0x01, 0x02, 0xC2, 0x43, 0x84 }, {} },
+        DecodeCase { "droppedStartIsNoNewStart", { 0x01, 0x00, 0xC2, 0x43, 0x84 }, {} },
+        DecodeCase { "resyncAfterGarbage",
+            { 0xFF, 0x81, 0x01, 0xC2, 0x43, 0x84, 0x3F, 0xFF, 0x7F, 0xBF },
+            { { 66, 196 }, { 4095, 4095 } } },
+        DecodeCase { "lostByteCostsAtMostTwoFrames",
+            { 0x01, 0xC2, 0x84, 0x01, 0xC2, 0x43, 0x84, 0x02, 0xC3, 0x44, 0x85 },
+            { { 66, 196 }, { 131, 261 } } },
+        DecodeCase { "truncatedFrame", { 0x01, 0xC2, 0x43 }, {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameDecoder, stateCarriesAcrossCallsAndCountsRepairs)
 {
     Fixture f;
     FrameDecoder decoder;
-    for (uint8_t b : {0x01, 0xC2})
+    for (uint8_t b : { 0x01, 0xC2 })
         DecodeByte(decoder, *f.workspace, f.block, b);
     EXPECT_EQ(decoder.position, 2);
-    for (uint8_t b : {0x43, 0x84, 0x43, 0x43, 0x01, 0xC2, 0x43, 0x84})
+    for (uint8_t b : { 0x43, 0x84, 0x43, 0x43, 0x01, 0xC2, 0x43, 0x84 })
         DecodeByte(decoder, *f.workspace, f.block, b);
     EXPECT_EQ(f.block.storedCount.load(), 2);
     EXPECT_EQ(decoder.framesDecoded.load(), 2);
@@ -106,7 +107,7 @@ TEST(SampleRouter, offsetIsTakenOffChannelOneOnly)
     Fixture f;
     f.block.offset = 148;
     RouteSample(*f.workspace, f.block, 100, 300);
-    EXPECT_EQ(f.stored(), (std::vector<Pair>{{-48, 300}}));
+    EXPECT_EQ(f.stored(), (std::vector<Pair> { { -48, 300 } }));
 }
 
 TEST(SampleRouter, budgetStoresBudgetPlusOnePairsThenStops)
@@ -150,7 +151,7 @@ TEST(SampleRouter, triggerHoldsBackUntilStartForceAndSkipsTheFiringPair)
     EXPECT_EQ(f.block.triggerArmed.load(), 0);
     EXPECT_EQ(f.block.storedCount.load(), 0);
     RouteSample(*f.workspace, f.block, 126, 3);
-    EXPECT_EQ(f.stored(), (std::vector<Pair>{{26, 3}}));
+    EXPECT_EQ(f.stored(), (std::vector<Pair> { { 26, 3 } }));
 }
 
 TEST(SampleRouter, triggerTruncatesTowardZeroAndSurvivesHugeFactors)
@@ -186,8 +187,8 @@ TEST(SampleRouter, dropsPairsItMustNotStore)
         int32_t slot;
         int32_t stopped;
     };
-    for (const Case& c : {Case{"slotBelowZero", 2, -1, 0}, Case{"slotTen", 2, 10, 0},
-                          Case{"unknownMode", 3, 0, 0}, Case{"stopped", 1, 0, 1}}) {
+    for (const Case& c : { Case { "slotBelowZero", 2, -1, 0 }, Case { "slotTen", 2, 10, 0 },
+             Case { "unknownMode", 3, 0, 0 }, Case { "stopped", 1, 0, 1 } }) {
         SCOPED_TRACE(c.name);
         Fixture f(c.mode);
         f.workspace->record.attemptCount = c.slot;

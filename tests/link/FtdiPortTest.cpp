@@ -13,7 +13,7 @@ namespace {
 TEST(FtdiPort, withoutAConverterTheStartFailsCleanly)
 {
     auto workspace = recordingWorkspace(40);
-    for (bool automatic : {false, true}) {
+    for (bool automatic : { false, true }) {
         SCOPED_TRACE(automatic ? "auto" : "ftdi");
         std::unique_ptr<qv::link::UnitPort> port;
         if (automatic)

@@ -8,8 +8,8 @@
 #include <thread>
 
 // Polls `done` until it holds or `limit` has passed.
-inline bool waitUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds limit = std::chrono::seconds(5))
+inline bool waitUntil(
+    const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5))
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
@@ -33,11 +33,10 @@ inline std::unique_ptr<qv::core::Workspace> recordingWorkspace(int32_t budget)
     return workspace;
 }
 
-template <class F>
-std::chrono::milliseconds timed(F&& f)
+template <class F> std::chrono::milliseconds timed(F&& f)
 {
     const auto start = std::chrono::steady_clock::now();
     f();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 start);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
 }

@@ -14,9 +14,9 @@
 // read is recorded.
 class ScriptedPort : public qv::link::UnitPort {
 public:
-    std::atomic<bool> present{true};
-    std::atomic<int> opens{0};
-    std::atomic<int> purges{0};
+    std::atomic<bool> present { true };
+    std::atomic<int> opens { 0 };
+    std::atomic<int> purges { 0 };
 
     void feed(const std::vector<uint8_t>& bytes)
     {

@@ -17,7 +17,7 @@ namespace {
 
 // Reads what the unit sends for `realTime` and decodes it into `block`.
 void drain(SimulatedUnit& unit, qv::core::Workspace& workspace, qv::core::AcquisitionControl& block,
-           qv::link::FrameDecoder& decoder, std::chrono::milliseconds realTime)
+    qv::link::FrameDecoder& decoder, std::chrono::milliseconds realTime)
 {
     std::array<uint8_t, 1024> buffer;
     const auto end = std::chrono::steady_clock::now() + realTime;
@@ -33,7 +33,7 @@ void drain(SimulatedUnit& unit, qv::core::Workspace& workspace, qv::core::Acquis
 struct SimulatorTest : testing::Test {
     std::unique_ptr<qv::core::Workspace> workspace = std::make_unique<qv::core::Workspace>();
     qv::core::AcquisitionControl& live = workspace->checkControl;
-    SimulatedUnit unit{7};
+    SimulatedUnit unit { 7 };
     qv::link::FrameDecoder decoder;
 
     void SetUp() override
@@ -52,8 +52,8 @@ TEST_F(SimulatorTest, hiddenCalibrationGivesTheExpectedChannels)
         int32_t ch1;
         int32_t ch2;
     };
-    for (const Case& c : {Case{0, 0, 148, 4095}, Case{50, 20, 648, 300}, Case{80, 10, 948, 600},
-                          Case{500, 1, 4095, 4095}}) {
+    for (const Case& c : { Case { 0, 0, 148, 4095 }, Case { 50, 20, 648, 300 },
+             Case { 80, 10, 948, 600 }, Case { 500, 1, 4095, 4095 } }) {
         unit.setWeight(c.kg);
         unit.setSpeed(c.kmh);
         drain(unit, *workspace, live, decoder, std::chrono::milliseconds(30));
@@ -192,7 +192,7 @@ TEST(SimulatedAcquisition, tenSecondAttemptLosesNoPairWhileTheConsumerIsBusy)
 
 TEST(SimulatedAcquisition, stopReturnsWithin100msOnASilentAndAnUnpluggedUnit)
 {
-    for (bool unplug : {false, true}) {
+    for (bool unplug : { false, true }) {
         SCOPED_TRACE(unplug ? "unplugged" : "silent");
         auto workspace = recordingWorkspace(60999);
         auto owned = std::make_unique<SimulatedUnit>();

@@ -114,13 +114,14 @@ TEST(TtyPort, findsTheSerialDeviceByTheUsbProductString)
     fs::remove_all(root);
     // sysfs shape: class/tty/ttyUSBn/device -> the usb-serial port below the
     // USB interface, whose parent USB device holds "product".
-    const auto addTty = [&](const std::string& tty, const std::string& usb, const std::string& product) {
-        const fs::path port = root / "devices" / usb / (usb + ":1.0") / tty;
-        fs::create_directories(port);
-        std::ofstream(root / "devices" / usb / "product") << product << '\n';
-        fs::create_directories(root / "class/tty" / tty);
-        fs::create_directory_symlink(port, root / "class/tty" / tty / "device");
-    };
+    const auto addTty
+        = [&](const std::string& tty, const std::string& usb, const std::string& product) {
+              const fs::path port = root / "devices" / usb / (usb + ":1.0") / tty;
+              fs::create_directories(port);
+              std::ofstream(root / "devices" / usb / "product") << product << '\n';
+              fs::create_directories(root / "class/tty" / tty);
+              fs::create_directory_symlink(port, root / "class/tty" / tty / "device");
+          };
     addTty("ttyUSB0", "1-1", "FT232R USB UART");
     addTty("ttyUSB1", "1-2", "Xurel quorvalenta");
     addTty("ttyUSB3", "1-4", "Xurel quorvalenta");
@@ -128,7 +129,7 @@ TEST(TtyPort, findsTheSerialDeviceByTheUsbProductString)
     fs::create_directories(root / "class/tty/ttyUSB7"); // no device link
 
     EXPECT_EQ(qv::link::findUnitTtys(root / "class/tty", qv::link::kUnitDescription),
-              (std::vector<std::string>{"/dev/ttyUSB1", "/dev/ttyUSB3"}));
+        (std::vector<std::string> { "/dev/ttyUSB1", "/dev/ttyUSB3" }));
     EXPECT_TRUE(qv::link::findUnitTtys(root / "missing", qv::link::kUnitDescription).empty());
     // No matching device: the port fails to open instead of guessing.
     EXPECT_FALSE(TtyPort({}, root / "class/tty").open("another converter"));

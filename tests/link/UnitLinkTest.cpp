@@ -46,7 +46,7 @@ TEST_F(LinkTest, readsWaitingBytesInChunksOfAtMost1024AndDecodesAllInOrder)
     ASSERT_TRUE(waitUntil([&] { return workspace->testControl.storedCount.load() == 750; }));
     link->StopAcquisition();
 
-    EXPECT_EQ(port->reads(), (std::vector<int>{1024, 1024, 952}));
+    EXPECT_EQ(port->reads(), (std::vector<int> { 1024, 1024, 952 }));
     const auto& samples = workspace->record.samples;
     for (int i = 0; i < 750; ++i) {
         ASSERT_EQ(samples.force(0)[i], i);
@@ -115,14 +115,14 @@ TEST_F(LinkTest, decoderStateCarriesAcrossAcquisitions)
     const auto bytes = frames(1);
     ASSERT_TRUE(link->StartAcquisition(workspace->testControl));
     waitForReader();
-    port->feed({bytes[0], bytes[1]});
+    port->feed({ bytes[0], bytes[1] });
     ASSERT_TRUE(waitUntil([&] { return port->bytesWaiting() == 0; }));
     link->StopAcquisition();
 
     port->purges = 0;
     ASSERT_TRUE(link->StartAcquisition(workspace->testControl));
     waitForReader();
-    port->feed({bytes[2], bytes[3]});
+    port->feed({ bytes[2], bytes[3] });
     ASSERT_TRUE(waitUntil([&] { return link->framesDecoded() == 1; }));
     link->StopAcquisition();
 }
