@@ -65,6 +65,9 @@ TEST(XmlParser, IgnoresCaseWhenAsked)
     doc.setOptions(optionIgnoreCase);
     EXPECT_TRUE(doc.setText(u"<A><b></B></a>"));
     EXPECT_TRUE(doc.seekElement(u"a"));
+    EXPECT_FALSE(doc.setText(u"<A><b><C></c></a>"));
+    EXPECT_EQ(toUtf8(doc.resultLog()), "<unended_start_tag tagname=\"b\" offset=\"3\" offset2=\"14\"/>");
+    EXPECT_EQ(doc.entry(1).endTagLength(), 4u);
 }
 
 // Links of one element: parent, first child, next sibling, previous sibling.
