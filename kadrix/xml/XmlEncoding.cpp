@@ -24,6 +24,8 @@ std::string iconvName(int codePage)
     case 936: return "GBK";
     case 949: return "CP949";
     case 950: return "BIG5";
+    case 1200: return "UTF-16LE";
+    case 1201: return "UTF-16BE";
     case 1361: return "JOHAB";
     case 10000: return "MACINTOSH";
     case 10007: return "MAC-CYRILLIC";

@@ -142,6 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "<?xml encoding=\"ISO-8859-2\"?><a>?</a>",
                   "<converted_from encoding=\"UTF-16\" length=\"37\"/><conversion_loss/>"
                   "<write encoding=\"ISO-8859-2\" length=\"37\"/>"},
+        // Declared UTF-16 is written so, without a mark; reading finds no mark, takes it for
+        // UTF-8 from the "<" and drops the zero bytes, which keeps ASCII text intact.
+        WriteCase{"DeclaredUtf16WithoutMark", u"<?xml encoding=\"UTF-16\"?><a/>", 0,
+                  std::string("<\0?\0x\0m\0l\0 \0e\0n\0c\0o\0d\0i\0n\0g\0=\0\"\0U\0T\0F\0-\0"
+                              "1\0" "6\0\"\0?\0>\0<\0a\0/\0>\0", 58),
+                  "<converted_from encoding=\"UTF-16\" length=\"29\"/><write encoding=\"UTF-16\" length=\"58\"/>"},
         WriteCase{"EmptyText", u"", 0, "", "<write encoding=\"UTF-8\" length=\"0\"/>"}),
     [](const testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
 
