@@ -25,6 +25,18 @@ QtRegisterUi::~QtRegisterUi()
     delete splash_.data();
 }
 
+void setUpRegisterSplash(CSplashScreenEx& splash, const QString& text)
+{
+    splash.create(nullptr, text, 0,
+        CSplashScreenEx::FadeIn | CSplashScreenEx::FadeOut | CSplashScreenEx::DropShadow
+            | CSplashScreenEx::CenterOnScreen);
+    splash.setBitmap(logoBitmap(), logoTransparentColor);
+    splash.setTextFont(QStringLiteral("Impact"), 10);
+    splash.setTextRect(QRect(10, 220, 300, 30)); // left 10, top 220, right 310, bottom 250
+    splash.setTextColor(QColor(255, 0, 0));
+    splash.setTextFormat(Qt::AlignCenter | Qt::TextSingleLine);
+}
+
 bool QtRegisterUi::hasWindows()
 {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
@@ -63,14 +75,7 @@ void QtRegisterUi::showSplash(const std::u16string& text)
         return;
     delete splash_.data();
     splash_ = new CSplashScreenEx;
-    splash_->create(nullptr, qText(text), 0,
-        CSplashScreenEx::FadeIn | CSplashScreenEx::FadeOut | CSplashScreenEx::DropShadow
-            | CSplashScreenEx::CenterOnScreen);
-    splash_->setBitmap(logoBitmap(), logoTransparentColor);
-    splash_->setTextFont(QStringLiteral("Impact"), 10);
-    splash_->setTextRect(QRect(10, 220, 300, 30)); // left 10, top 220, right 310, bottom 250
-    splash_->setTextColor(QColor(255, 0, 0));
-    splash_->setTextFormat(Qt::AlignCenter | Qt::TextSingleLine);
+    setUpRegisterSplash(*splash_, qText(text));
     splash_->showSplash();
 }
 

@@ -7,6 +7,11 @@
 
 namespace kadrix::dialogs {
 
+// The splash window as the register shows it during initialisation: the
+// logo centred on the screen, fading in and out, with a drop shadow and a
+// red status line.
+void setUpRegisterSplash(CSplashScreenEx& splash, const QString& text);
+
 // The register's windows in Qt Widgets. They need a QApplication: without
 // one (a headless tool) messages go to the standard error stream, the
 // dialogs end as cancelled and no splash window is shown.

@@ -48,16 +48,6 @@ bool anySplashAlive()
     return false;
 }
 
-void configure(CSplashScreenEx& splash, unsigned options)
-{
-    splash.create(nullptr, QStringLiteral("Initialization"), 0, options);
-    splash.setBitmap(logoBitmap(), logoTransparentColor);
-    splash.setTextFont(QStringLiteral("Impact"), 10);
-    splash.setTextRect(QRect(10, 220, 300, 30));
-    splash.setTextColor(QColor(255, 0, 0));
-    splash.setTextFormat(Qt::AlignCenter | Qt::TextSingleLine);
-}
-
 } // namespace
 
 class SplashTest : public QObject {
@@ -95,9 +85,7 @@ private slots:
     void textIsRepaintedAtOnce()
     {
         auto* splash = new CSplashScreenEx;
-        configure(*splash,
-            CSplashScreenEx::FadeIn | CSplashScreenEx::FadeOut | CSplashScreenEx::DropShadow
-                | CSplashScreenEx::CenterOnScreen);
+        setUpRegisterSplash(*splash, QStringLiteral("Initialization"));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(splash->splashPosition(),
             screen.topLeft() + QPoint((screen.width() - 329) / 2, (screen.height() - 269) / 2));
@@ -151,7 +139,8 @@ private slots:
     void hidesAtTheFirstKeyWhenAskedTo()
     {
         auto* splash = new CSplashScreenEx;
-        configure(*splash, CSplashScreenEx::HideOnInput);
+        splash->create(nullptr, QStringLiteral("x"), 0, CSplashScreenEx::HideOnInput);
+        splash->setBitmap(logoBitmap(), logoTransparentColor);
         splash->showSplash();
         QPointer<CSplashScreenEx> watch(splash);
         QWidget other;
