@@ -16,7 +16,7 @@
 namespace {
 
 struct SilentReporter : qv::core::Reporter {
-    void report(const std::string& message) override { std::abort(), (void)message; }
+    void report(const std::string&) override { std::abort(); }
 };
 
 // The largest file, written once into a private folder.
@@ -69,6 +69,24 @@ void BM_RawRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(buffer.size() - 1));
 }
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+
+// The same bytes read the everyday way: a fresh buffer of the file's size.
+void BM_RawReadFreshBuffer(benchmark::State& state)
+{
+    const auto& path = largest().path;
+    const auto size = std::filesystem::file_size(path);
+    for (auto _ : state) {
+        std::vector<char> buffer(size);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::size_t got = 0;
+        ssize_t n;
+        while (got < size && (n = ::read(fd, buffer.data() + got, size - got)) > 0)
+            got += static_cast<std::size_t>(n);
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+BENCHMARK(BM_RawReadFreshBuffer)->Unit(benchmark::kMillisecond);
 
 // The program's open: one reader kept for the session.
 void BM_ReadMeasurementFile(benchmark::State& state)
