@@ -2,6 +2,7 @@
 
 #include "AxisMath.h"
 #include "CurvePlotter.h"
+#include "CurveSamples.h"
 #include "GraphStyle.h"
 #include "TextFormat.h"
 
@@ -68,35 +69,11 @@ bool sampleRange(const CurveGraphInput& in, int32_t& first, int32_t& last)
     return first <= last;
 }
 
-// Within one pixel column only the lowest and highest value matter: the
-// point mapping is monotonic in the value, so they give the ends of the
-// column's run. That spares the mapping of every sample but not its
-// conversion.
 void plotCurve(Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s,
                const Curve& c, int32_t first, int32_t last)
 {
     surface.setPen(Surface::solidPen(c.color));
-    // Force depends on channel 1 only, speed on channel 2 only, power on
-    // both; a sample whose channels repeat the previous one's has its value,
-    // which spares most conversions of a smooth recording.
-    const auto quantity = static_cast<core::Quantity>(c.quantity);
-    const int32_t* ch1 = in.record->samples.force(in.selectedAttempt);
-    const int32_t* ch2 = in.record->samples.speed(in.selectedAttempt);
-    const bool needs1 = quantity != core::Speed;
-    const bool needs2 = quantity != core::Force;
-    int32_t last1 = ch1[first] + 1;
-    int32_t last2 = ch2[first];
-    float lastValue = 0.0f;
-    auto valueAt = [&](int32_t i) {
-        if ((needs1 && ch1[i] != last1) || (needs2 && ch2[i] != last2) || i == first) {
-            last1 = ch1[i];
-            last2 = ch2[i];
-            lastValue = clampToAxis(
-                results::convertSample(*in.record, i, quantity, in.selectedAttempt), c.axis.min,
-                c.axis.max);
-        }
-        return lastValue;
-    };
+    CurveSamples samples(*in.record, in.selectedAttempt, c.quantity, c.axis.min, c.axis.max);
     auto xAt = [&](int32_t i) { return mapX(r.left, i, in.windowStart, s.pixelsPerSample); };
     auto yOf = [&](float v) { return mapY(r.bottom, v, c.axis.min, c.factor); };
 
@@ -119,23 +96,19 @@ void plotCurve(Surface& surface, const Rect& r, const CurveGraphInput& in, const
     CurvePlotter plotter(surface.painter());
     int32_t i = first;
     int x = xAt(i);
-    float v = valueAt(i);
-    plotter.moveTo({x, yOf(v)});
+    plotter.moveTo({x, yOf(samples.value(i))});
     while (i < last) {
+        // Within one pixel column only the lowest and highest value matter:
+        // the mapping is monotonic in the value, so they give the ends of the
+        // column's run.
         const int32_t end = columnEnd(i, x);
         if (end > i + 1) {
-            float low = v;
-            float high = v;
-            for (int32_t k = i + 1; k < end; ++k) {
-                v = valueAt(k);
-                low = std::min(low, v);
-                high = std::max(high, v);
-            }
-            plotter.runTo(yOf(low), yOf(high), {x, yOf(v)});
+            const CurveSamples::Range range = samples.extremes(i + 1, end);
+            plotter.runTo(yOf(range.low), yOf(range.high), {x, yOf(samples.value(end - 1))});
             i = end - 1;
         }
         if (i < last) {
-            v = valueAt(++i);
+            const float v = samples.value(++i);
             x = xAt(i);
             plotter.lineTo({x, yOf(v)});
         }

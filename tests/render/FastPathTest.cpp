@@ -13,11 +13,12 @@ class FastPathTest : public QObject {
     Q_OBJECT
 
 private:
-    static void fillRandom(RenderFixture& f, int32_t count, unsigned seed, int forceSpan)
+    static void fillRandom(RenderFixture& f, int32_t count, unsigned seed, int forceSpan,
+                           int32_t speedLow = 40)
     {
         std::mt19937 rng(seed);
         std::uniform_int_distribution<int32_t> force(-forceSpan / 5, forceSpan);
-        std::uniform_int_distribution<int32_t> speed(40, 400);
+        std::uniform_int_distribution<int32_t> speed(speedLow, 400);
         std::vector<int32_t> fv(std::size_t(count) + 1), sv(std::size_t(count) + 1);
         for (int32_t i = 0; i <= count; ++i) {
             fv[std::size_t(i)] = force(rng);
@@ -74,12 +75,22 @@ private slots:
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("end");
         QTest::addColumn<int>("forceSpan");
-        QTest::newRow("smooth, whole attempt") << 0 << 61000 << 0 << 61000 << 1000;
-        QTest::newRow("random, whole attempt") << 1 << 61000 << 0 << 61000 << 1000;
-        QTest::newRow("random, beyond the axis") << 1 << 61000 << 0 << 61000 << 3000;
-        QTest::newRow("random, zoomed") << 1 << 10000 << 1000 << 1400 << 1000;
-        QTest::newRow("random, a few samples per column") << 1 << 10000 << 2000 << 3500 << 1000;
-        QTest::newRow("smooth, zoomed far") << 0 << 10000 << 5000 << 5040 << 1000;
+        QTest::addColumn<int>("y1");
+        QTest::addColumn<int>("y2");
+        QTest::addColumn<float>("forceFactor");
+        QTest::newRow("smooth, whole attempt") << 0 << 61000 << 0 << 61000 << 1000 << 0 << 1 << 1.0f;
+        QTest::newRow("random, whole attempt") << 1 << 61000 << 0 << 61000 << 1000 << 0 << 1 << 1.0f;
+        QTest::newRow("random, beyond the axis") << 1 << 61000 << 0 << 61000 << 3000 << 0 << 1 << 1.0f;
+        QTest::newRow("random, zoomed") << 1 << 10000 << 1000 << 1400 << 1000 << 0 << 1 << 1.0f;
+        QTest::newRow("random, a few samples per column")
+            << 1 << 10000 << 2000 << 3500 << 1000 << 0 << 1 << 1.0f;
+        QTest::newRow("smooth, zoomed far") << 0 << 10000 << 5000 << 5040 << 1000 << 0 << 1 << 1.0f;
+        // speed counts through 0 and below, power, a negative force factor
+        QTest::newRow("power and speed, counts of both signs")
+            << 2 << 61000 << 0 << 61000 << 1000 << 2 << 1 << 1.0f;
+        QTest::newRow("negative force factor, force on the right")
+            << 1 << 61000 << 0 << 61000 << 1000 << 1 << 0 << -0.7f;
+        QTest::newRow("smooth power") << 0 << 20000 << 0 << 20000 << 1000 << 2 << 0 << 2.5f;
     }
     void sameAsEverySegment()
     {
@@ -88,13 +99,20 @@ private slots:
         QFETCH(int, start);
         QFETCH(int, end);
         QFETCH(int, forceSpan);
+        QFETCH(int, y1);
+        QFETCH(int, y2);
+        QFETCH(float, forceFactor);
         RenderFixture f;
         if (kind == 0)
             fillSmooth(f, count);
         else
-            fillRandom(f, count, 7u + unsigned(start), forceSpan);
-        compareBothWays(f, f.input(start, end), kCurvePlotRect);
-        compareBothWays(f, f.input(start, end), Rect{60, 40, 680, 440});
+            fillRandom(f, count, 7u + unsigned(start), forceSpan, kind == 2 ? -60 : 40);
+        f.ws->record.testCalibration.forceFactor = forceFactor;
+        auto in = f.input(start, end);
+        in.y1Quantity = y1;
+        in.y2Quantity = y2;
+        compareBothWays(f, in, kCurvePlotRect);
+        compareBothWays(f, in, Rect{60, 40, 680, 440});
     }
 
     void liveExtensionMatchesFullDrawing_data()
