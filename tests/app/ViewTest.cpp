@@ -51,6 +51,17 @@ private slots:
         QCOMPARE(f.view().cursorLeft(), 0);
     }
 
+    void headerStripOnlyWithResults()
+    {
+        FrameFixture f;
+        auto strip = [&] { return f.view().grab().toImage().pixel(10, 5) & 0xFFFFFF; };
+        QCOMPARE(strip(), 0xFFFFFFu);
+        opened(f);
+        QCOMPARE(strip(), 0u);
+        f.frame->runCommand(cmd::ResetView); // no report, but the strip stays
+        QCOMPARE(strip(), 0u);
+    }
+
     void clicksInOtherModesChangeNothing()
     {
         FrameFixture f;
