@@ -42,16 +42,16 @@ std::u16string Register::applicationDirectory() const
 
 std::u16string Register::dataName(int32_t timeStamp)
 {
+    const std::u16string name = subjectDirectoryName(currentSubject);
     const std::u16string application = applicationDirectory();
+    const std::u16string folder = application + u"/" + dateFolderName(std::time_t(timeStamp));
     // Nothing is made outside the register for a name that is not a plain
     // directory name; the path is returned all the same.
-    if (!isPlainDirectoryName(subjectDirectoryName(currentSubject)))
-        return application + u"/" + dateFolderName(std::time_t(timeStamp));
+    if (!isPlainDirectoryName(name))
+        return folder;
     std::error_code ignored;
     fs::create_directory(fsPath(application), ignored);
-    const std::u16string folder = application + u"/" + dateFolderName(std::time_t(timeStamp));
     if (fs::create_directory(fsPath(folder), ignored)) {
-        const std::u16string name = subjectDirectoryName(currentSubject);
         for (size_t i = 0; i < subjectNames.size(); ++i) {
             if (subjectNames[i] == name)
                 applicationDataFlags[i] = 1;

@@ -123,5 +123,19 @@ TEST_F(RegisterOperations, TakeOverAndFillRecord)
     }
 }
 
+TEST_F(RegisterOperations, ResetGoesBackToTheStateAtLoad)
+{
+    saveSubject(u"Family", u"Given", 1980);
+    reg.clubNames = { u"Ice" };
+    reg.fromMeasurement = true;
+    reg.reset();
+    EXPECT_TRUE(reg.dataRoot.empty() && reg.applicationFolder.empty());
+    EXPECT_TRUE(
+        reg.subjectNames.empty() && reg.applicationDataFlags.empty() && reg.clubNames.empty());
+    EXPECT_EQ(reg.currentSubject, SubjectInfo {});
+    EXPECT_FALSE(reg.subjectValid);
+    EXPECT_FALSE(reg.fromMeasurement);
+}
+
 } // namespace
 } // namespace kadrix::reg::test
