@@ -43,7 +43,7 @@ private slots:
     void opensEmptyWithoutASubject()
     {
         TestRegister t;
-        t.reg.clubNames = { u"Zeta", u"alpha", u"Ice" };
+        t.reg.clubNames = { u"Zeta", u"alpha", u"Ice", u"alpha" }; // a duplicate from the file
         KadrixDlg dialog(t.reg, t.messages);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Subject Dialog"));
         QCOMPARE(dialog.givenNameEdit()->text(), QString());
@@ -53,9 +53,27 @@ private slots:
             QCOMPARE(number->text(), QStringLiteral("0"));
         QVERIFY(dialog.femaleButton()->isChecked());
         QCOMPARE(entries(dialog.clubList()),
-            (QStringList {
-                QStringLiteral("alpha"), QStringLiteral("Ice"), QStringLiteral("Zeta") }));
+            (QStringList { QStringLiteral("alpha"), QStringLiteral("alpha"), QStringLiteral("Ice"),
+                QStringLiteral("Zeta") }));
         QCOMPARE(dialog.clubList()->currentIndex(), -1);
+    }
+
+    void tabOrderIsTheDesignedControlOrder()
+    {
+        TestRegister t;
+        KadrixDlg d(t.reg, t.messages);
+        const QList<QWidget*> designed { d.givenNameEdit(), d.familyNameEdit(), d.dayEdit(),
+            d.monthEdit(), d.yearEdit(), d.clubList(), d.newClubEdit(), d.weightEdit(),
+            d.heightEdit(), d.commentEdit(), d.searchList(), d.pickUpButton(), d.okButton(),
+            d.cancelButton(), d.addClubButton(), d.femaleButton(), d.maleButton() };
+        QList<QWidget*> chain;
+        QWidget* w = d.givenNameEdit();
+        do {
+            if (w->focusPolicy() & Qt::TabFocus)
+                chain << w;
+            w = w->nextInFocusChain();
+        } while (w != d.givenNameEdit());
+        QCOMPARE(chain, designed);
     }
 
     void opensWithTheCurrentSubject()
