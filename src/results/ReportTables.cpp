@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstring>
 
 namespace qv::results {
 
@@ -62,6 +64,8 @@ public:
 
     std::string fixed(double value, int width, int precision) const
     {
+        if (isShortFloat(value) && precision >= 0 && precision <= 2)
+            return shortFixed(value, width, precision);
         char digits[400]; // the longest double in fixed notation, with decimals
         const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value,
                                              std::chars_format::fixed, precision);
@@ -76,6 +80,36 @@ public:
     }
 
 private:
+    // The report's values are floats of modest size: scaled by 10 or 100
+    // they stay exact in a double, so rounding the product to a whole number
+    // (ties to even, as printf rounds an exact tie) gives printf's digits.
+    static bool isShortFloat(double value)
+    {
+        return std::isfinite(value) && std::fabs(value) < 1e9
+            && static_cast<double>(static_cast<float>(value)) == value;
+    }
+
+    std::string shortFixed(double value, int width, int precision) const
+    {
+        static constexpr double kScale[] = {1.0, 10.0, 100.0};
+        auto units = static_cast<uint64_t>(std::fabs(std::nearbyint(value * kScale[precision])));
+        char text[32];
+        char* p = text + sizeof text;
+        for (int i = 0; i < precision; ++i, units /= 10)
+            *--p = static_cast<char>('0' + units % 10);
+        if (precision > 0) {
+            p -= point_.size();
+            std::memcpy(p, point_.data(), point_.size());
+        }
+        do {
+            *--p = static_cast<char>('0' + units % 10);
+            units /= 10;
+        } while (units != 0);
+        if (std::signbit(value))
+            *--p = '-';
+        return padded({p, static_cast<std::size_t>(text + sizeof text - p)}, width);
+    }
+
     static std::string padded(std::string_view text, int width)
     {
         const std::size_t w = static_cast<std::size_t>(width);
