@@ -48,16 +48,21 @@ CurveSamples::Range CurveSamples::extremes(int32_t from, int32_t to)
         const int32_t* counts = quantity_ == core::Force ? force_ : speed_;
         int32_t lowest = counts[from];
         int32_t highest = lowest;
+        int32_t lowIndex = from;
+        int32_t highIndex = from;
         for (int32_t k = from + 1; k < to; ++k) {
-            lowest = std::min(lowest, counts[k]);
-            highest = std::max(highest, counts[k]);
+            const int32_t c = counts[k];
+            if (c < lowest) {
+                lowest = c;
+                lowIndex = k;
+            } else if (c > highest) {
+                highest = c;
+                highIndex = k;
+            }
         }
         if (quantity_ == core::Force || lowest > 0 || highest < 0) {
-            const auto at = [&](int32_t count) {
-                return static_cast<int32_t>(std::find(counts + from, counts + to, count) - counts);
-            };
-            const float a = value(at(lowest));
-            const float b = value(at(highest));
+            const float a = value(lowIndex);
+            const float b = value(highIndex);
             return {std::min(a, b), std::max(a, b)};
         }
     }
