@@ -5,6 +5,7 @@
 int runKadrixDlgTest(int argc, char** argv);
 int runLoadDlgTest(int argc, char** argv);
 int runSplashTest(int argc, char** argv);
+int runQtRegisterUiTest(int argc, char** argv);
 
 int main(int argc, char** argv)
 {
@@ -13,5 +14,6 @@ int main(int argc, char** argv)
     failed += runKadrixDlgTest(argc, argv);
     failed += runLoadDlgTest(argc, argv);
     failed += runSplashTest(argc, argv);
+    failed += runQtRegisterUiTest(argc, argv);
     return failed == 0 ? 0 : 1;
 }
