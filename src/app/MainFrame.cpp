@@ -178,6 +178,8 @@ void CMainFrame::showDialogBar(int templateId)
     dialogBar_ = bar;
     connect(bar, &DialogBar::commandIssued, view_, &CThalvimorView::onBarCommand);
     connect(bar, &DialogBar::selectionChanged, view_, &CThalvimorView::onBarSelection);
+    connect(bar, &DialogBar::commandIssued, this, &CMainFrame::barCommand);
+    connect(bar, &DialogBar::selectionChanged, this, &CMainFrame::barSelection);
     barDock_ = new QToolBar(QStringLiteral("Dialog bar"), this);
     barDock_->setObjectName(QString::number(templateId));
     barDock_->setMovable(false);

@@ -64,6 +64,12 @@ public:
     // Open (57601) and Open Power (32824).
     void openMeasurement(results::OpenCommand command);
 
+signals:
+    // A button or drop-down list of whichever dialog bar is shown; the
+    // view's own controls reach the view as well.
+    void barCommand(int id);
+    void barSelection(int id, int index);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

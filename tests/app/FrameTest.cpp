@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QtTest>
@@ -189,6 +191,10 @@ private slots:
         QCOMPARE(f.frame->findChildren<DialogBar*>().size(), 1);
         QCOMPARE(f.frame->dialogBar()->templateId(), bar::CurveGraph);
         f.frame->showDialogBar(bar::Test);
+        QSignalSpy commands(f.frame.get(), &CMainFrame::barCommand);
+        qobject_cast<QPushButton*>(f.frame->dialogBar()->control(cmd::Start))->click();
+        QCOMPARE(commands.size(), 1);
+        QCOMPARE(commands.at(0).at(0).toInt(), cmd::Start);
         QVERIFY(!f.frame->dialogBar()->control(cmd::Stop)->isVisibleTo(f.frame->dialogBar()));
         f.frame->showBarControl(cmd::Stop, true);
         QVERIFY(f.frame->dialogBar()->control(cmd::Stop)->isVisibleTo(f.frame->dialogBar()));
