@@ -97,8 +97,8 @@ void BM_ReadMeasurementFile(benchmark::State& state)
     SilentReporter reporter;
     for (auto _ : state)
         benchmark::DoNotOptimize(reader.read(path, *ws, reporter));
-    state.SetBytesProcessed(state.iterations()
-                            * static_cast<int64_t>(std::filesystem::file_size(path)));
+    state.SetBytesProcessed(
+        state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_ReadMeasurementFile)->Unit(benchmark::kMillisecond);
 

@@ -16,7 +16,7 @@ std::unique_ptr<qv::core::Workspace> fullSlot()
 {
     auto ws = std::make_unique<qv::core::Workspace>();
     auto& r = ws->record;
-    r.testCalibration = {148.0f, 1.7f, 60, 50, 360.0f};
+    r.testCalibration = { 148.0f, 1.7f, 60, 50, 360.0f };
     r.sampleCount[0] = qv::core::SampleStore::kChannelLength;
     r.attemptCount = 1;
     for (int32_t i = 0; i < qv::core::SampleStore::kChannelLength; ++i) {
@@ -57,7 +57,8 @@ void BM_CopyAllText(benchmark::State& state)
         auto text = qv::results::copyText(qv::results::kIntervalTable, rows);
         benchmark::DoNotOptimize(text.data());
     }
-    state.counters["bytes"] = double(qv::results::copyText(qv::results::kIntervalTable, rows).size());
+    state.counters["bytes"]
+        = double(qv::results::copyText(qv::results::kIntervalTable, rows).size());
 }
 BENCHMARK(BM_CopyAllText)->Unit(benchmark::kMillisecond);
 

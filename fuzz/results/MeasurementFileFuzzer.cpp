@@ -28,7 +28,10 @@ void check(bool condition)
         __builtin_trap();
 }
 
-int32_t pattern(std::size_t i) { return static_cast<int32_t>(i * 2654435761u); }
+int32_t pattern(std::size_t i)
+{
+    return static_cast<int32_t>(i * 2654435761u);
+}
 
 // The held measurement before every input, and what it must still be.
 struct Held {
@@ -49,14 +52,14 @@ struct Held {
     {
         auto& r = ws->record;
         r.attemptCount = 3;
-        r.sampleCount = {100, 0, -1, 7, 7, 7, 7, 7, 7, 7};
+        r.sampleCount = { 100, 0, -1, 7, 7, 7, 7, 7, 7, 7 };
         r.testDateTime = 12345;
-        r.testCalibration = {148.0f, 1.0f, 10, 50, 1.0f};
+        r.testCalibration = { 148.0f, 1.0f, 10, 50, 1.0f };
         r.bodyWeight = 61.0f;
         r.resultsReady = 0;
         r.dataSaved = 0;
         r.repetitionCount = 4;
-        ws->subjectDetails = {"held", 1, 30, 170, 60, "a", "b", "c"};
+        ws->subjectDetails = { "held", 1, 30, 170, 60, "a", "b", "c" };
     }
 
     bool fieldsUnchanged() const
@@ -77,8 +80,8 @@ struct Held {
                 return false;
         for (int slot = 0; slot < SampleStore::kSlots; ++slot) {
             const std::size_t base = std::size_t(slot) * SampleStore::kSlotLength;
-            for (std::size_t k : {base, base + SampleStore::kChannelLength - 1,
-                                  base + SampleStore::kChannelLength, base + SampleStore::kSlotLength - 1})
+            for (std::size_t k : { base, base + SampleStore::kChannelLength - 1,
+                     base + SampleStore::kChannelLength, base + SampleStore::kSlotLength - 1 })
                 if (p[k] != pattern(k))
                     return false;
         }
@@ -91,9 +94,10 @@ struct Held {
         int32_t* p = ws->record.samples.data();
         for (int32_t a = 0; a < attempts; ++a) {
             const int32_t n = ws->record.sampleCount[static_cast<std::size_t>(a)];
-            for (std::size_t base : {std::size_t(a) * SampleStore::kSlotLength,
-                                     std::size_t(a) * SampleStore::kSlotLength + SampleStore::kChannelLength})
-                for (std::size_t j = 0; j <= std::size_t(n + 1) && j < SampleStore::kChannelLength; ++j)
+            for (std::size_t base : { std::size_t(a) * SampleStore::kSlotLength,
+                     std::size_t(a) * SampleStore::kSlotLength + SampleStore::kChannelLength })
+                for (std::size_t j = 0; j <= std::size_t(n + 1) && j < SampleStore::kChannelLength;
+                     ++j)
                     p[base + j] = pattern(base + j);
         }
     }
@@ -116,7 +120,8 @@ void exerciseReports(Workspace& ws)
         const int32_t n = r.sampleCount[static_cast<std::size_t>(a)];
         check(rows.size() == (n <= 0 ? 0u : static_cast<std::size_t>((n - 1) / 20000 + 1)));
         const std::string text = qv::results::copyText(qv::results::kIntervalTable, rows);
-        const std::string doc = qv::results::spreadsheetDocument(ws.subjectDetails.name, r.testDateTime, rows);
+        const std::string doc
+            = qv::results::spreadsheetDocument(ws.subjectDetails.name, r.testDateTime, rows);
         check(!text.empty() && !doc.empty());
     }
 }
@@ -127,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     Held& h = held();
     NullReporter reporter;
-    const bool accepted = h.reader.readBytes({data, size}, "fuzz.qvd", *h.ws, reporter);
+    const bool accepted = h.reader.readBytes({ data, size }, "fuzz.qvd", *h.ws, reporter);
     check(reporter.count == (accepted ? 0 : 1));
 
     if (!accepted) {
@@ -141,23 +146,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     check(attempts >= -1 && attempts <= qv::core::kMaxAttempts);
     for (int32_t a = 0; a < attempts; ++a)
         check(r.sampleCount[static_cast<std::size_t>(a)] >= -1
-              && r.sampleCount[static_cast<std::size_t>(a)] < SampleStore::kChannelLength);
+            && r.sampleCount[static_cast<std::size_t>(a)] < SampleStore::kChannelLength);
     check(r.resultsReady == 1 && r.dataSaved == 1 && r.repetitionCount == 0);
     check(h.ws->subjectDetails.age == 30);
 
     // What the program writes of it reads back the same.
     const std::string bytes = qv::results::encodeMeasurementFile(r, h.ws->subjectDetails);
-    check(h.rereader.readBytes({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()},
-                               "again.qvd", *h.again, reporter));
+    check(
+        h.rereader.readBytes({ reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size() },
+            "again.qvd", *h.again, reporter));
     check(h.again->subjectDetails.name == h.ws->subjectDetails.name);
     check(h.again->record.attemptCount.load() == attempts);
-    check(std::memcmp(&h.again->record.testCalibration, &r.testCalibration,
-                      sizeof r.testCalibration) == 0);
+    check(
+        std::memcmp(&h.again->record.testCalibration, &r.testCalibration, sizeof r.testCalibration)
+        == 0);
     for (int32_t a = 0; a < attempts; ++a) {
         const int32_t n = r.sampleCount[static_cast<std::size_t>(a)];
         check(h.again->record.sampleCount[static_cast<std::size_t>(a)] == n);
-        check(std::memcmp(h.again->record.samples.force(a), r.samples.force(a), 4 * std::size_t(n + 1)) == 0);
-        check(std::memcmp(h.again->record.samples.speed(a), r.samples.speed(a), 4 * std::size_t(n + 1)) == 0);
+        check(std::memcmp(
+                  h.again->record.samples.force(a), r.samples.force(a), 4 * std::size_t(n + 1))
+            == 0);
+        check(std::memcmp(
+                  h.again->record.samples.speed(a), r.samples.speed(a), 4 * std::size_t(n + 1))
+            == 0);
     }
 
     exerciseReports(*h.ws);

@@ -9,14 +9,15 @@ namespace qv::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "digital FILE [--attempt N] [--interval L] [--power] [--code-page CP]";
+constexpr const char* kUsage
+    = "digital FILE [--attempt N] [--interval L] [--power] [--code-page CP]";
 
 int run(const std::vector<std::string>& argv)
 {
-    const Arguments arguments(argv, {"attempt", "interval", "code-page"}, {"power"});
+    const Arguments arguments(argv, { "attempt", "interval", "code-page" }, { "power" });
     if (!arguments.error.empty() || arguments.positional.size() != 1)
-        return usageError("digital", arguments.error.empty() ? "expects one FILE" : arguments.error, kUsage);
+        return usageError(
+            "digital", arguments.error.empty() ? "expects one FILE" : arguments.error, kUsage);
     const auto attempt = arguments.number("attempt", 1, 1);
     const auto interval = arguments.number("interval", 1, 1);
     if (!attempt || !interval)
@@ -34,13 +35,13 @@ int run(const std::vector<std::string>& argv)
     }
 
     const auto rows = results::intervalTableRows(workspace->record, *attempt - 1, *interval);
-    const std::string text = results::copyText(
-        results::copyTitleTable(arguments.has("power") ? 1 : 0), rows);
+    const std::string text
+        = results::copyText(results::copyTitleTable(arguments.has("power") ? 1 : 0), rows);
     std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
     return std::cout.flush() ? 0 : 1;
 }
 
-const bool registered = registerCommand({"digital", kUsage, &run});
+const bool registered = registerCommand({ "digital", kUsage, &run });
 
 } // namespace
 

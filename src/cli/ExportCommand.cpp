@@ -14,9 +14,10 @@ constexpr const char* kUsage = "export FILE OUT [--attempt N] [--interval L] [--
 
 int run(const std::vector<std::string>& argv)
 {
-    const Arguments arguments(argv, {"attempt", "interval", "code-page"}, {});
+    const Arguments arguments(argv, { "attempt", "interval", "code-page" }, {});
     if (!arguments.error.empty() || arguments.positional.size() != 2)
-        return usageError("export", arguments.error.empty() ? "expects FILE and OUT" : arguments.error, kUsage);
+        return usageError(
+            "export", arguments.error.empty() ? "expects FILE and OUT" : arguments.error, kUsage);
     const auto attempt = arguments.number("attempt", 1, 1);
     const auto interval = arguments.number("interval", 1, 1);
     if (!attempt || !interval)
@@ -44,7 +45,7 @@ int run(const std::vector<std::string>& argv)
     return 0;
 }
 
-const bool registered = registerCommand({"export", kUsage, &run});
+const bool registered = registerCommand({ "export", kUsage, &run });
 
 } // namespace
 

@@ -35,9 +35,10 @@ std::string real(double value)
 
 int run(const std::vector<std::string>& argv)
 {
-    const Arguments arguments(argv, {"code-page"}, {});
+    const Arguments arguments(argv, { "code-page" }, {});
     if (!arguments.error.empty() || arguments.positional.size() != 1)
-        return usageError("info", arguments.error.empty() ? "expects one FILE" : arguments.error, kUsage);
+        return usageError(
+            "info", arguments.error.empty() ? "expects one FILE" : arguments.error, kUsage);
     const auto workspace = loadMeasurement(arguments.positional[0], arguments);
     if (!workspace)
         return 1;
@@ -65,7 +66,7 @@ int run(const std::vector<std::string>& argv)
     return 0;
 }
 
-const bool registered = registerCommand({"info", kUsage, &run});
+const bool registered = registerCommand({ "info", kUsage, &run });
 
 } // namespace
 

@@ -30,7 +30,7 @@ struct Arguments {
     std::string error;
 
     Arguments(const std::vector<std::string>& arguments, const std::vector<std::string>& valued,
-              const std::vector<std::string>& flags)
+        const std::vector<std::string>& flags)
     {
         auto known = [](const std::vector<std::string>& names, const std::string& name) {
             for (const std::string& n : names)
@@ -45,7 +45,8 @@ struct Arguments {
                 continue;
             }
             const std::size_t equals = arg.find('=');
-            const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+            const std::string name
+                = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
             if (known(flags, name) && equals == std::string::npos) {
                 options[name] = std::string(1, '1');
             } else if (!known(valued, name)) {
@@ -77,8 +78,8 @@ struct Arguments {
     }
 };
 
-inline int usageError(const std::string& command, const std::string& message,
-                      const std::string& usage)
+inline int usageError(
+    const std::string& command, const std::string& message, const std::string& usage)
 {
     std::cerr << "quorvalenta-cli " << command << ": " << message << "\nusage: quorvalenta-cli "
               << usage << '\n';
@@ -86,14 +87,14 @@ inline int usageError(const std::string& command, const std::string& message,
 }
 
 // Reads FILE into a fresh workspace, reporting as the program would.
-inline std::unique_ptr<core::Workspace> loadMeasurement(const std::string& path,
-                                                        const Arguments& arguments)
+inline std::unique_ptr<core::Workspace> loadMeasurement(
+    const std::string& path, const Arguments& arguments)
 {
     auto workspace = std::make_unique<core::Workspace>();
     StderrReporter reporter;
-    results::MeasurementFileReader reader(
-        arguments.has("code-page") ? arguments.options.at("code-page")
-                                   : std::string(results::kDefaultLegacyCodePage));
+    results::MeasurementFileReader reader(arguments.has("code-page")
+            ? arguments.options.at("code-page")
+            : std::string(results::kDefaultLegacyCodePage));
     if (!reader.read(path, *workspace, reporter))
         return nullptr;
     return workspace;

@@ -12,9 +12,10 @@ constexpr const char* kUsage = "summary FILE [--code-page CP]";
 
 int run(const std::vector<std::string>& argv)
 {
-    const Arguments arguments(argv, {"code-page"}, {});
+    const Arguments arguments(argv, { "code-page" }, {});
     if (!arguments.error.empty() || arguments.positional.size() != 1)
-        return usageError("summary", arguments.error.empty() ? "expects one FILE" : arguments.error, kUsage);
+        return usageError(
+            "summary", arguments.error.empty() ? "expects one FILE" : arguments.error, kUsage);
     const auto workspace = loadMeasurement(arguments.positional[0], arguments);
     if (!workspace)
         return 1;
@@ -27,7 +28,7 @@ int run(const std::vector<std::string>& argv)
     return std::cout.flush() ? 0 : 1;
 }
 
-const bool registered = registerCommand({"summary", kUsage, &run});
+const bool registered = registerCommand({ "summary", kUsage, &run });
 
 } // namespace
 

@@ -7,15 +7,15 @@ namespace qv::results {
 
 // A file type offered by the open and save dialogs.
 struct FileType {
-    std::string_view filter;           // "Quorvalenta Files (*.qvd)|*.qvd||"
-    std::string_view nameFilter;       // the dialog's form: "Quorvalenta Files (*.qvd)"
+    std::string_view filter; // "Quorvalenta Files (*.qvd)|*.qvd||"
+    std::string_view nameFilter; // the dialog's form: "Quorvalenta Files (*.qvd)"
     std::string_view defaultExtension; // ".qvd"
 };
 
-inline constexpr FileType kForceFileType{"Quorvalenta Files (*.qvd)|*.qvd||",
-                                         "Quorvalenta Files (*.qvd)", ".qvd"};
-inline constexpr FileType kPowerFileType{"Corvane Files (*.cv2)|*.cv2||", "Corvane Files (*.cv2)",
-                                         ".cv2"};
+inline constexpr FileType kForceFileType { "Quorvalenta Files (*.qvd)|*.qvd||",
+    "Quorvalenta Files (*.qvd)", ".qvd" };
+inline constexpr FileType kPowerFileType { "Corvane Files (*.cv2)|*.cv2||", "Corvane Files (*.cv2)",
+    ".cv2" };
 
 // The two open commands: Open (force data) and Open Power.
 enum class OpenCommand { Open, OpenPower };

@@ -23,16 +23,16 @@ inline constexpr std::string_view kFormatTag = "Quorvalenta";
 inline constexpr std::string_view kDefaultLegacyCodePage = "windows-1250";
 
 // The bytes of a measurement file for the record and subject (fields 1 to 13).
-std::string encodeMeasurementFile(const core::MeasurementRecord& record,
-                                  const core::SubjectDetails& subject);
+std::string encodeMeasurementFile(
+    const core::MeasurementRecord& record, const core::SubjectDetails& subject);
 
 // Saves the workspace's measurement to `path` through a temporary file in the
 // same folder renamed over the target, so a failed save never destroys an
 // older file. On success sets `dataSaved`; on failure reports "File Save
 // Error" (the file cannot be created) or the write error with the path, and
 // changes nothing.
-bool writeMeasurementFile(const std::filesystem::path& path, core::Workspace& workspace,
-                          core::Reporter& reporter);
+bool writeMeasurementFile(
+    const std::filesystem::path& path, core::Workspace& workspace, core::Reporter& reporter);
 
 namespace detail {
 class MeasurementInput;
@@ -56,24 +56,25 @@ class MeasurementInput;
 // where it is), so it must not run during an acquisition.
 class MeasurementFileReader {
 public:
-    explicit MeasurementFileReader(std::string legacyCodePage = std::string(kDefaultLegacyCodePage));
+    explicit MeasurementFileReader(
+        std::string legacyCodePage = std::string(kDefaultLegacyCodePage));
     ~MeasurementFileReader();
     MeasurementFileReader(const MeasurementFileReader&) = delete;
     MeasurementFileReader& operator=(const MeasurementFileReader&) = delete;
 
-    bool read(const std::filesystem::path& path, core::Workspace& workspace,
-              core::Reporter& reporter);
+    bool read(
+        const std::filesystem::path& path, core::Workspace& workspace, core::Reporter& reporter);
 
     // The same for bytes already in memory; `path` names them in messages.
     bool readBytes(std::span<const unsigned char> bytes, const std::string& path,
-                   core::Workspace& workspace, core::Reporter& reporter);
+        core::Workspace& workspace, core::Reporter& reporter);
 
     const std::string& legacyCodePage() const { return legacyCodePage_; }
     void setLegacyCodePage(std::string codePage) { legacyCodePage_ = std::move(codePage); }
 
 private:
-    bool readFrom(detail::MeasurementInput& input, const std::string& path, core::Workspace& workspace,
-                  core::Reporter& reporter);
+    bool readFrom(detail::MeasurementInput& input, const std::string& path,
+        core::Workspace& workspace, core::Reporter& reporter);
 
     std::string legacyCodePage_;
     std::unique_ptr<core::SampleStore> staging_;
@@ -82,7 +83,6 @@ private:
 
 // One-off read with a reader of its own (see MeasurementFileReader).
 bool readMeasurementFile(const std::filesystem::path& path, core::Workspace& workspace,
-                         core::Reporter& reporter,
-                         std::string_view legacyCodePage = kDefaultLegacyCodePage);
+    core::Reporter& reporter, std::string_view legacyCodePage = kDefaultLegacyCodePage);
 
 } // namespace qv::results

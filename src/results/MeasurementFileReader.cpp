@@ -27,10 +27,10 @@ namespace {
 
 // Read size of the file; the chunk stays in cache while its pairs are
 // spread into the staging store.
-constexpr std::size_t kChunkSize = std::size_t{128} << 10;
+constexpr std::size_t kChunkSize = std::size_t { 128 } << 10;
 
 // Texts are names and comments; a longer one is not from a measurement.
-constexpr std::size_t kLongestText = std::size_t{16} << 20;
+constexpr std::size_t kLongestText = std::size_t { 16 } << 20;
 
 enum class Verdict { Accepted, PastEnd, Incompatible, ReadError };
 
@@ -40,7 +40,7 @@ struct StagedFields {
     float bodyWeight = 0.0f;
     core::CalibrationSet calibration;
     int32_t attemptCount = 0;
-    std::array<int32_t, core::kMaxAttempts> sampleCount{};
+    std::array<int32_t, core::kMaxAttempts> sampleCount {};
     int32_t testDateTime = 0;
 };
 
@@ -61,8 +61,9 @@ void splitPairs(const unsigned char* in, int32_t* force, int32_t* speed, std::si
         for (; j + 4 <= count; j += 4, in += 32) {
             const __m128i a = _mm_shuffle_epi32(
                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), _MM_SHUFFLE(3, 1, 2, 0));
-            const __m128i b = _mm_shuffle_epi32(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)), _MM_SHUFFLE(3, 1, 2, 0));
+            const __m128i b
+                = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)),
+                    _MM_SHUFFLE(3, 1, 2, 0));
             _mm_stream_si128(reinterpret_cast<__m128i*>(force + j), _mm_unpacklo_epi64(a, b));
             _mm_stream_si128(reinterpret_cast<__m128i*>(speed + j), _mm_unpackhi_epi64(a, b));
         }
@@ -82,12 +83,18 @@ void splitPairs(const unsigned char* in, int32_t* force, int32_t* speed, std::si
 class detail::MeasurementInput {
 public:
     explicit MeasurementInput(std::span<const unsigned char> bytes)
-        : p_(bytes.data()), end_(bytes.data() + bytes.size()), remaining_(bytes.size())
+        : p_(bytes.data())
+        , end_(bytes.data() + bytes.size())
+        , remaining_(bytes.size())
     {
     }
 
     MeasurementInput(int fd, std::size_t size, unsigned char* chunk)
-        : p_(chunk), end_(chunk), remaining_(size), fd_(fd), chunk_(chunk)
+        : p_(chunk)
+        , end_(chunk)
+        , remaining_(size)
+        , fd_(fd)
+        , chunk_(chunk)
     {
     }
 
@@ -171,7 +178,8 @@ public:
     using Input = detail::MeasurementInput;
 
     Parser(Input& input, const std::string& legacyCodePage)
-        : in_(input), legacyCodePage_(legacyCodePage)
+        : in_(input)
+        , legacyCodePage_(legacyCodePage)
     {
     }
 
@@ -294,7 +302,7 @@ private:
         if (!in_.take(reinterpret_cast<unsigned char*>(raw.data()), size))
             return false;
         if (wide)
-            out = decodeUtf16le({reinterpret_cast<const unsigned char*>(raw.data()), size});
+            out = decodeUtf16le({ reinterpret_cast<const unsigned char*>(raw.data()), size });
         else
             out = decodeLegacyText(raw, legacyCodePage_);
         return true;
@@ -319,12 +327,14 @@ void commit(const StagedFields& m, SampleStore& staging, core::Workspace& worksp
     std::swap(record.samples, staging);
     const SampleStore& previous = staging;
     for (int slot = 0; slot < SampleStore::kSlots; ++slot) {
-        const int32_t covered = slot < m.attemptCount ? m.sampleCount[static_cast<std::size_t>(slot)] + 1 : 0;
+        const int32_t covered
+            = slot < m.attemptCount ? m.sampleCount[static_cast<std::size_t>(slot)] + 1 : 0;
         const std::size_t rest = static_cast<std::size_t>(SampleStore::kChannelLength - covered);
         std::memcpy(record.samples.force(slot) + covered, previous.force(slot) + covered, rest * 4);
         std::memcpy(record.samples.speed(slot) + covered, previous.speed(slot) + covered, rest * 4);
         if (slot < m.attemptCount)
-            record.sampleCount[static_cast<std::size_t>(slot)] = m.sampleCount[static_cast<std::size_t>(slot)];
+            record.sampleCount[static_cast<std::size_t>(slot)]
+                = m.sampleCount[static_cast<std::size_t>(slot)];
     }
 
     record.repetitionCount = 0;
@@ -356,7 +366,7 @@ MeasurementFileReader::MeasurementFileReader(std::string legacyCodePage)
 MeasurementFileReader::~MeasurementFileReader() = default;
 
 bool MeasurementFileReader::readFrom(detail::MeasurementInput& input, const std::string& path,
-                                     core::Workspace& workspace, core::Reporter& reporter)
+    core::Workspace& workspace, core::Reporter& reporter)
 {
     if (!staging_)
         staging_ = std::make_unique<SampleStore>();
@@ -378,11 +388,11 @@ bool MeasurementFileReader::readFrom(detail::MeasurementInput& input, const std:
     return false;
 }
 
-bool MeasurementFileReader::read(const std::filesystem::path& path, core::Workspace& workspace,
-                                 core::Reporter& reporter)
+bool MeasurementFileReader::read(
+    const std::filesystem::path& path, core::Workspace& workspace, core::Reporter& reporter)
 {
-    const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    struct stat info {};
+    const FileDescriptor file { ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) };
+    struct stat info { };
     if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         reporter.report(std::string(kErrorOpeningFile));
         return false;
@@ -394,16 +404,16 @@ bool MeasurementFileReader::read(const std::filesystem::path& path, core::Worksp
 }
 
 bool MeasurementFileReader::readBytes(std::span<const unsigned char> bytes, const std::string& path,
-                                      core::Workspace& workspace, core::Reporter& reporter)
+    core::Workspace& workspace, core::Reporter& reporter)
 {
     detail::MeasurementInput input(bytes);
     return readFrom(input, path, workspace, reporter);
 }
 
 bool readMeasurementFile(const std::filesystem::path& path, core::Workspace& workspace,
-                         core::Reporter& reporter, std::string_view legacyCodePage)
+    core::Reporter& reporter, std::string_view legacyCodePage)
 {
-    MeasurementFileReader reader{std::string(legacyCodePage)};
+    MeasurementFileReader reader { std::string(legacyCodePage) };
     return reader.read(path, workspace, reporter);
 }
 

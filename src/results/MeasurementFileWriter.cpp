@@ -27,14 +27,15 @@ int32_t writtenSampleCount(int32_t n)
 
 } // namespace
 
-std::string encodeMeasurementFile(const core::MeasurementRecord& record,
-                                  const core::SubjectDetails& subject)
+std::string encodeMeasurementFile(
+    const core::MeasurementRecord& record, const core::SubjectDetails& subject)
 {
     const int32_t attempts = writtenAttemptCount(record);
-    const std::string_view texts[] = {kFormatTag, subject.name, subject.comment1,
-                                      subject.comment2, subject.comment3};
+    const std::string_view texts[]
+        = { kFormatTag, subject.name, subject.comment1, subject.comment2, subject.comment3 };
 
-    std::size_t size = 3 * 4 + 4 + 20 + 4 + 4; // sex..weight, body weight, calibration, counts, time
+    std::size_t size
+        = 3 * 4 + 4 + 20 + 4 + 4; // sex..weight, body weight, calibration, counts, time
     for (const std::string_view text : texts)
         size += countedStringPrefixSize(text.size()) + text.size();
     for (int32_t a = 0; a < attempts; ++a)
@@ -76,8 +77,8 @@ std::string encodeMeasurementFile(const core::MeasurementRecord& record,
     return bytes;
 }
 
-bool writeMeasurementFile(const std::filesystem::path& path, core::Workspace& workspace,
-                          core::Reporter& reporter)
+bool writeMeasurementFile(
+    const std::filesystem::path& path, core::Workspace& workspace, core::Reporter& reporter)
 {
     const std::string bytes = encodeMeasurementFile(workspace.record, workspace.subjectDetails);
     const SaveOutcome outcome = saveFileAtomically(path, bytes);

@@ -8,32 +8,24 @@
 
 namespace qv::results {
 
-const ColumnTable kIntervalTable{
-    kReportColumns,
-    {120, 150, 150, 150},
-    {420, 380, 380, 380},
-    {"Time interval\n(ms)", "Force \n(N)", "Speed\n(km/h)", "Power\n(W)"}};
+const ColumnTable kIntervalTable { kReportColumns, { 120, 150, 150, 150 }, { 420, 380, 380, 380 },
+    { "Time interval\n(ms)", "Force \n(N)", "Speed\n(km/h)", "Power\n(W)" } };
 
-const ColumnTable kAttemptTable{
-    kReportColumns,
-    {80, 150, 150, 150},
-    {220, 420, 420, 420},
-    {"Attempt\n(#) ", "Speed\n(km/h)", "Power\n(W)", "Force\n(N)"}};
+const ColumnTable kAttemptTable { kReportColumns, { 80, 150, 150, 150 }, { 220, 420, 420, 420 },
+    { "Attempt\n(#) ", "Speed\n(km/h)", "Power\n(W)", "Force\n(N)" } };
 
 // Titles only; a power-test copy is laid out by the list, which shows the
 // interval table's columns.
-const ColumnTable kPowerTitleTable{
-    kReportColumns,
-    kIntervalTable.screenWidths,
+const ColumnTable kPowerTitleTable { kReportColumns, kIntervalTable.screenWidths,
     kIntervalTable.printWidths,
-    {"Time interval\n(ms)", "Force\n(N)", "Speed\n(km/h)", "Power\n(W)"}};
+    { "Time interval\n(ms)", "Force\n(N)", "Speed\n(km/h)", "Power\n(W)" } };
 
 std::pair<std::string_view, std::string_view> titleLines(std::string_view title)
 {
     const std::size_t cut = title.find('\n');
     if (cut == std::string_view::npos)
-        return {title, {}};
-    return {title.substr(0, cut), title.substr(cut + 1)};
+        return { title, {} };
+    return { title.substr(0, cut), title.substr(cut + 1) };
 }
 
 namespace {
@@ -43,7 +35,10 @@ namespace {
 // std::to_chars rounds exactly as glibc's printf does.
 class NumberFormat {
 public:
-    NumberFormat() : point_(std::localeconv()->decimal_point) {}
+    NumberFormat()
+        : point_(std::localeconv()->decimal_point)
+    {
+    }
 
     std::string integer(int32_t value, int width) const
     {
@@ -67,9 +62,10 @@ public:
         if (isShortFloat(value) && precision >= 0 && precision <= 2)
             return shortFixed(value, width, precision);
         char digits[400]; // the longest double in fixed notation, with decimals
-        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value,
-                                             std::chars_format::fixed, precision);
-        std::string_view text(digits, ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0);
+        const auto [end, ec] = std::to_chars(
+            digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
+        std::string_view text(
+            digits, ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0);
         const std::size_t dot = text.find('.');
         if (dot == std::string_view::npos || point_ == ".")
             return padded(text, width);
@@ -91,7 +87,7 @@ private:
 
     std::string shortFixed(double value, int width, int precision) const
     {
-        static constexpr double kScale[] = {1.0, 10.0, 100.0};
+        static constexpr double kScale[] = { 1.0, 10.0, 100.0 };
         auto units = static_cast<uint64_t>(std::fabs(std::nearbyint(value * kScale[precision])));
         char text[32];
         char* p = text + sizeof text;
@@ -107,7 +103,7 @@ private:
         } while (units != 0);
         if (std::signbit(value))
             *--p = '-';
-        return padded({p, static_cast<std::size_t>(text + sizeof text - p)}, width);
+        return padded({ p, static_cast<std::size_t>(text + sizeof text - p) }, width);
     }
 
     static std::string padded(std::string_view text, int width)
@@ -131,8 +127,8 @@ RowTexts intervalRowTexts(const IntervalRow& row, const NumberFormat& f)
     NumberFormat::appendInteger(label, row.firstSample, 8);
     label += " -";
     NumberFormat::appendInteger(label, row.lastSample, 8);
-    return {std::move(label), f.fixed(row.force, 6, 1), f.fixed(row.speed, 6, 0),
-            f.fixed(row.power, 6, 1)};
+    return { std::move(label), f.fixed(row.force, 6, 1), f.fixed(row.speed, 6, 0),
+        f.fixed(row.power, 6, 1) };
 }
 
 } // namespace
@@ -145,12 +141,12 @@ RowTexts intervalRowTexts(const IntervalRow& row)
 RowTexts attemptRowTexts(int attempt, const core::AttemptResult& result)
 {
     const NumberFormat f;
-    return {f.integer(attempt + 1, 8), f.fixed(result[1], 6, 0), f.fixed(result[2], 6, 2),
-            f.fixed(result[0], 6, 2)};
+    return { f.integer(attempt + 1, 8), f.fixed(result[1], 6, 0), f.fixed(result[2], 6, 2),
+        f.fixed(result[0], 6, 2) };
 }
 
-std::vector<RowTexts> intervalTableRows(const core::MeasurementRecord& record, int32_t attempt,
-                                        int32_t intervalLength)
+std::vector<RowTexts> intervalTableRows(
+    const core::MeasurementRecord& record, int32_t attempt, int32_t intervalLength)
 {
     const std::vector<IntervalRow> means = computeIntervalMeans(record, attempt, intervalLength);
     const NumberFormat format;

@@ -20,7 +20,7 @@ inline constexpr int kReportColumns = 4;
 struct ColumnTable {
     int columnCount;
     std::array<int, kReportColumns> screenWidths; // pixels
-    std::array<int, kReportColumns> printWidths;  // for the printed reports
+    std::array<int, kReportColumns> printWidths; // for the printed reports
     std::array<std::string_view, kReportColumns> titles;
 };
 
@@ -47,8 +47,8 @@ RowTexts attemptRowTexts(int attempt, const core::AttemptResult& result);
 
 // The digital report's rows: interval means of `attempt` in runs of
 // `intervalLength` samples, as row texts.
-std::vector<RowTexts> intervalTableRows(const core::MeasurementRecord& record, int32_t attempt,
-                                        int32_t intervalLength);
+std::vector<RowTexts> intervalTableRows(
+    const core::MeasurementRecord& record, int32_t attempt, int32_t intervalLength);
 
 // The attempt table's rows from `attemptResults` of attempts 0 .. attemptCount - 1
 // (the caller recomputes them first).

@@ -10,7 +10,10 @@ namespace qv::results {
 
 namespace {
 
-SaveOutcome failed(SaveOutcome::Stage stage, int error) { return {stage, error}; }
+SaveOutcome failed(SaveOutcome::Stage stage, int error)
+{
+    return { stage, error };
+}
 
 bool writeAll(int fd, std::string_view bytes)
 {
@@ -49,7 +52,7 @@ SaveOutcome saveFileAtomically(const std::filesystem::path& path, std::string_vi
             return failed(SaveOutcome::NotCreated, ec.value());
     }
 
-    struct stat existing {};
+    struct stat existing { };
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
         return failed(SaveOutcome::NotCreated, EISDIR);

@@ -28,18 +28,18 @@ float convert(int32_t force, int32_t speed, Quantity quantity, const core::Calib
         if (speed == 0)
             return 0.0f;
         return static_cast<float>(double(force) * double(c.forceFactor) * double(c.speedFactor)
-                                  / double(speed) * double(kPowerConstant));
+            / double(speed) * double(kPowerConstant));
     }
     return 0.0f;
 }
 
 } // namespace
 
-float convertSample(const MeasurementRecord& record, int32_t sampleIndex, Quantity quantity,
-                    int32_t attempt)
+float convertSample(
+    const MeasurementRecord& record, int32_t sampleIndex, Quantity quantity, int32_t attempt)
 {
     return convert(record.samples.force(attempt)[sampleIndex],
-                   record.samples.speed(attempt)[sampleIndex], quantity, record.testCalibration);
+        record.samples.speed(attempt)[sampleIndex], quantity, record.testCalibration);
 }
 
 void computeAttemptResults(MeasurementRecord& record)
@@ -49,7 +49,7 @@ void computeAttemptResults(MeasurementRecord& record)
     for (int32_t a = 0; a < count; ++a) {
         const int32_t n = std::min<int32_t>(record.sampleCount[a], SampleStore::kChannelLength);
         if (n <= 0) {
-            record.attemptResults[a] = {0.0f, 0.0f, 0.0f};
+            record.attemptResults[a] = { 0.0f, 0.0f, 0.0f };
             continue;
         }
         const int32_t* force = record.samples.force(a);
@@ -61,13 +61,13 @@ void computeAttemptResults(MeasurementRecord& record)
             powerSum += convert(force[i], speed[i], Quantity::Power, c);
         }
         const float samples = static_cast<float>(n);
-        record.attemptResults[a] = {forceSum / samples, convert(force[5], speed[5], Quantity::Speed, c),
-                                    powerSum / samples};
+        record.attemptResults[a] = { forceSum / samples,
+            convert(force[5], speed[5], Quantity::Speed, c), powerSum / samples };
     }
 }
 
-std::vector<IntervalRow> computeIntervalMeans(const MeasurementRecord& record, int32_t attempt,
-                                              int32_t intervalLength)
+std::vector<IntervalRow> computeIntervalMeans(
+    const MeasurementRecord& record, int32_t attempt, int32_t intervalLength)
 {
     std::vector<IntervalRow> rows;
     if (attempt < 0 || attempt >= core::kMaxAttempts)
@@ -92,7 +92,7 @@ std::vector<IntervalRow> computeIntervalMeans(const MeasurementRecord& record, i
             powerSum += convert(force[i], speed[i], Quantity::Power, c);
         }
         const float m = static_cast<float>(e - s);
-        rows.push_back({s + 1, e, forceSum / m, speedSum / m, powerSum / m});
+        rows.push_back({ s + 1, e, forceSum / m, speedSum / m, powerSum / m });
         s = e;
     }
     return rows;

@@ -17,7 +17,7 @@ inline constexpr float kPowerConstant = 0.277777f;
 // must lie inside the record's storage (attempt 0..9, sample 0..60999); they
 // are not checked against `sampleCount`.
 float convertSample(const core::MeasurementRecord& record, int32_t sampleIndex,
-                    core::Quantity quantity, int32_t attempt);
+    core::Quantity quantity, int32_t attempt);
 
 // Recomputes `attemptResults` (mean force, speed at sample 5, mean power)
 // for attempts 0 .. attemptCount - 1.
@@ -38,7 +38,7 @@ struct IntervalRow {
 // Means of the attempt's samples 0 .. sampleCount - 1 in consecutive runs of
 // `intervalLength` samples; the last run may be shorter. An attempt outside
 // 0..9 or without samples gives no rows; a length below 1 counts as 1.
-std::vector<IntervalRow> computeIntervalMeans(const core::MeasurementRecord& record,
-                                              int32_t attempt, int32_t intervalLength);
+std::vector<IntervalRow> computeIntervalMeans(
+    const core::MeasurementRecord& record, int32_t attempt, int32_t intervalLength);
 
 } // namespace qv::results

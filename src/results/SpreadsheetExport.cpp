@@ -10,19 +10,19 @@ namespace qv::results {
 
 namespace {
 
-constexpr std::string_view kPrologue =
-    "<?xml version=\"1.0\"?>\n"
-    "<ss:Workbook xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
-    "<ss:Styles>\n"
-    "  <ss:Style ss:ID=\"1\">\n"
-    "    <ss:Font ss:Bold=\"1\"/>\n"
-    "  </ss:Style>\n"
-    "  <ss:Style ss:ID=\"2\">\n"
-    "    <ss:Font ss:Bold=\"1\"/>\n"
-    "    <ss:Interior ss:Color=\"#FFFF00\" ss:Pattern=\"Solid\"/>\n"
-    "  </ss:Style>\n"
-    "</ss:Styles>\n"
-    "<ss:Worksheet ss:Name=\"Sheet1\">\n";
+constexpr std::string_view kPrologue
+    = "<?xml version=\"1.0\"?>\n"
+      "<ss:Workbook xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n"
+      "<ss:Styles>\n"
+      "  <ss:Style ss:ID=\"1\">\n"
+      "    <ss:Font ss:Bold=\"1\"/>\n"
+      "  </ss:Style>\n"
+      "  <ss:Style ss:ID=\"2\">\n"
+      "    <ss:Font ss:Bold=\"1\"/>\n"
+      "    <ss:Interior ss:Color=\"#FFFF00\" ss:Pattern=\"Solid\"/>\n"
+      "  </ss:Style>\n"
+      "</ss:Styles>\n"
+      "<ss:Worksheet ss:Name=\"Sheet1\">\n";
 constexpr std::string_view kTableStart = "  <ss:Table>\n";
 constexpr std::string_view kRowStart = "  <ss:Row>\n";
 constexpr std::string_view kHeaderRowEnd = "    </ss:Row>\n";
@@ -32,7 +32,7 @@ constexpr std::string_view kEpilogue = "</ss:Worksheet>\n</ss:Workbook>\n";
 
 // Cell type per column: 3 a number when only digits and points, else a
 // text; 2 always a number.
-constexpr int kCellTypes[kReportColumns] = {3, 2, 2, 2};
+constexpr int kCellTypes[kReportColumns] = { 3, 2, 2, 2 };
 constexpr std::string_view kStringType = "String";
 constexpr std::string_view kNumberType = "Number";
 
@@ -111,8 +111,8 @@ void appendDataCell(std::string& out, int column, std::string_view text)
 
 } // namespace
 
-std::string spreadsheetDocument(std::string_view subjectName, int32_t testDateTime,
-                                std::span<const RowTexts> rows)
+std::string spreadsheetDocument(
+    std::string_view subjectName, int32_t testDateTime, std::span<const RowTexts> rows)
 {
     const ColumnTable& columns = kIntervalTable;
     std::string out(kPrologue);
@@ -122,7 +122,7 @@ std::string spreadsheetDocument(std::string_view subjectName, int32_t testDateTi
     for (int i = 0; i < columns.columnCount; ++i) {
         char line[64];
         std::snprintf(line, sizeof line, "      <ss:Column ss:Width=\"%d\"/>\n",
-                      columns.screenWidths[static_cast<std::size_t>(i)]);
+            columns.screenWidths[static_cast<std::size_t>(i)]);
         out += line;
     }
 
@@ -151,8 +151,8 @@ std::string spreadsheetDocument(std::string_view subjectName, int32_t testDateTi
     return out;
 }
 
-bool writeSpreadsheetDocument(const std::filesystem::path& path, std::string_view document,
-                              std::string* error)
+bool writeSpreadsheetDocument(
+    const std::filesystem::path& path, std::string_view document, std::string* error)
 {
     return core::writeFileAtomically(path, document, error);
 }

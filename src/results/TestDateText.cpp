@@ -7,7 +7,7 @@ namespace qv::results {
 std::string testDateText(int32_t testDateTime)
 {
     const std::time_t t = testDateTime;
-    std::tm local{};
+    std::tm local {};
     if (::localtime_r(&t, &local) == nullptr)
         return {};
     char text[64];

@@ -32,7 +32,10 @@ void appendUtf8(std::string& out, char32_t c)
 // Owns one iconv descriptor.
 class Converter {
 public:
-    explicit Converter(const std::string& from) : cd_(::iconv_open("UTF-8", from.c_str())) {}
+    explicit Converter(const std::string& from)
+        : cd_(::iconv_open("UTF-8", from.c_str()))
+    {
+    }
     ~Converter()
     {
         if (valid())

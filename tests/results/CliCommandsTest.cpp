@@ -29,7 +29,7 @@ struct CliRun {
 std::string slurp(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return { std::istreambuf_iterator<char>(in), {} };
 }
 
 class CliCommands : public ::testing::Test {
@@ -48,7 +48,8 @@ protected:
         const std::string command = "LC_ALL=" + locale + " TZ=UTC " + QV_CLI_PATH + " " + arguments
             + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
         const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"), slurp(dir / "err")};
+        return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"),
+            slurp(dir / "err") };
     }
 
     TempDir dir;
@@ -90,7 +91,9 @@ TEST_F(CliCommands, SummaryIsTheAttemptTable)
     EXPECT_EQ(r.status, 0) << r.err;
     computeAttemptResults(ws->record);
     EXPECT_EQ(r.out, copyText(kAttemptTable, attemptTableRows(ws->record)));
-    EXPECT_EQ(r.out.rfind("Attempt  Speed  Power  Force  \r\n(#)   (km/h)  (W)  (N)  \r\n       1", 0), 0u)
+    EXPECT_EQ(
+        r.out.rfind("Attempt  Speed  Power  Force  \r\n(#)   (km/h)  (W)  (N)  \r\n       1", 0),
+        0u)
         << r.out;
 }
 
@@ -98,10 +101,9 @@ TEST_F(CliCommands, InfoShowsTheFile)
 {
     const CliRun r = run("info " + file.string());
     EXPECT_EQ(r.status, 0) << r.err;
-    for (const char* line : {"Name: Ján <Kováč>\n", "Sex: female\n", "Height: 184 cm\n",
-                             "Comment 3: third\n", "Date: 07.03.2011  at  14:05:13\n",
-                             "Speed factor: 360\n", "Body weight: 74.5 kg\n", "Attempts: 3\n",
-                             "Attempt 3: sampleCount 2498\n"})
+    for (const char* line : { "Name: Ján <Kováč>\n", "Sex: female\n", "Height: 184 cm\n",
+             "Comment 3: third\n", "Date: 07.03.2011  at  14:05:13\n", "Speed factor: 360\n",
+             "Body weight: 74.5 kg\n", "Attempts: 3\n", "Attempt 3: sampleCount 2498\n" })
         EXPECT_NE(r.out.find(line), std::string::npos) << line << " in\n" << r.out;
 }
 
@@ -109,12 +111,13 @@ TEST_F(CliCommands, ExportWritesTheDocument)
 {
     const NumericLocale c("C");
     const auto out = dir / "out.xml";
-    const CliRun r = run("export " + file.string() + " " + out.string() + " --attempt 3 --interval 500");
+    const CliRun r
+        = run("export " + file.string() + " " + out.string() + " --attempt 3 --interval 500");
     EXPECT_EQ(r.status, 0) << r.err;
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    const std::string expected = spreadsheetDocument(ws->subjectDetails.name, ws->record.testDateTime,
-                                                     intervalTableRows(ws->record, 2, 500));
+    const std::string expected = spreadsheetDocument(
+        ws->subjectDetails.name, ws->record.testDateTime, intervalTableRows(ws->record, 2, 500));
     ::unsetenv("TZ");
     ::tzset();
     EXPECT_EQ(slurp(out), expected);
@@ -131,15 +134,15 @@ TEST_F(CliCommands, ErrorsAreTheProgramsMessages)
     std::ofstream(dir / "short.qvd", std::ios::binary) << text.substr(0, 100);
     std::ofstream(dir / "other.qvd", std::ios::binary) << "\x0Bquorvalenta";
     const Case cases[] = {
-        {"info " + (dir / "none.qvd").string(), 1, "Error opening file\n"},
-        {"summary " + (dir / "short.qvd").string(), 1,
-         "An attempt was made to access " + (dir / "short.qvd").string() + " past its end.\n"},
-        {"digital " + (dir / "other.qvd").string(), 1, "Incompatible data\n"},
-        {"digital " + file.string() + " --attempt 4", 1,
-         "quorvalenta-cli digital: " + file.string() + " holds no attempt 4\n"},
-        {"export " + file.string() + " " + (dir / "no" / "x.xml").string(), 1, ""},
-        {"digital " + file.string() + " --interval 0", 2, ""},
-        {"digital", 2, ""},
+        { "info " + (dir / "none.qvd").string(), 1, "Error opening file\n" },
+        { "summary " + (dir / "short.qvd").string(), 1,
+            "An attempt was made to access " + (dir / "short.qvd").string() + " past its end.\n" },
+        { "digital " + (dir / "other.qvd").string(), 1, "Incompatible data\n" },
+        { "digital " + file.string() + " --attempt 4", 1,
+            "quorvalenta-cli digital: " + file.string() + " holds no attempt 4\n" },
+        { "export " + file.string() + " " + (dir / "no" / "x.xml").string(), 1, "" },
+        { "digital " + file.string() + " --interval 0", 2, "" },
+        { "digital", 2, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -93,17 +93,17 @@ TEST_F(DamagedFile, BadTagsAndCountsAreIncompatible)
         std::string bytes;
     };
     const Case cases[] = {
-        {"other tag", "\x0BQuorvalentx" + good.substr(12)},
-        {"wrong case", "\x0Bquorvalenta" + good.substr(12)},
-        {"longer tag", "\x0CQuorvalenta!" + good.substr(12)},
-        {"shorter tag, file ends", "\x05Quorv"},
-        {"foreign file", "\x89PNG\r\n\x1A\n"},
-        {"eleven attempts", withInt(kAttemptCountAt, 11)},
-        {"attempt count -2", withInt(kAttemptCountAt, -2)},
-        {"attempt count huge", withInt(kAttemptCountAt, 0x7FFFFFFF)},
-        {"sample count -2", withInt(kFirstBlockAt, -2)},
-        {"sample count 61000", withInt(kSecondBlockAt, 61000)},
-        {"sample count minimum", withInt(kSecondBlockAt, INT32_MIN)},
+        { "other tag", "\x0BQuorvalentx" + good.substr(12) },
+        { "wrong case", "\x0Bquorvalenta" + good.substr(12) },
+        { "longer tag", "\x0CQuorvalenta!" + good.substr(12) },
+        { "shorter tag, file ends", "\x05Quorv" },
+        { "foreign file", "\x89PNG\r\n\x1A\n" },
+        { "eleven attempts", withInt(kAttemptCountAt, 11) },
+        { "attempt count -2", withInt(kAttemptCountAt, -2) },
+        { "attempt count huge", withInt(kAttemptCountAt, 0x7FFFFFFF) },
+        { "sample count -2", withInt(kFirstBlockAt, -2) },
+        { "sample count 61000", withInt(kSecondBlockAt, 61000) },
+        { "sample count minimum", withInt(kSecondBlockAt, INT32_MIN) },
     };
     const Fingerprint before(*ws);
     for (const Case& c : cases) {
@@ -137,5 +137,6 @@ TEST_F(DamagedFile, HugeLengthPrefixIsPastItsEnd)
 {
     // a name claiming 4 GB: refused without trying to hold it
     const std::string bytes = "\x0BQuorvalenta" + std::string("\xFF\xFF\xFF\xFE\xFF\xFF\xFF", 7);
-    EXPECT_EQ(readRefused(bytes), "An attempt was made to access " + path.string() + " past its end.");
+    EXPECT_EQ(
+        readRefused(bytes), "An attempt was made to access " + path.string() + " past its end.");
 }

@@ -22,7 +22,7 @@ namespace {
 std::string readAll(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return { std::istreambuf_iterator<char>(in), {} };
 }
 
 void writeBytes(const std::filesystem::path& path, const std::string& bytes)
@@ -42,9 +42,9 @@ std::string le32(int32_t v)
 std::string fileHead(const std::string& prefixedName, int32_t attemptCount)
 {
     std::string s = "\x0BQuorvalenta" + prefixedName + le32(1) + le32(180) + le32(75);
-    s += std::string("\x00\x00\x00", 3);       // comments
-    s += le32(0);                              // body weight 0.0f
-    s += std::string(20, '\0');                // calibration
+    s += std::string("\x00\x00\x00", 3); // comments
+    s += le32(0); // body weight 0.0f
+    s += std::string(20, '\0'); // calibration
     s += le32(attemptCount);
     return s;
 }
@@ -60,10 +60,12 @@ protected:
 
 TEST_F(MeasurementFile, WorkedExampleBytes)
 {
-    ws->subjectDetails = {"Abc", 1, 0, 180, 75, "", "", ""};
+    ws->subjectDetails = { "Abc", 1, 0, 180, 75, "", "", "" };
     ws->record.attemptCount = 0;
     const std::string bytes = encodeMeasurementFile(ws->record, ws->subjectDetails);
-    EXPECT_EQ(bytes.substr(0, 16), "\x0BQuorvalenta\x03" "Abc");
+    EXPECT_EQ(bytes.substr(0, 16),
+        "\x0BQuorvalenta\x03"
+        "Abc");
     EXPECT_EQ(bytes.substr(16, 12), le32(1) + le32(180) + le32(75));
     EXPECT_EQ(bytes.substr(28, 3), std::string(3, '\0')); // three empty comments
     // body weight, calibration, count, time stamp
@@ -89,11 +91,11 @@ TEST_F(MeasurementFile, CountedStringPrefixes)
         std::string prefix;
     };
     const Case cases[] = {
-        {254, "\xFE"},
-        {255, std::string("\xFF\xFF\x00", 3)},
-        {300, "\xFF\x2C\x01"},
-        {65533, "\xFF\xFD\xFF"},
-        {65534, std::string("\xFF\xFF\xFF\xFE\xFF\x00\x00", 7)},
+        { 254, "\xFE" },
+        { 255, std::string("\xFF\xFF\x00", 3) },
+        { 300, "\xFF\x2C\x01" },
+        { 65533, "\xFF\xFD\xFF" },
+        { 65534, std::string("\xFF\xFF\xFF\xFE\xFF\x00\x00", 7) },
     };
     ws->record.attemptCount = 0;
     for (const Case& c : cases) {
@@ -171,14 +173,14 @@ TEST_F(MeasurementFile, WideAndLegacyNames)
         std::string expected;
     };
     const Case cases[] = {
-        {"16-bit string", std::string("\xFF\xFE\xFF\x03\xC1\x00\x62\x00\x63\x00", 10), "Ábc"},
-        {"16-bit string, long prefix, surrogate pair",
-         std::string("\xFF\xFE\xFF\xFF\x03\x00\x3D\xD8\x00\xDE\x41\x00", 12), "😀A"},
-        {"16-bit string, lone surrogate", std::string("\xFF\xFE\xFF\x01\x00\xD8", 6),
-         "\xEF\xBF\xBD"},
-        {"windows-1250", "\x09J\xE1n Kov\xE1\xE8", "Ján Kováč"},
-        {"windows-1250 with S caron", "\x05\x8Akoda", "Škoda"},
-        {"UTF-8 kept as is", "\x0CJ\xC3\xA1n Kov\xC3\xA1\xC4\x8D", "Ján Kováč"},
+        { "16-bit string", std::string("\xFF\xFE\xFF\x03\xC1\x00\x62\x00\x63\x00", 10), "Ábc" },
+        { "16-bit string, long prefix, surrogate pair",
+            std::string("\xFF\xFE\xFF\xFF\x03\x00\x3D\xD8\x00\xDE\x41\x00", 12), "😀A" },
+        { "16-bit string, lone surrogate", std::string("\xFF\xFE\xFF\x01\x00\xD8", 6),
+            "\xEF\xBF\xBD" },
+        { "windows-1250", "\x09J\xE1n Kov\xE1\xE8", "Ján Kováč" },
+        { "windows-1250 with S caron", "\x05\x8Akoda", "Škoda" },
+        { "UTF-8 kept as is", "\x0CJ\xC3\xA1n Kov\xC3\xA1\xC4\x8D", "Ján Kováč" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,8 +232,8 @@ TEST_F(MeasurementFile, SaveFailures)
     ws->record.dataSaved = 0;
     EXPECT_FALSE(writeMeasurementFile(dir / "missing" / "m.qvd", *ws, reporter));
     EXPECT_FALSE(writeMeasurementFile(dir.path(), *ws, reporter));
-    EXPECT_EQ(reporter.messages,
-              (std::vector<std::string>{"File Save Error", "File Save Error"}));
+    EXPECT_EQ(
+        reporter.messages, (std::vector<std::string> { "File Save Error", "File Save Error" }));
     EXPECT_EQ(ws->record.dataSaved, 0);
 }
 
@@ -245,7 +247,7 @@ TEST_F(MeasurementFile, FailedWriteKeepsTheOlderFile)
     // full disk would.
     fillMeasurement(*ws, 3, 5000, 2);
     ws->record.dataSaved = 0;
-    rlimit saved{};
+    rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
@@ -257,7 +259,7 @@ TEST_F(MeasurementFile, FailedWriteKeepsTheOlderFile)
 
     EXPECT_FALSE(written);
     EXPECT_EQ(reporter.messages,
-              std::vector<std::string>{"Disk full while accessing " + (dir / "m.qvd").string() + "."});
+        std::vector<std::string> { "Disk full while accessing " + (dir / "m.qvd").string() + "." });
     EXPECT_EQ(ws->record.dataSaved, 0);
     EXPECT_EQ(readAll(dir / "m.qvd"), older);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -282,7 +284,8 @@ TEST_F(MeasurementFile, SaveThroughALinkReplacesTheLinkedFile)
     std::filesystem::create_symlink(dir / "store" / "m.qvd", dir / "link.qvd");
     ASSERT_TRUE(writeMeasurementFile(dir / "link.qvd", *ws, reporter));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.qvd"));
-    EXPECT_EQ(readAll(dir / "store" / "m.qvd"), encodeMeasurementFile(ws->record, ws->subjectDetails));
+    EXPECT_EQ(
+        readAll(dir / "store" / "m.qvd"), encodeMeasurementFile(ws->record, ws->subjectDetails));
 }
 
 TEST_F(MeasurementFile, WriterKeepsCountsReadable)
@@ -302,5 +305,5 @@ TEST_F(MeasurementFile, OpenFailures)
     EXPECT_FALSE(readMeasurementFile(dir / "none.qvd", *ws, reporter));
     EXPECT_FALSE(readMeasurementFile(dir.path(), *ws, reporter));
     EXPECT_EQ(reporter.messages,
-              (std::vector<std::string>{"Error opening file", "Error opening file"}));
+        (std::vector<std::string> { "Error opening file", "Error opening file" }));
 }

@@ -6,7 +6,8 @@
 // Switches LC_NUMERIC for one scope and restores the previous one.
 class NumericLocale {
 public:
-    explicit NumericLocale(const char* name) : previous_(std::setlocale(LC_NUMERIC, nullptr))
+    explicit NumericLocale(const char* name)
+        : previous_(std::setlocale(LC_NUMERIC, nullptr))
     {
         active_ = std::setlocale(LC_NUMERIC, name) != nullptr;
     }

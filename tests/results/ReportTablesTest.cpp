@@ -13,22 +13,22 @@ using namespace qv::results;
 
 namespace {
 
-const IntervalRow kWorkedRow{1, 1, 123.4f, 12.0f, 411.3f};
+const IntervalRow kWorkedRow { 1, 1, 123.4f, 12.0f, 411.3f };
 
 } // namespace
 
 TEST(ReportTables, ColumnTables)
 {
     EXPECT_EQ(kIntervalTable.titles[1], "Force \n(N)");
-    EXPECT_EQ(kIntervalTable.screenWidths, (std::array<int, 4>{120, 150, 150, 150}));
-    EXPECT_EQ(kIntervalTable.printWidths, (std::array<int, 4>{420, 380, 380, 380}));
+    EXPECT_EQ(kIntervalTable.screenWidths, (std::array<int, 4> { 120, 150, 150, 150 }));
+    EXPECT_EQ(kIntervalTable.printWidths, (std::array<int, 4> { 420, 380, 380, 380 }));
     EXPECT_EQ(kAttemptTable.titles[0], "Attempt\n(#) ");
-    EXPECT_EQ(kAttemptTable.screenWidths, (std::array<int, 4>{80, 150, 150, 150}));
-    EXPECT_EQ(kAttemptTable.printWidths, (std::array<int, 4>{220, 420, 420, 420}));
+    EXPECT_EQ(kAttemptTable.screenWidths, (std::array<int, 4> { 80, 150, 150, 150 }));
+    EXPECT_EQ(kAttemptTable.printWidths, (std::array<int, 4> { 220, 420, 420, 420 }));
     EXPECT_EQ(kPowerTitleTable.titles[1], "Force\n(N)");
     EXPECT_EQ(&copyTitleTable(0), &kIntervalTable);
     EXPECT_EQ(&copyTitleTable(1), &kPowerTitleTable);
-    for (const ColumnTable* table : {&kIntervalTable, &kAttemptTable, &kPowerTitleTable})
+    for (const ColumnTable* table : { &kIntervalTable, &kAttemptTable, &kPowerTitleTable })
         for (std::string_view title : table->titles)
             EXPECT_EQ(std::count(title.begin(), title.end(), '\n'), 1) << title;
 }
@@ -36,11 +36,12 @@ TEST(ReportTables, ColumnTables)
 TEST(ReportTables, RowTextsInThePointLocale)
 {
     const NumericLocale c("C");
-    EXPECT_EQ(intervalRowTexts(kWorkedRow), (RowTexts{"       1 -       1", " 123.4", "    12", " 411.3"}));
-    EXPECT_EQ(intervalRowTexts({1001, 61000, -3.25f, 0.5f, 12345678.0f}),
-              (RowTexts{"    1001 -   61000", "  -3.2", "     0", "12345678.0"}));
-    EXPECT_EQ(attemptRowTexts(0, {95.125f, 14.0f, 371.006f}),
-              (RowTexts{"       1", "    14", "371.01", " 95.12"}));
+    EXPECT_EQ(intervalRowTexts(kWorkedRow),
+        (RowTexts { "       1 -       1", " 123.4", "    12", " 411.3" }));
+    EXPECT_EQ(intervalRowTexts({ 1001, 61000, -3.25f, 0.5f, 12345678.0f }),
+        (RowTexts { "    1001 -   61000", "  -3.2", "     0", "12345678.0" }));
+    EXPECT_EQ(attemptRowTexts(0, { 95.125f, 14.0f, 371.006f }),
+        (RowTexts { "       1", "    14", "371.01", " 95.12" }));
 }
 
 TEST(ReportTables, RowTextsInACommaLocale)
@@ -48,16 +49,17 @@ TEST(ReportTables, RowTextsInACommaLocale)
     const NumericLocale comma(kCommaLocale);
     if (!comma.active())
         GTEST_SKIP() << kCommaLocale << " is not installed (scripts/test generates it)";
-    EXPECT_EQ(intervalRowTexts(kWorkedRow), (RowTexts{"       1 -       1", " 123,4", "    12", " 411,3"}));
-    EXPECT_EQ(attemptRowTexts(9, {95.125f, 14.0f, 371.006f}),
-              (RowTexts{"      10", "    14", "371,01", " 95,12"}));
+    EXPECT_EQ(intervalRowTexts(kWorkedRow),
+        (RowTexts { "       1 -       1", " 123,4", "    12", " 411,3" }));
+    EXPECT_EQ(attemptRowTexts(9, { 95.125f, 14.0f, 371.006f }),
+        (RowTexts { "      10", "    14", "371,01", " 95,12" }));
 }
 
 TEST(ReportTables, RowTextsMatchPrintfAcrossValues)
 {
     const NumericLocale c("C");
-    std::vector<float> values{-0.0f, 0.05f, -0.05f, 2.5f, 0.125f, 1e-30f, 3.4e38f, -3.4e38f,
-                              INFINITY, -INFINITY, NAN, 123456789.0f};
+    std::vector<float> values { -0.0f, 0.05f, -0.05f, 2.5f, 0.125f, 1e-30f, 3.4e38f, -3.4e38f,
+        INFINITY, -INFINITY, NAN, 123456789.0f };
     for (int k = -20000; k <= 20000; ++k)
         values.push_back(static_cast<float>(k) * 0.0125f + static_cast<float>(k % 7) * 1e-4f);
     for (const float v : values) {
@@ -65,31 +67,33 @@ TEST(ReportTables, RowTextsMatchPrintfAcrossValues)
         std::snprintf(one, sizeof one, "%6.1f", double(v));
         std::snprintf(zero, sizeof zero, "%6.0f", double(v));
         std::snprintf(two, sizeof two, "%6.2f", double(v));
-        const RowTexts texts = intervalRowTexts({1, 1, v, v, v});
+        const RowTexts texts = intervalRowTexts({ 1, 1, v, v, v });
         ASSERT_EQ(texts[1], one) << v;
         ASSERT_EQ(texts[2], zero) << v;
-        ASSERT_EQ(attemptRowTexts(0, {v, v, v})[2], two) << v;
+        ASSERT_EQ(attemptRowTexts(0, { v, v, v })[2], two) << v;
     }
 }
 
 TEST(ReportTables, CopyTextOfTheWorkedExample)
 {
     const NumericLocale c("C");
-    const std::vector<RowTexts> rows{intervalRowTexts(kWorkedRow),
-                                     intervalRowTexts({2, 2, 120.0f, 12.0f, 400.0f})};
+    const std::vector<RowTexts> rows { intervalRowTexts(kWorkedRow),
+        intervalRowTexts({ 2, 2, 120.0f, 12.0f, 400.0f }) };
     EXPECT_EQ(copyText(kIntervalTable, rows),
-              "Time interval  Force   Speed  Power  \r\n"
-              "(ms)  (N)  (km/h)  (W)  \r\n"
-              "       1 -       1 123.4    12 411.3\r\n"
-              "       2 -       2 120.0    12 400.0\r\n");
+        "Time interval  Force   Speed  Power  \r\n"
+        "(ms)  (N)  (km/h)  (W)  \r\n"
+        "       1 -       1 123.4    12 411.3\r\n"
+        "       2 -       2 120.0    12 400.0\r\n");
     // Copy All of an empty list: the two header lines only
-    EXPECT_EQ(copyText(kIntervalTable, {}), "Time interval  Force   Speed  Power  \r\n(ms)  (N)  (km/h)  (W)  \r\n");
+    EXPECT_EQ(copyText(kIntervalTable, {}),
+        "Time interval  Force   Speed  Power  \r\n(ms)  (N)  (km/h)  (W)  \r\n");
     // power data: the power titles over the list's four columns
     EXPECT_EQ(copyText(kPowerTitleTable, std::span(rows).first(1)),
-              "Time interval  Force  Speed  Power  \r\n"
-              "(ms)  (N)  (km/h)  (W)  \r\n"
-              "       1 -       1 123.4    12 411.3\r\n");
-    EXPECT_EQ(copyHeader(kAttemptTable), "Attempt  Speed  Power  Force  \r\n(#)   (km/h)  (W)  (N)  \r\n");
+        "Time interval  Force  Speed  Power  \r\n"
+        "(ms)  (N)  (km/h)  (W)  \r\n"
+        "       1 -       1 123.4    12 411.3\r\n");
+    EXPECT_EQ(copyHeader(kAttemptTable),
+        "Attempt  Speed  Power  Force  \r\n(#)   (km/h)  (W)  (N)  \r\n");
 }
 
 TEST(FileTypes, SaveAndOpenRules)

@@ -35,14 +35,14 @@ TEST_F(SignalConversion, OneSampleInEachQuantity)
 {
     const Conversion cases[] = {
         // half rounds up, a third rounds down
-        {0, 3, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f},
-        {0, 2, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f},
+        { 0, 3, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f },
+        { 0, 2, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f },
         // power uses the unrounded speed and the float constant
-        {100, 10, 2.0f, 360.0f, 200.0f, 36.0f, 1999.9943f},
-        {-50, 7, 1.5f, 100.0f, -75.0f, 14.0f, -297.61819f},
+        { 100, 10, 2.0f, 360.0f, 200.0f, 36.0f, 1999.9943f },
+        { -50, 7, 1.5f, 100.0f, -75.0f, 14.0f, -297.61819f },
         // a speed channel of 0 shows 0 rather than infinity
-        {100, 0, 2.0f, 360.0f, 200.0f, 0.0f, 0.0f},
-        {4095, 1, 0.1f, 1.0f, 409.5f, 1.0f, 113.74968f},
+        { 100, 0, 2.0f, 360.0f, 200.0f, 0.0f, 0.0f },
+        { 4095, 1, 0.1f, 1.0f, 409.5f, 1.0f, 113.74968f },
     };
     for (const Conversion& c : cases) {
         SCOPED_TRACE(testing::Message() << "F=" << c.force << " P=" << c.speed);
@@ -58,7 +58,7 @@ TEST_F(SignalConversion, OneSampleInEachQuantity)
 
 TEST_F(SignalConversion, PowerIsRoundedOnceToFloat)
 {
-    record.testCalibration = {0.0f, 2.0f, 10, 50, 360.0f};
+    record.testCalibration = { 0.0f, 2.0f, 10, 50, 360.0f };
     setSample(0, 0, 100, 10);
     // 200 N x 36 km/h x 0.277777f, not 2000 and not a float product chain
     EXPECT_EQ(convertSample(record, 0, Quantity::Power, 0), 1999.9943f);
@@ -67,7 +67,7 @@ TEST_F(SignalConversion, PowerIsRoundedOnceToFloat)
 
 TEST_F(SignalConversion, AttemptResults)
 {
-    record.testCalibration = {0.0f, 2.0f, 10, 50, 360.0f};
+    record.testCalibration = { 0.0f, 2.0f, 10, 50, 360.0f };
     record.attemptCount = 3;
     // attempt 0: four samples, speed taken from index 5 beyond the count
     for (int32_t i = 0; i < 6; ++i)
@@ -75,11 +75,11 @@ TEST_F(SignalConversion, AttemptResults)
     record.sampleCount[0] = 4;
     // attempt 1: empty
     record.sampleCount[1] = 0;
-    record.attemptResults[1] = {9.0f, 9.0f, 9.0f};
+    record.attemptResults[1] = { 9.0f, 9.0f, 9.0f };
     // attempt 2: negative count
     record.sampleCount[2] = -1;
     // attempt 3 is beyond attemptCount and keeps its results
-    record.attemptResults[3] = {7.0f, 7.0f, 7.0f};
+    record.attemptResults[3] = { 7.0f, 7.0f, 7.0f };
 
     computeAttemptResults(record);
 
@@ -90,14 +90,14 @@ TEST_F(SignalConversion, AttemptResults)
     for (int32_t i = 0; i < 4; ++i)
         powerSum += convertSample(record, i, Quantity::Power, 0);
     EXPECT_EQ(record.attemptResults[0][2], powerSum / 4.0f);
-    EXPECT_EQ(record.attemptResults[1], (AttemptResult{0.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(record.attemptResults[2], (AttemptResult{0.0f, 0.0f, 0.0f}));
-    EXPECT_EQ(record.attemptResults[3], (AttemptResult{7.0f, 7.0f, 7.0f}));
+    EXPECT_EQ(record.attemptResults[1], (AttemptResult { 0.0f, 0.0f, 0.0f }));
+    EXPECT_EQ(record.attemptResults[2], (AttemptResult { 0.0f, 0.0f, 0.0f }));
+    EXPECT_EQ(record.attemptResults[3], (AttemptResult { 7.0f, 7.0f, 7.0f }));
 }
 
 TEST_F(SignalConversion, IntervalMeansRows)
 {
-    record.testCalibration = {0.0f, 1.0f, 10, 50, 100.0f};
+    record.testCalibration = { 0.0f, 1.0f, 10, 50, 100.0f };
     for (int32_t i = 0; i < 2500; ++i)
         setSample(1, i, i % 10, i < 1000 ? 10 : 20); // 10 km/h, then 5 km/h
     record.sampleCount[1] = 2500;
@@ -107,17 +107,16 @@ TEST_F(SignalConversion, IntervalMeansRows)
         std::vector<std::pair<int32_t, int32_t>> labels;
     };
     const Case cases[] = {
-        {1000, {{1, 1000}, {1001, 2000}, {2001, 2500}}},
-        {2500, {{1, 2500}}},
-        {99999, {{1, 2500}}},
-        {0, {}}, // counts as 1: checked by size below
+        { 1000, { { 1, 1000 }, { 1001, 2000 }, { 2001, 2500 } } }, { 2500, { { 1, 2500 } } },
+        { 99999, { { 1, 2500 } } }, { 0, {} }, // counts as 1: checked by size below
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         const auto rows = computeIntervalMeans(record, 1, c.length);
         if (c.length == 0) {
             ASSERT_EQ(rows.size(), 2500u);
-            EXPECT_EQ(rows[2499], (IntervalRow{2500, 2500, 9.0f, 5.0f, 9.0f * 5.0f * 0.277777f}));
+            EXPECT_EQ(
+                rows[2499], (IntervalRow { 2500, 2500, 9.0f, 5.0f, 9.0f * 5.0f * 0.277777f }));
             continue;
         }
         ASSERT_EQ(rows.size(), c.labels.size());
@@ -150,7 +149,7 @@ TEST_F(SignalConversion, IntervalMeansOfNothing)
 TEST_F(SignalConversion, IntervalSumsAreFloat)
 {
     // 3 samples of 0.1 N: a float sum differs from the exact mean.
-    record.testCalibration = {0.0f, 0.1f, 10, 50, 1.0f};
+    record.testCalibration = { 0.0f, 0.1f, 10, 50, 1.0f };
     for (int32_t i = 0; i < 3; ++i)
         setSample(0, i, 1, 1);
     record.sampleCount[0] = 3;
