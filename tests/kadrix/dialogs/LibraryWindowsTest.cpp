@@ -1,0 +1,112 @@
+// libkadrix.so inside a Qt program: its windows run in the host's
+// application through the exported functions alone.
+#include "kadrix/Kadrix.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+void whenModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        QWidget* window = QApplication::activeModalWidget();
+        act(window);
+        if (window->isVisible())
+            window->close();
+    });
+}
+
+// Counts the paints of the library's splash window, known only by its class name.
+class SplashPaints : public QObject {
+public:
+    SplashPaints() { qApp->installEventFilter(this); }
+    ~SplashPaints() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint
+            && QByteArray(watched->metaObject()->className()).endsWith("CSplashScreenEx"))
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+bool splashAlive()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (QByteArray(widget->metaObject()->className()).endsWith("CSplashScreenEx"))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class LibraryWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(root.isValid());
+        QFile clubs(root.filePath(QStringLiteral("kluby.xml")));
+        QVERIFY(clubs.open(QIODevice::WriteOnly));
+        clubs.write("<?xml version=\"1.0\"?>\n<kluby>\r\n<klub>Ice</klub>\r\n</kluby>\r\n");
+    }
+
+    void initialisationShowsTheSplashWindow()
+    {
+        SplashPaints paints;
+        KadrixInicW(root.path().toStdU16String(), u"QUORVALENTA");
+        QVERIFY(paints.count >= 3); // "Initialization", "Reading clubs ...", "Reading subjects ..."
+        QVERIFY(!splashAlive());
+    }
+
+    void subjectDialogOkSavesTheSubject()
+    {
+        whenModal([](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Subject Dialog"));
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            // With no subject the given name field comes first.
+            const auto type = [](const QString& text) {
+                auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                QVERIFY(edit);
+                edit->setText(text);
+            };
+            type(QStringLiteral("Ôsmy"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            type(QStringLiteral("Skúška"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QVERIFY(KadrixectDialog());
+        QVERIFY(KadrixPlatny());
+        QVERIFY(QFile::exists(root.filePath(QStringLiteral("Skúška_Ôsmy_0/subject.xml"))));
+        kadrix::SubjectDetailsA record;
+        KadrixNaplnSDA(&record);
+        QCOMPARE(QString::fromStdString(record.name), QStringLiteral("Skúška Ôsmy"));
+    }
+
+    void loadDialogCodes()
+    {
+        whenModal([](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Load Dialog"));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QCOMPARE(NLoadDialog(), 0);
+        whenModal([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+        QCOMPARE(NLoadDialog(), 1);
+    }
+
+private:
+    QTemporaryDir root;
+};
+
+QTEST_MAIN(LibraryWindowsTest)
+#include "LibraryWindowsTest.moc"
