@@ -3,6 +3,7 @@
 #include "xml/MemoryAdvice.h"
 #include "xml/ResultLog.h"
 #include "xml/XmlEncoding.h"
+#include "xml/XmlOptions.h"
 
 #include <cerrno>
 #include <cstring>
@@ -25,11 +26,11 @@ struct ByteOrderMark {
 
 // Tried in this order when reading; the first whose option is set is written.
 constexpr ByteOrderMark byteOrderMarks[] = {
-    {"\xEF\xBB\xBF", u"UTF-8", 0x04, 1},
-    {"\xFF\xFE", u"UTF-16LE", 0x01, 2},
-    {"\xFE\xFF", u"UTF-16BE", 0x80, 2},
+    {"\xEF\xBB\xBF", u"UTF-8", optionUtf8Mark, 1},
+    {"\xFF\xFE", u"UTF-16LE", optionUtf16LittleEndian, 2},
+    {"\xFE\xFF", u"UTF-16BE", optionUtf16BigEndian, 2},
 };
-constexpr std::uint32_t markOptions = 0x01 | 0x04 | 0x80;
+constexpr std::uint32_t markOptions = optionUtf8Mark | optionUtf16LittleEndian | optionUtf16BigEndian;
 constexpr std::size_t sniffSize = 1024;
 
 void addFileError(std::u16string& log, int error)
@@ -215,7 +216,7 @@ bool writeFileText(const std::filesystem::path& path, std::u16string_view text, 
                    std::uint32_t& options, int ansiCodePage)
 {
     resultLog.clear();
-    const bool append = (options & 0x40) != 0;
+    const bool append = (options & optionAppend) != 0;
     std::filesystem::path temporary;
     int fd = append ? ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)
                     : createTemporary(path, temporary);
