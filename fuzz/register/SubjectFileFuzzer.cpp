@@ -31,16 +31,27 @@ bool carriedUnchanged(const std::u16string& text)
     return true;
 }
 
-const fs::path& workRoot()
+fs::path& workRoot()
 {
-    static const fs::path root = [] {
-        std::string pattern = (fs::temp_directory_path() / "fuzz_subject.XXXXXX").string();
-        return fs::path(::mkdtemp(pattern.data()));
-    }();
+    static fs::path root;
     return root;
 }
 
+void removeWorkRoot()
+{
+    std::error_code ignored;
+    fs::remove_all(workRoot(), ignored);
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::string pattern = (fs::temp_directory_path() / "fuzz_subject.XXXXXX").string();
+    workRoot() = ::mkdtemp(pattern.data());
+    std::atexit(removeWorkRoot);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
