@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 using qv::link::SimulatedUnit;
 using qv::link::UnitLink;
@@ -181,7 +182,7 @@ TEST(SimulatedAcquisition, tenSecondAttemptLosesNoPairWhileTheConsumerIsBusy)
         for (int i = 0; i <= 10000 && all; ++i) {
             const double t = (start + i) / 1000.0;
             const double phase = std::fmod(t, 1.0);
-            const double kg = 70 + (phase < 0.6 ? 40 * std::sin(M_PI * phase / 0.6) : 0.0);
+            const double kg = 70 + (phase < 0.6 ? 40 * std::sin(std::numbers::pi * phase / 0.6) : 0.0);
             all = force[i] == std::lround(148 + kg * 9.81 / 0.981);
         }
         if (all)
