@@ -1,5 +1,6 @@
 #include "NumericLocale.h"
 #include "TestMeasurement.h"
+#include "UtcZone.h"
 #include "core/CollectingReporter.h"
 #include "core/TempDir.h"
 
@@ -114,13 +115,10 @@ TEST_F(CliCommands, ExportWritesTheDocument)
     const CliRun r
         = run("export " + file.string() + " " + out.string() + " --attempt 3 --interval 500");
     EXPECT_EQ(r.status, 0) << r.err;
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-    const std::string expected = spreadsheetDocument(
-        ws->subjectDetails.name, ws->record.testDateTime, intervalTableRows(ws->record, 2, 500));
-    ::unsetenv("TZ");
-    ::tzset();
-    EXPECT_EQ(slurp(out), expected);
+    const UtcZone utc;
+    EXPECT_EQ(slurp(out),
+        spreadsheetDocument(ws->subjectDetails.name, ws->record.testDateTime,
+            intervalTableRows(ws->record, 2, 500)));
 }
 
 TEST_F(CliCommands, ErrorsAreTheProgramsMessages)

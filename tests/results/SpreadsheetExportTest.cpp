@@ -1,4 +1,5 @@
 #include "NumericLocale.h"
+#include "UtcZone.h"
 #include "core/TempDir.h"
 
 #include "results/SpreadsheetExport.h"
@@ -16,29 +17,6 @@
 using namespace qv::results;
 
 namespace {
-
-// Runs one test in UTC so the date row is known; restores TZ after.
-class UtcZone {
-public:
-    UtcZone()
-    {
-        if (const char* tz = std::getenv("TZ"))
-            previous_ = tz;
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-    }
-    ~UtcZone()
-    {
-        if (previous_)
-            ::setenv("TZ", previous_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 constexpr int32_t kTestTime = 1299506709; // 07.03.2011 14:05:09 UTC
 
