@@ -24,7 +24,7 @@ namespace {
 using namespace qv::render;
 
 constexpr int32_t kSamples = 61000; // indices 0..61000 minus the last: 61,001 samples
-constexpr Rect kPlot{60, 50, 680, 430};
+constexpr Rect kPlot { 60, 50, 680, 430 };
 
 struct Attempt {
     std::unique_ptr<qv::core::Workspace> ws = std::make_unique<qv::core::Workspace>();
@@ -126,8 +126,8 @@ void conversionOnly(benchmark::State& state)
     for (auto _ : state) {
         float sum = 0;
         for (int32_t i = 0; i < kSamples; ++i)
-            sum += qv::results::convertSample(attempt.ws->record, i, qv::core::Force, 0) +
-                   qv::results::convertSample(attempt.ws->record, i, qv::core::Speed, 0);
+            sum += qv::results::convertSample(attempt.ws->record, i, qv::core::Force, 0)
+                + qv::results::convertSample(attempt.ws->record, i, qv::core::Speed, 0);
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -192,8 +192,8 @@ BENCHMARK(liveTick)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+        qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

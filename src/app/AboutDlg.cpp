@@ -9,7 +9,8 @@
 
 namespace qv::app {
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+CAboutDlg::CAboutDlg(QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("About Xurel_Quorvalenta"));
     auto* row = new QHBoxLayout;

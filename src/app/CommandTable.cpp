@@ -8,36 +8,48 @@ namespace qv::app {
 
 namespace {
 
-constexpr std::array kCommands{
-    CommandInfo{cmd::Open, "&File", "&Open Force", "Ctrl+O", "Open an quorvalenta file", "Open quorvalenta"},
-    CommandInfo{cmd::Save, "&File", "Save", nullptr, "File Save", " File Save"},
-    CommandInfo{cmd::Print, "&File", "&Print...", "Ctrl+P", "Print the active document", "Print"},
-    CommandInfo{cmd::PrintPreview, "&File", "Print Pre&view", nullptr, "Display full pages", "Print Preview"},
-    CommandInfo{cmd::PrintSetup, "&File", "P&rint Setup...", nullptr, "Change the printer and printing options", "Print Setup"},
-    CommandInfo{cmd::Exit, "&File", "E&xit", nullptr, "Quit the application; prompts to save documents", "Exit"},
-    CommandInfo{cmd::SubjectInfo, "Subject", "Subject Info", nullptr, "Subject Info", "Subject Info"},
-    CommandInfo{cmd::Perform, "Exercise", "Perform", nullptr, "Force perform", "Force perform"},
-    CommandInfo{cmd::Check, "Exercise", "Check", nullptr, "Check", "Check"},
-    CommandInfo{cmd::Digital, "Report", "Digital", nullptr, "Digital report", "Digital report"},
-    CommandInfo{cmd::CurveGraph, "Report", "Curve graph", nullptr, "Curve graph ", " Curve graph"},
-    CommandInfo{cmd::DiagnoseGraph, "Report", "Diagnose graph", nullptr, "Diagnose Graph", "Diagnose Graph"},
-    CommandInfo{cmd::Summary, "Report", "Summary", nullptr, "Summary report", "Summary report"},
-    CommandInfo{cmd::GraphSetup, "Setup", "Graph setup", nullptr, "Graph setup", "Graph setup"},
-    CommandInfo{cmd::Calibration, "Calibration", "Calibration", nullptr, "Calibration", "Calibration"},
-    CommandInfo{cmd::About, "About", "&About", nullptr, "Program information and version", "About"},
+constexpr std::array kCommands {
+    CommandInfo { cmd::Open, "&File", "&Open Force", "Ctrl+O", "Open an quorvalenta file",
+        "Open quorvalenta" },
+    CommandInfo { cmd::Save, "&File", "Save", nullptr, "File Save", " File Save" },
+    CommandInfo {
+        cmd::Print, "&File", "&Print...", "Ctrl+P", "Print the active document", "Print" },
+    CommandInfo { cmd::PrintPreview, "&File", "Print Pre&view", nullptr, "Display full pages",
+        "Print Preview" },
+    CommandInfo { cmd::PrintSetup, "&File", "P&rint Setup...", nullptr,
+        "Change the printer and printing options", "Print Setup" },
+    CommandInfo { cmd::Exit, "&File", "E&xit", nullptr,
+        "Quit the application; prompts to save documents", "Exit" },
+    CommandInfo {
+        cmd::SubjectInfo, "Subject", "Subject Info", nullptr, "Subject Info", "Subject Info" },
+    CommandInfo { cmd::Perform, "Exercise", "Perform", nullptr, "Force perform", "Force perform" },
+    CommandInfo { cmd::Check, "Exercise", "Check", nullptr, "Check", "Check" },
+    CommandInfo { cmd::Digital, "Report", "Digital", nullptr, "Digital report", "Digital report" },
+    CommandInfo {
+        cmd::CurveGraph, "Report", "Curve graph", nullptr, "Curve graph ", " Curve graph" },
+    CommandInfo { cmd::DiagnoseGraph, "Report", "Diagnose graph", nullptr, "Diagnose Graph",
+        "Diagnose Graph" },
+    CommandInfo { cmd::Summary, "Report", "Summary", nullptr, "Summary report", "Summary report" },
+    CommandInfo { cmd::GraphSetup, "Setup", "Graph setup", nullptr, "Graph setup", "Graph setup" },
+    CommandInfo {
+        cmd::Calibration, "Calibration", "Calibration", nullptr, "Calibration", "Calibration" },
+    CommandInfo {
+        cmd::About, "About", "&About", nullptr, "Program information and version", "About" },
     // issued by the program itself, by no menu item or button
-    CommandInfo{cmd::PowerPerform, nullptr, "Power perform", nullptr, "Power perform", "Power perform"},
-    CommandInfo{cmd::OpenPower, nullptr, "Open Power", nullptr, "Open lumetra file", "Open Power"},
-    CommandInfo{cmd::BarGraph, nullptr, "Bar graph", nullptr, "Bar graph ", "Bar graph"},
-    CommandInfo{cmd::HCalculReport, nullptr, "h-calcul report", nullptr, "h-calcul report", "h-calcul report"},
-    CommandInfo{cmd::RepetitionReport, nullptr, "Repetition report", nullptr, "Repetition report", "Repetition report"},
+    CommandInfo {
+        cmd::PowerPerform, nullptr, "Power perform", nullptr, "Power perform", "Power perform" },
+    CommandInfo {
+        cmd::OpenPower, nullptr, "Open Power", nullptr, "Open lumetra file", "Open Power" },
+    CommandInfo { cmd::BarGraph, nullptr, "Bar graph", nullptr, "Bar graph ", "Bar graph" },
+    CommandInfo { cmd::HCalculReport, nullptr, "h-calcul report", nullptr, "h-calcul report",
+        "h-calcul report" },
+    CommandInfo { cmd::RepetitionReport, nullptr, "Repetition report", nullptr, "Repetition report",
+        "Repetition report" },
 };
 
-constexpr std::array kToolbar{cmd::Open,    cmd::Save,         cmd::Print,   0,
-                              cmd::SubjectInfo, 0,             cmd::Perform, cmd::Check,
-                              0,           cmd::Digital,       cmd::CurveGraph, cmd::DiagnoseGraph,
-                              cmd::Summary, cmd::GraphSetup,   0,            cmd::Calibration,
-                              0,           cmd::About};
+constexpr std::array kToolbar { cmd::Open, cmd::Save, cmd::Print, 0, cmd::SubjectInfo, 0,
+    cmd::Perform, cmd::Check, 0, cmd::Digital, cmd::CurveGraph, cmd::DiagnoseGraph, cmd::Summary,
+    cmd::GraphSetup, 0, cmd::Calibration, 0, cmd::About };
 
 } // namespace
 

@@ -12,10 +12,10 @@ namespace qv::app {
 // and the tooltip say about it.
 struct CommandInfo {
     int id;
-    const char* popup;    // menu popup, or nullptr when no menu item issues it
+    const char* popup; // menu popup, or nullptr when no menu item issues it
     const char* menuText; // with '&' mnemonic
     const char* shortcut; // accelerator, or nullptr
-    const char* prompt;   // status-bar prompt
+    const char* prompt; // status-bar prompt
     const char* tooltip;
 };
 

@@ -14,8 +14,8 @@ namespace qv::app {
 
 namespace {
 
-const QStringList kParameters{QStringLiteral("F (N)"), QStringLiteral("Speed (m/s)"),
-                              QStringLiteral("Power (W)")};
+const QStringList kParameters { QStringLiteral("F (N)"), QStringLiteral("Speed (m/s)"),
+    QStringLiteral("Power (W)") };
 
 } // namespace
 
@@ -32,17 +32,28 @@ DialogBar* DialogBar::create(int templateId, QWidget* parent)
     }
 }
 
-DialogBar::DialogBar(int templateId, QWidget* parent) : QWidget(parent), templateId_(templateId)
+DialogBar::DialogBar(int templateId, QWidget* parent)
+    : QWidget(parent)
+    , templateId_(templateId)
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 2, 6, 2);
     row->setSpacing(8);
     switch (templateId) {
-    case bar::CurveGraph: buildCurveGraphBar(row); break;
-    case bar::Digital: buildDigitalBar(row); break;
-    case bar::Test: buildTestBar(row); break;
-    case bar::BarGraph: buildBarGraphBar(row); break;
-    default: break;
+    case bar::CurveGraph:
+        buildCurveGraphBar(row);
+        break;
+    case bar::Digital:
+        buildDigitalBar(row);
+        break;
+    case bar::Test:
+        buildTestBar(row);
+        break;
+    case bar::BarGraph:
+        buildBarGraphBar(row);
+        break;
+    default:
+        break;
     }
     row->addStretch(1);
 }
@@ -56,7 +67,7 @@ void DialogBar::buildCurveGraphBar(QBoxLayout* row)
     addButton(row, cmd::Zoom, QStringLiteral("Zoom"));
     addButton(row, cmd::Cut, QStringLiteral("Cut"));
     addDropDown(row, cmd::Repetition, QStringLiteral("Repetition:"),
-                {QStringLiteral("x"), QStringLiteral("c")});
+        { QStringLiteral("x"), QStringLiteral("c") });
     QBoxLayout* xr = addGroup(row, QStringLiteral("XR"));
     addButton(xr, cmd::CursorRightLeft, QStringLiteral("<<"), 34);
     addButton(xr, cmd::CursorRightRight, QStringLiteral(">>"), 34);
@@ -82,7 +93,7 @@ void DialogBar::buildTestBar(QBoxLayout* row)
     speed->setMaximumWidth(80);
     row->addWidget(speed);
     controls_.insert(cmd::SpeedField, speed);
-    for (int hidden : {cmd::Stop, cmd::Ignore, cmd::SpeedField})
+    for (int hidden : { cmd::Stop, cmd::Ignore, cmd::SpeedField })
         showControl(hidden, false);
 }
 
@@ -103,8 +114,8 @@ void DialogBar::addButton(QBoxLayout* layout, int id, const QString& text, int w
     controls_.insert(id, button);
 }
 
-void DialogBar::addDropDown(QBoxLayout* layout, int id, const QString& caption,
-                            const QStringList& items)
+void DialogBar::addDropDown(
+    QBoxLayout* layout, int id, const QString& caption, const QStringList& items)
 {
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
@@ -114,7 +125,7 @@ void DialogBar::addDropDown(QBoxLayout* layout, int id, const QString& caption,
     combo->addItems(items);
     combo->setMinimumWidth(110);
     connect(combo, &QComboBox::activated, this,
-            [this, id](int index) { emit selectionChanged(id, index); });
+        [this, id](int index) { emit selectionChanged(id, index); });
     column->addWidget(combo);
     layout->addLayout(column);
     controls_.insert(id, combo);

@@ -39,12 +39,14 @@ QString dialogFilter(std::string_view filter)
 } // namespace
 
 CMainFrame::CMainFrame(core::Workspace& workspace, QWidget* parent)
-    : CMainFrame(workspace, FrameContext{}, parent)
+    : CMainFrame(workspace, FrameContext {}, parent)
 {
 }
 
 CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, QWidget* parent)
-    : QMainWindow(parent), ws_(workspace), context_(context)
+    : QMainWindow(parent)
+    , ws_(workspace)
+    , context_(context)
 {
     if (!context_.prompts)
         ownPrompts_ = std::make_unique<QtOperatorPrompts>(this);
@@ -122,7 +124,7 @@ void CMainFrame::createToolBar()
 void CMainFrame::createStatusBar()
 {
     statusBar()->addWidget(new QLabel(QStringLiteral("Ready"), this), 1);
-    for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+    for (const char* indicator : { "CAP", "NUM", "SCRL" }) {
         auto* label = new QLabel(QString::fromLatin1(indicator), this);
         label->setEnabled(false);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -147,7 +149,7 @@ void CMainFrame::connectCommands()
     on(cmd::CurveGraph, [this] { view_->showCurveGraph(); });
     for (QAction* action : std::as_const(actions_))
         connect(action, &QAction::triggered, this, &CMainFrame::updateCommandStates,
-                Qt::QueuedConnection);
+            Qt::QueuedConnection);
 }
 
 bool CMainFrame::runCommand(int id)
@@ -228,9 +230,10 @@ bool CMainFrame::saveMeasurement()
     const results::FileType& type = results::saveFileType(ws_.record.powerTest);
     QString proposed = QString::fromStdString(context_.dataDirectory.string());
     if (!lastFilePath_.isEmpty())
-        proposed = QString::fromStdString((context_.dataDirectory / lastFilePath_.toStdString()).string());
-    const auto chosen = prompts_->saveFileName(proposed, dialogFilter(type.nameFilter),
-                                               dialogFilter(type.defaultExtension.substr(1)));
+        proposed = QString::fromStdString(
+            (context_.dataDirectory / lastFilePath_.toStdString()).string());
+    const auto chosen = prompts_->saveFileName(
+        proposed, dialogFilter(type.nameFilter), dialogFilter(type.defaultExtension.substr(1)));
     if (!chosen)
         return false;
     lastFilePath_ = *chosen;
@@ -242,8 +245,8 @@ void CMainFrame::openMeasurement(results::OpenCommand command)
     askToSaveFirst();
     lastFilePath_.clear();
     const results::FileType& type = results::openFileType(command);
-    const auto chosen = prompts_->openFileName(QString::fromStdString(context_.dataDirectory.string()),
-                                               dialogFilter(type.nameFilter));
+    const auto chosen = prompts_->openFileName(
+        QString::fromStdString(context_.dataDirectory.string()), dialogFilter(type.nameFilter));
     if (!chosen)
         return;
     lastFilePath_ = *chosen;
@@ -297,7 +300,7 @@ void CMainFrame::printPreview()
 {
     QPrintPreviewDialog preview(&printer(), this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { printPage(*p); });
+        [this](QPrinter* p) { printPage(*p); });
     preview.exec();
 }
 

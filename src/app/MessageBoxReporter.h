@@ -9,7 +9,10 @@ namespace qv::app {
 // Shows each report as a modal message box with an OK button.
 class MessageBoxReporter : public core::Reporter {
 public:
-    explicit MessageBoxReporter(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit MessageBoxReporter(QWidget* parent = nullptr)
+        : parent_(parent)
+    {
+    }
     void report(const std::string& message) override;
 
 private:

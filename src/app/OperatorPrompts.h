@@ -19,9 +19,11 @@ public:
     virtual bool askYesNo(const QString& text) = 0;
     // `filter` in the dialog form "Quorvalenta Files (*.qvd)"; empty when
     // the operator cancels.
-    virtual std::optional<QString> openFileName(const QString& directory, const QString& filter) = 0;
-    virtual std::optional<QString> saveFileName(const QString& proposed, const QString& filter,
-                                                const QString& defaultSuffix) = 0;
+    virtual std::optional<QString> openFileName(const QString& directory, const QString& filter)
+        = 0;
+    virtual std::optional<QString> saveFileName(
+        const QString& proposed, const QString& filter, const QString& defaultSuffix)
+        = 0;
 
     void report(const std::string& text) override { message(QString::fromStdString(text)); }
 };

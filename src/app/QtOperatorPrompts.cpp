@@ -13,12 +13,13 @@ void QtOperatorPrompts::message(const QString& text)
 
 bool QtOperatorPrompts::askYesNo(const QString& text)
 {
-    return QMessageBox::question(parent_, QApplication::applicationName(), text,
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(
+               parent_, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
-std::optional<QString> QtOperatorPrompts::openFileName(const QString& directory,
-                                                       const QString& filter)
+std::optional<QString> QtOperatorPrompts::openFileName(
+    const QString& directory, const QString& filter)
 {
     QFileDialog dialog(parent_, QString(), directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -28,9 +29,8 @@ std::optional<QString> QtOperatorPrompts::openFileName(const QString& directory,
     return dialog.selectedFiles().front();
 }
 
-std::optional<QString> QtOperatorPrompts::saveFileName(const QString& proposed,
-                                                       const QString& filter,
-                                                       const QString& defaultSuffix)
+std::optional<QString> QtOperatorPrompts::saveFileName(
+    const QString& proposed, const QString& filter, const QString& defaultSuffix)
 {
     QFileDialog dialog(parent_, QString(), proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -12,15 +12,16 @@ bool ScriptedPrompts::askYesNo(const QString& text)
     return answer;
 }
 
-std::optional<QString> ScriptedPrompts::openFileName(const QString& directory, const QString& filter)
+std::optional<QString> ScriptedPrompts::openFileName(
+    const QString& directory, const QString& filter)
 {
     proposedNames << directory;
     fileFilters << filter;
     return nextFileName();
 }
 
-std::optional<QString> ScriptedPrompts::saveFileName(const QString& proposed, const QString& filter,
-                                                     const QString&)
+std::optional<QString> ScriptedPrompts::saveFileName(
+    const QString& proposed, const QString& filter, const QString&)
 {
     proposedNames << proposed;
     fileFilters << filter;

@@ -24,8 +24,8 @@ public:
     void message(const QString& text) override { messages << text; }
     bool askYesNo(const QString& text) override;
     std::optional<QString> openFileName(const QString& directory, const QString& filter) override;
-    std::optional<QString> saveFileName(const QString& proposed, const QString& filter,
-                                        const QString& defaultSuffix) override;
+    std::optional<QString> saveFileName(
+        const QString& proposed, const QString& filter, const QString& defaultSuffix) override;
 
 private:
     std::optional<QString> nextFileName();

@@ -11,7 +11,7 @@ namespace qv::app {
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
+int signalPipe[2] = { -1, -1 };
 
 void onSignal(int)
 {
@@ -21,7 +21,8 @@ void onSignal(int)
 
 } // namespace
 
-SignalQuit::SignalQuit(QObject* parent) : QObject(parent)
+SignalQuit::SignalQuit(QObject* parent)
+    : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
@@ -32,7 +33,7 @@ SignalQuit::SignalQuit(QObject* parent) : QObject(parent)
         requested_ = true;
         QCoreApplication::exit(0); // ends nested loops too, such as a message box
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

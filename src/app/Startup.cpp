@@ -18,8 +18,8 @@ std::optional<std::string> environment(const char* name)
 StartupContext prepareStartup(const QString& executableDirectory, const QStringList& arguments)
 {
     StartupContext context;
-    const auto dir = core::chooseProgramDirectory(
-        executableDirectory.toStdString(), environment("QUORVALENTA_HOME"),
+    const auto dir = core::chooseProgramDirectory(executableDirectory.toStdString(),
+        environment("QUORVALENTA_HOME"),
         core::userDataDirectory(environment("XDG_DATA_HOME"), environment("HOME")));
     context.paths = core::makeProgramPaths(dir);
 

@@ -27,7 +27,9 @@ QRect widgetRect(const render::Rect& r)
 } // namespace
 
 CThalvimorView::CThalvimorView(core::Workspace& workspace, DialogBarHost& host, QWidget* parent)
-    : QWidget(parent), ws_(workspace), host_(host)
+    : QWidget(parent)
+    , ws_(workspace)
+    , host_(host)
 {
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -47,8 +49,8 @@ render::CurveGraphInput CThalvimorView::graphInput() const
     in.windowStart = windowStart_;
     in.windowEnd = windowEnd_;
     in.lastIndex = windowEnd_;
-    if (displayMode_ == DisplayMode::LiveForceTest && selectedAttempt_ >= 0 &&
-        selectedAttempt_ < core::kMaxAttempts)
+    if (displayMode_ == DisplayMode::LiveForceTest && selectedAttempt_ >= 0
+        && selectedAttempt_ < core::kMaxAttempts)
         in.lastIndex = ws_.record.sampleCount[std::size_t(selectedAttempt_)];
     in.cursorLeft = cursorLeft_;
     in.cursorRight = cursorRight_;
@@ -85,11 +87,11 @@ void CThalvimorView::showCurveGraph()
         attempts << QStringLiteral("Attempt No. %1").arg(i);
     host_.fillDropDown(cmd::Repetition, attempts, 0);
     host_.fillDropDown(cmd::Y1Parameter,
-                       {QStringLiteral("F (N)"), QStringLiteral("Speed (m/s)"), QStringLiteral("Power (W)")},
-                       y1Quantity_);
+        { QStringLiteral("F (N)"), QStringLiteral("Speed (m/s)"), QStringLiteral("Power (W)") },
+        y1Quantity_);
     host_.fillDropDown(cmd::Y2Parameter,
-                       {QStringLiteral("F (N)"), QStringLiteral("Speed (m/s)"), QStringLiteral("Power (W)")},
-                       y2Quantity_);
+        { QStringLiteral("F (N)"), QStringLiteral("Speed (m/s)"), QStringLiteral("Power (W)") },
+        y2Quantity_);
     displayMode_ = DisplayMode::CurveGraph;
     liveCanvas_ = QImage();
     repaint();
@@ -216,7 +218,8 @@ void CThalvimorView::mousePressEvent(QMouseEvent* event)
     // no scale yet (or an empty window): no sample under the pointer
     if (scales_.pixelsPerSample <= 0.0)
         return;
-    const int64_t s = static_cast<int64_t>((p.x() - plot.left) / scales_.pixelsPerSample) + windowStart_;
+    const int64_t s
+        = static_cast<int64_t>((p.x() - plot.left) / scales_.pixelsPerSample) + windowStart_;
     if (left && s != cursorLeft_ && s < cursorRight_)
         cursorLeft_ = static_cast<int32_t>(s);
     else if (right && s != cursorRight_ && s > cursorLeft_)
@@ -246,8 +249,8 @@ void CThalvimorView::extendLiveGraph(int32_t drawnCount, int32_t recordedCount)
     } else {
         QPainter painter(&liveCanvas_);
         auto surface = render::Surface::screen(painter);
-        render::extendCurveGraph(surface, render::kCurvePlotRect, graphInput(), scales_, drawnCount,
-                                 recordedCount);
+        render::extendCurveGraph(
+            surface, render::kCurvePlotRect, graphInput(), scales_, drawnCount, recordedCount);
     }
     update(widgetRect(render::kCurvePlotRect));
 }
@@ -266,7 +269,7 @@ void CThalvimorView::renderLiveCanvas()
     auto surface = render::Surface::screen(painter);
     if (ws_.record.resultsReady)
         render::drawHeaderStrip(surface, render::kHeaderStripRect,
-                                {selectedAttempt_, ws_.subjectDetails.name, ws_.record.testDateTime});
+            { selectedAttempt_, ws_.subjectDetails.name, ws_.record.testDateTime });
     scales_ = render::drawCurveGraph(surface, render::kCurvePlotRect, graphInput());
 }
 
@@ -275,11 +278,11 @@ void CThalvimorView::paintView(QPainter& painter)
     auto surface = render::Surface::screen(painter);
     if (ws_.record.resultsReady)
         render::drawHeaderStrip(surface, render::kHeaderStripRect,
-                                {selectedAttempt_, ws_.subjectDetails.name, ws_.record.testDateTime});
+            { selectedAttempt_, ws_.subjectDetails.name, ws_.record.testDateTime });
     switch (displayMode_) {
     case DisplayMode::CurveGraph: {
-        render::CursorReadoutInput readouts{&ws_.record, selectedAttempt_, y1Quantity_, y2Quantity_,
-                                            cursorLeft_, cursorRight_};
+        render::CursorReadoutInput readouts { &ws_.record, selectedAttempt_, y1Quantity_,
+            y2Quantity_, cursorLeft_, cursorRight_ };
         render::drawCursorReadouts(surface, render::kReadoutPanelRect, readouts);
         scales_ = render::drawCurveGraph(surface, render::kCurvePlotRect, graphInput());
         break;
@@ -310,9 +313,8 @@ void CThalvimorView::printPage(QPainter& painter, double devicePixelsPerMm)
     if (displayMode_ != DisplayMode::CurveGraph)
         return;
     auto paper = render::Surface::paper(painter, devicePixelsPerMm);
-    render::drawCurveGraphPage(
-        paper, ws_.subjectDetails.name, ws_.record.testDateTime,
-        {&ws_.record, selectedAttempt_, y1Quantity_, y2Quantity_, cursorLeft_, cursorRight_},
+    render::drawCurveGraphPage(paper, ws_.subjectDetails.name, ws_.record.testDateTime,
+        { &ws_.record, selectedAttempt_, y1Quantity_, y2Quantity_, cursorLeft_, cursorRight_ },
         graphInput());
 }
 

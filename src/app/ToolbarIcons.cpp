@@ -89,7 +89,7 @@ void drawCheck(QPainter& p)
     for (int k = 0; k < 5; ++k) {
         const qreal a = 3.1416 * (0.15 + 0.175 * k);
         p.drawLine(QPointF(9.5 - 6.5 * std::cos(a), 9.5 - 6.5 * std::sin(a)),
-                   QPointF(9.5 - 5 * std::cos(a), 9.5 - 5 * std::sin(a)));
+            QPointF(9.5 - 5 * std::cos(a), 9.5 - 5 * std::sin(a)));
     }
 }
 
@@ -98,7 +98,7 @@ void drawDigits(QPainter& p)
     p.setPen(QPen(kInk, 1));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(1.5, 1.5, 16, 14));
-    for (qreal y : {5.5, 9.5, 13.5})
+    for (qreal y : { 5.5, 9.5, 13.5 })
         p.drawLine(QPointF(3.5, y), QPointF(15.5, y));
     p.setPen(QPen(QColor(0, 0, 255), 1));
     p.drawLine(QPointF(9.5, 2.5), QPointF(9.5, 14.5));
@@ -123,10 +123,10 @@ void drawDiagnose(QPainter& p)
     axes(p);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 255));
-    for (QPointF c : {QPointF(6, 12), QPointF(9, 9), QPointF(12, 7), QPointF(15, 4)})
+    for (QPointF c : { QPointF(6, 12), QPointF(9, 9), QPointF(12, 7), QPointF(15, 4) })
         p.drawEllipse(c, 1.4, 1.4);
     p.setBrush(QColor(255, 0, 0));
-    for (QPointF c : {QPointF(6, 6), QPointF(9, 7.5), QPointF(12, 10), QPointF(15, 11)})
+    for (QPointF c : { QPointF(6, 6), QPointF(9, 7.5), QPointF(12, 10), QPointF(15, 11) })
         p.drawEllipse(c, 1.4, 1.4);
 }
 
@@ -135,7 +135,7 @@ void drawSummary(QPainter& p)
     axes(p);
     p.setPen(QPen(kInk, 0.8));
     p.setBrush(QColor(90, 150, 220));
-    const qreal heights[] = {7, 11, 9, 12};
+    const qreal heights[] = { 7, 11, 9, 12 };
     for (int k = 0; k < 4; ++k)
         p.drawRect(QRectF(4.5 + k * 3.3, 15.5 - heights[k], 2.4, heights[k]));
 }
@@ -187,11 +187,16 @@ void drawAbout(QPainter& p)
 const char* themeName(int id)
 {
     switch (id) {
-    case cmd::Open: return "document-open";
-    case cmd::Save: return "document-save";
-    case cmd::Print: return "document-print";
-    case cmd::About: return "help-about";
-    default: return nullptr;
+    case cmd::Open:
+        return "document-open";
+    case cmd::Save:
+        return "document-save";
+    case cmd::Print:
+        return "document-print";
+    case cmd::About:
+        return "help-about";
+    default:
+        return nullptr;
     }
 }
 
@@ -205,20 +210,47 @@ QPixmap drawnCommandIcon(int id)
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     switch (id) {
-    case cmd::Open: drawFolder(p); break;
-    case cmd::Save: drawDisk(p); break;
-    case cmd::Print: drawPrinter(p); break;
-    case cmd::SubjectInfo: drawPerson(p); break;
-    case cmd::Perform: drawPerform(p); break;
-    case cmd::Check: drawCheck(p); break;
-    case cmd::Digital: drawDigits(p); break;
-    case cmd::CurveGraph: drawCurves(p); break;
-    case cmd::DiagnoseGraph: drawDiagnose(p); break;
-    case cmd::Summary: drawSummary(p); break;
-    case cmd::GraphSetup: drawGraphSetup(p); break;
-    case cmd::Calibration: drawWeight(p); break;
-    case cmd::About: drawAbout(p); break;
-    default: break;
+    case cmd::Open:
+        drawFolder(p);
+        break;
+    case cmd::Save:
+        drawDisk(p);
+        break;
+    case cmd::Print:
+        drawPrinter(p);
+        break;
+    case cmd::SubjectInfo:
+        drawPerson(p);
+        break;
+    case cmd::Perform:
+        drawPerform(p);
+        break;
+    case cmd::Check:
+        drawCheck(p);
+        break;
+    case cmd::Digital:
+        drawDigits(p);
+        break;
+    case cmd::CurveGraph:
+        drawCurves(p);
+        break;
+    case cmd::DiagnoseGraph:
+        drawDiagnose(p);
+        break;
+    case cmd::Summary:
+        drawSummary(p);
+        break;
+    case cmd::GraphSetup:
+        drawGraphSetup(p);
+        break;
+    case cmd::Calibration:
+        drawWeight(p);
+        break;
+    case cmd::About:
+        drawAbout(p);
+        break;
+    default:
+        break;
     }
     return pixmap;
 }

@@ -14,7 +14,7 @@ namespace qv::app {
 
 namespace {
 
-constexpr std::array<int, 9> kIds{1002, 1003, 1004, 1017, 1018, 1019, 1020, 1021, 1022};
+constexpr std::array<int, 9> kIds { 1002, 1003, 1004, 1017, 1018, 1019, 1020, 1021, 1022 };
 
 // The window system's text for a field that does not hold an integer.
 const char* const kParseIntMessage = "Please enter an integer.";
@@ -22,19 +22,23 @@ const char* const kParseIntMessage = "Please enter an integer.";
 } // namespace
 
 CYaxesDlg::CYaxesDlg(core::GraphSettings& settings, OperatorPrompts& prompts, QWidget* parent)
-    : QDialog(parent), settings_(settings), prompts_(prompts)
+    : QDialog(parent)
+    , settings_(settings)
+    , prompts_(prompts)
 {
     setWindowTitle(QStringLiteral("Y-axes settings & Graph options"));
     auto* grid = new QGridLayout(this);
-    const char* headings[] = {"MIN", "MAX", "STEP"};
+    const char* headings[] = { "MIN", "MAX", "STEP" };
     for (int c = 0; c < 3; ++c)
-        grid->addWidget(new QLabel(QString::fromLatin1(headings[c]), this), 0, c + 1, Qt::AlignCenter);
-    const char* rows[] = {"F  (N)", "Speed (km/h)", "Power (W)"};
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+        grid->addWidget(
+            new QLabel(QString::fromLatin1(headings[c]), this), 0, c + 1, Qt::AlignCenter);
+    const char* rows[] = { "F  (N)", "Speed (km/h)", "Power (W)" };
+    auto* digits
+        = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     for (int q = 0; q < 3; ++q) {
         grid->addWidget(new QLabel(QString::fromLatin1(rows[q]), this), q + 1, 0);
-        const int32_t values[] = {settings.axisMin[std::size_t(q)], settings.axisMax[std::size_t(q)],
-                                  settings.axisStep[std::size_t(q)]};
+        const int32_t values[] = { settings.axisMin[std::size_t(q)],
+            settings.axisMax[std::size_t(q)], settings.axisStep[std::size_t(q)] };
         for (int c = 0; c < 3; ++c) {
             auto* edit = new QLineEdit(QString::number(values[c]), this);
             edit->setAlignment(Qt::AlignCenter);
@@ -61,7 +65,7 @@ QLineEdit* CYaxesDlg::field(int id) const
 
 void CYaxesDlg::accept()
 {
-    std::array<int32_t, 9> values{};
+    std::array<int32_t, 9> values {};
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         bool ok = false;
         values[i] = fields_[i]->text().trimmed().toInt(&ok, 10);

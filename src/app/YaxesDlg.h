@@ -29,7 +29,7 @@ public:
 private:
     core::GraphSettings& settings_;
     OperatorPrompts& prompts_;
-    std::array<QLineEdit*, 9> fields_{}; // min, max, step of force, speed, power
+    std::array<QLineEdit*, 9> fields_ {}; // min, max, step of force, speed, power
 };
 
 } // namespace qv::app

@@ -19,8 +19,8 @@ int main(int argc, char* argv[])
 
     qv::app::SignalQuit signalQuit;
     auto workspace = std::make_unique<qv::core::Workspace>();
-    const qv::app::StartupContext startup =
-        qv::app::prepareStartup(QApplication::applicationDirPath(), QApplication::arguments());
+    const qv::app::StartupContext startup
+        = qv::app::prepareStartup(QApplication::applicationDirPath(), QApplication::arguments());
 
     qv::app::MessageBoxReporter reporter;
     qv::core::ReadCalibrationFile(startup.paths.calibrationPath, workspace->settings, reporter);

@@ -8,13 +8,13 @@ int32_t sideAxisStep(int32_t axisMin, int32_t axisMax, int32_t axisStep)
 {
     int64_t step = axisStep;
     if (step < 1)
-        step = (int64_t{axisMax} - axisMin) / 10;
+        step = (int64_t { axisMax } - axisMin) / 10;
     return static_cast<int32_t>(std::clamp<int64_t>(step, 1, INT32_MAX));
 }
 
 int32_t timeAxisStep(int32_t windowStart, int32_t windowEnd)
 {
-    const int64_t step = (int64_t{windowEnd} - windowStart) / 10;
+    const int64_t step = (int64_t { windowEnd } - windowStart) / 10;
     return static_cast<int32_t>(std::clamp<int64_t>(step, 1, INT32_MAX));
 }
 

@@ -14,15 +14,14 @@ namespace {
 // Samples inside the attempt's storage; indices outside are read as absent.
 float valueAt(const CursorReadoutInput& in, int32_t index, int32_t quantity)
 {
-    if (!in.record || index < 0 || index >= core::SampleStore::kChannelLength ||
-        in.selectedAttempt < 0 || in.selectedAttempt >= core::kMaxAttempts)
+    if (!in.record || index < 0 || index >= core::SampleStore::kChannelLength
+        || in.selectedAttempt < 0 || in.selectedAttempt >= core::kMaxAttempts)
         return 0.0f;
-    return results::convertSample(*in.record, index, static_cast<core::Quantity>(quantity),
-                                  in.selectedAttempt);
+    return results::convertSample(
+        *in.record, index, static_cast<core::Quantity>(quantity), in.selectedAttempt);
 }
 
-void quantityTexts(const CursorReadoutInput& in, int32_t quantity, const char* name,
-                   QString* out)
+void quantityTexts(const CursorReadoutInput& in, int32_t quantity, const char* name, QString* out)
 {
     const int32_t xl = in.cursorLeft;
     const int32_t xr = in.cursorRight;
@@ -31,9 +30,10 @@ void quantityTexts(const CursorReadoutInput& in, int32_t quantity, const char* n
         sum = sum + valueAt(in, i, quantity);
     const QString n = QString::fromLatin1(name);
     out[0] = n + QStringLiteral("L: ") + formatNumber("%7.1f", valueAt(in, xl, quantity));
-    out[1] = QStringLiteral("int ") + n + QStringLiteral(": ") + formatNumber("%7.1f", sum / 1000.0f);
-    out[2] = QStringLiteral("avr ") + n + QStringLiteral(": ") +
-             formatNumber("%7.1f", sum / static_cast<float>(int64_t{xr} - xl + 1));
+    out[1]
+        = QStringLiteral("int ") + n + QStringLiteral(": ") + formatNumber("%7.1f", sum / 1000.0f);
+    out[2] = QStringLiteral("avr ") + n + QStringLiteral(": ")
+        + formatNumber("%7.1f", sum / static_cast<float>(int64_t { xr } - xl + 1));
     out[3] = n + QStringLiteral("R: ") + formatNumber("%7.1f", valueAt(in, xr, quantity));
 }
 
@@ -43,7 +43,7 @@ ReadoutTexts cursorReadoutTexts(const CursorReadoutInput& in)
 {
     ReadoutTexts t;
     t[0] = formatInteger("XL: %lld", in.cursorLeft);
-    t[1] = formatInteger("diff X: %lld", int64_t{in.cursorRight} - in.cursorLeft);
+    t[1] = formatInteger("diff X: %lld", int64_t { in.cursorRight } - in.cursorLeft);
     t[2] = formatInteger("XR: %lld", in.cursorRight);
     quantityTexts(in, in.y1Quantity, "Y1", &t[3]);
     quantityTexts(in, in.y2Quantity, "Y2", &t[7]);
@@ -62,18 +62,20 @@ void drawCursorReadouts(Surface& surface, const Rect& r, const CursorReadoutInpu
     const int c2 = r.left + 2 * w;
     const int c3 = r.left + 3 * w;
     const int y0 = r.top - 5;
-    auto row = [&](int k, int from, int to) { return Rect{from, y0 + k * h, to, y0 + (k + 1) * h}; };
+    auto row = [&](int k, int from, int to) {
+        return Rect { from, y0 + k * h, to, y0 + (k + 1) * h };
+    };
 
     surface.setTextColor(Qt::black);
     surface.drawText(row(0, r.left, c1), Qt::AlignCenter, t[0]);
     surface.drawText(row(0, c1, c3), Qt::AlignCenter, t[1]);
     surface.drawText(row(0, c3, r.right), Qt::AlignCenter, t[2]);
-    const int edges[] = {r.left, c1, c2, c3, r.right};
+    const int edges[] = { r.left, c1, c2, c3, r.right };
     for (int k = 1; k <= 2; ++k) {
         surface.setTextColor(k == 1 ? kY1Color : kY2Color);
         for (int col = 0; col < 4; ++col)
             surface.drawText(row(k, edges[col], edges[col + 1]), Qt::AlignCenter,
-                             t[std::size_t(3 + (k - 1) * 4 + col)]);
+                t[std::size_t(3 + (k - 1) * 4 + col)]);
     }
     surface.setTextColor(oldText);
 }

@@ -34,28 +34,28 @@ struct AxisLayout {
 AxisLayout layoutFor(bool paper, const Rect& r)
 {
     if (paper)
-        return {-20, -20, -60, 200, -80, -120, 15, -120, -20, 20, 200, -20,
-                {r.left - 200, r.top + 60, r.left + 300, r.top + 20},
-                {r.right - 300, r.top + 60, r.right + 200, r.top + 20}};
-    return {3, 10, 25, 20, 25, 40, 3, -40, -5, 5, 40, 10,
-            {r.left - 30, r.top - 35, r.left + 60, r.top - 15},
-            {r.right - 60, r.top - 35, r.right + 40, r.top - 15}};
+        return { -20, -20, -60, 200, -80, -120, 15, -120, -20, 20, 200, -20,
+            { r.left - 200, r.top + 60, r.left + 300, r.top + 20 },
+            { r.right - 300, r.top + 60, r.right + 200, r.top + 20 } };
+    return { 3, 10, 25, 20, 25, 40, 3, -40, -5, 5, 40, 10,
+        { r.left - 30, r.top - 35, r.left + 60, r.top - 15 },
+        { r.right - 60, r.top - 35, r.right + 40, r.top - 15 } };
 }
 
 Curve curveOf(const CurveGraphInput& in, int32_t quantity, double factor, const QColor& color)
 {
-    return {quantity, axisOf(*in.settings, quantity), factor, color};
+    return { quantity, axisOf(*in.settings, quantity), factor, color };
 }
 
-QPoint pointOf(const Rect& r, const CurveGraphInput& in, const ScaleFactors& s, const Curve& c,
-               int32_t index)
+QPoint pointOf(
+    const Rect& r, const CurveGraphInput& in, const ScaleFactors& s, const Curve& c, int32_t index)
 {
-    const float value = clampToAxis(
-        results::convertSample(*in.record, index, static_cast<core::Quantity>(c.quantity),
-                               in.selectedAttempt),
-        c.axis.min, c.axis.max);
-    return {mapX(r.left, index, in.windowStart, s.pixelsPerSample),
-            mapY(r.bottom, value, c.axis.min, c.factor)};
+    const float value
+        = clampToAxis(results::convertSample(*in.record, index,
+                          static_cast<core::Quantity>(c.quantity), in.selectedAttempt),
+            c.axis.min, c.axis.max);
+    return { mapX(r.left, index, in.windowStart, s.pixelsPerSample),
+        mapY(r.bottom, value, c.axis.min, c.factor) };
 }
 
 // The samples that may be read: the window up to the last index, inside
@@ -70,7 +70,7 @@ bool sampleRange(const CurveGraphInput& in, int32_t& first, int32_t& last)
 }
 
 void plotCurve(Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s,
-               const Curve& c, int32_t first, int32_t last)
+    const Curve& c, int32_t first, int32_t last)
 {
     surface.setPen(Surface::solidPen(c.color));
     CurveSamples samples(*in.record, in.selectedAttempt, c.quantity, c.axis.min, c.axis.max);
@@ -82,9 +82,9 @@ void plotCurve(Surface& surface, const Rect& r, const CurveGraphInput& in, const
     auto columnEnd = [&](int32_t i, int x) {
         int64_t end = i + 1;
         if (s.pixelsPerSample > 0.0) {
-            const double estimate =
-                std::ceil((x + 1 - r.left) / s.pixelsPerSample) + in.windowStart;
-            end = std::clamp<int64_t>(static_cast<int64_t>(estimate), i + 1, int64_t{last} + 1);
+            const double estimate
+                = std::ceil((x + 1 - r.left) / s.pixelsPerSample) + in.windowStart;
+            end = std::clamp<int64_t>(static_cast<int64_t>(estimate), i + 1, int64_t { last } + 1);
             while (end > i + 1 && xAt(static_cast<int32_t>(end - 1)) != x)
                 --end;
         }
@@ -96,7 +96,7 @@ void plotCurve(Surface& surface, const Rect& r, const CurveGraphInput& in, const
     CurvePlotter plotter(surface.painter());
     int32_t i = first;
     int x = xAt(i);
-    plotter.moveTo({x, yOf(samples.value(i))});
+    plotter.moveTo({ x, yOf(samples.value(i)) });
     while (i < last) {
         // Within one pixel column only the lowest and highest value matter:
         // the mapping is monotonic in the value, so they give the ends of the
@@ -104,13 +104,13 @@ void plotCurve(Surface& surface, const Rect& r, const CurveGraphInput& in, const
         const int32_t end = columnEnd(i, x);
         if (end > i + 1) {
             const CurveSamples::Range range = samples.extremes(i + 1, end);
-            plotter.runTo(yOf(range.low), yOf(range.high), {x, yOf(samples.value(end - 1))});
+            plotter.runTo(yOf(range.low), yOf(range.high), { x, yOf(samples.value(end - 1)) });
             i = end - 1;
         }
         if (i < last) {
             const float v = samples.value(++i);
             x = xAt(i);
-            plotter.lineTo({x, yOf(v)});
+            plotter.lineTo({ x, yOf(v) });
         }
     }
 }
@@ -128,7 +128,7 @@ Curve rightCurve(const CurveGraphInput& in, const ScaleFactors& s)
 void drawCursors(Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s)
 {
     surface.setPen(Surface::solidPen(Qt::black));
-    for (const int32_t cursor : {in.cursorLeft, in.cursorRight}) {
+    for (const int32_t cursor : { in.cursorLeft, in.cursorRight }) {
         const int x = mapX(r.left, cursor, in.windowStart, s.pixelsPerSample);
         surface.drawLine(x, r.top, x, r.bottom);
     }
@@ -136,7 +136,8 @@ void drawCursors(Surface& surface, const Rect& r, const CurveGraphInput& in, con
 
 Rect plotClip(const Rect& r, int fromX)
 {
-    return {fromX, std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom)};
+    return { fromX, std::min(r.top, r.bottom), std::max(r.left, r.right),
+        std::max(r.top, r.bottom) };
 }
 
 void drawZeroLine(Surface& surface, const Rect& r, const Axis& axis, double factor)
@@ -147,19 +148,19 @@ void drawZeroLine(Surface& surface, const Rect& r, const Axis& axis, double fact
     }
 }
 
-void drawTimeAxis(Surface& surface, const Rect& r, const CurveGraphInput& in,
-                  const ScaleFactors& s, const AxisLayout& l)
+void drawTimeAxis(Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s,
+    const AxisLayout& l)
 {
     const int32_t step = timeAxisStep(in.windowStart, in.windowEnd);
     for (const int64_t v : tickValues(in.windowStart, in.windowEnd, step)) {
         const int x = mapX(r.left, v, in.windowStart, s.pixelsPerSample);
         surface.drawLine(x, r.bottom, x, r.bottom + l.bottomTick);
-        surface.drawText({x - l.timeLabelHalf, r.bottom + l.timeLabelTop, x + l.timeLabelHalf,
-                          r.bottom + l.timeLabelBottom},
-                         Qt::AlignCenter, formatInteger("%lld", v));
+        surface.drawText({ x - l.timeLabelHalf, r.bottom + l.timeLabelTop, x + l.timeLabelHalf,
+                             r.bottom + l.timeLabelBottom },
+            Qt::AlignCenter, formatInteger("%lld", v));
     }
-    surface.drawText({r.left, r.bottom + l.titleTop, r.right, r.bottom + l.titleBottom},
-                     Qt::AlignCenter, QStringLiteral("TIME (ms)"));
+    surface.drawText({ r.left, r.bottom + l.titleTop, r.right, r.bottom + l.titleBottom },
+        Qt::AlignCenter, QStringLiteral("TIME (ms)"));
 }
 
 void drawSideAxis(Surface& surface, const Rect& r, const Curve& c, bool left, const AxisLayout& l)
@@ -172,15 +173,14 @@ void drawSideAxis(Surface& surface, const Rect& r, const Curve& c, bool left, co
     for (const int64_t v : tickValues(c.axis.min, c.axis.max, step)) {
         const int y = mapY(r.bottom, static_cast<double>(v), c.axis.min, c.factor);
         surface.drawLine(edge, y, edge + out, y);
-        const Rect box = left ? Rect{edge + l.leftLabelFar, y - l.labelHalf, edge + l.leftLabelNear,
-                                     y + l.labelHalf}
-                              : Rect{edge + l.rightLabelNear, y - l.labelHalf,
-                                     edge + l.rightLabelFar, y + l.labelHalf};
+        const Rect box = left ? Rect { edge + l.leftLabelFar, y - l.labelHalf,
+            edge + l.leftLabelNear, y + l.labelHalf }
+                              : Rect { edge + l.rightLabelNear, y - l.labelHalf,
+                                    edge + l.rightLabelFar, y + l.labelHalf };
         surface.drawText(box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                         formatInteger("%lld", v));
+            formatInteger("%lld", v));
     }
-    surface.drawText(left ? l.leftTitle : l.rightTitle, Qt::AlignCenter,
-                     quantityTitle(c.quantity));
+    surface.drawText(left ? l.leftTitle : l.rightTitle, Qt::AlignCenter, quantityTitle(c.quantity));
 }
 
 } // namespace
@@ -235,7 +235,7 @@ void drawCurves(Surface& surface, const Rect& r, const CurveGraphInput& in, cons
 }
 
 void extendCurveGraph(Surface& surface, const Rect& r, const CurveGraphInput& in,
-                      const ScaleFactors& s, int32_t fromIndex, int32_t toIndex)
+    const ScaleFactors& s, int32_t fromIndex, int32_t toIndex)
 {
     CurveGraphInput upTo = in;
     upTo.lastIndex = toIndex;
@@ -262,15 +262,15 @@ void extendCurveGraph(Surface& surface, const Rect& r, const CurveGraphInput& in
     surface.setPen(oldPen);
 }
 
-void drawCurvesEverySegment(Surface& surface, const Rect& r, const CurveGraphInput& in,
-                            const ScaleFactors& s)
+void drawCurvesEverySegment(
+    Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s)
 {
     int32_t first = 0;
     int32_t last = 0;
     if (!sampleRange(in, first, last))
         return;
     surface.setLineClip(plotClip(r, std::min(r.left, r.right)));
-    for (const Curve& c : {leftCurve(in, s), rightCurve(in, s)}) {
+    for (const Curve& c : { leftCurve(in, s), rightCurve(in, s) }) {
         surface.setPen(Surface::solidPen(c.color));
         QPoint prev = pointOf(r, in, s, c, first);
         for (int32_t i = first + 1; i <= last; ++i) {

@@ -31,18 +31,18 @@ ScaleFactors drawCurveGraph(Surface& surface, const Rect& rect, const CurveGraph
 
 // Both curves alone (left quantity first, the right one over it), with the
 // scales of `drawCurveGraph`.
-void drawCurves(Surface& surface, const Rect& rect, const CurveGraphInput& input,
-                const ScaleFactors& scales);
+void drawCurves(
+    Surface& surface, const Rect& rect, const CurveGraphInput& input, const ScaleFactors& scales);
 
 // The live extension of a running test: adds the samples after `fromIndex`
 // up to `toIndex` with the scales of the last full drawing. The result is
 // pixel for pixel that of a full drawing up to `toIndex`.
 void extendCurveGraph(Surface& surface, const Rect& rect, const CurveGraphInput& input,
-                      const ScaleFactors& scales, int32_t fromIndex, int32_t toIndex);
+    const ScaleFactors& scales, int32_t fromIndex, int32_t toIndex);
 
 // Both curves drawn one call per segment, with no shortcut: the reference
 // the fast drawing is held to.
-void drawCurvesEverySegment(Surface& surface, const Rect& rect, const CurveGraphInput& input,
-                            const ScaleFactors& scales);
+void drawCurvesEverySegment(
+    Surface& surface, const Rect& rect, const CurveGraphInput& input, const ScaleFactors& scales);
 
 } // namespace qv::render

@@ -29,8 +29,8 @@ void CurvePlotter::lineTo(QPoint point)
 
 void CurvePlotter::runTo(int yA, int yB, QPoint end)
 {
-    runTop_ = std::min({runTop_, yA, yB, end.y()});
-    runBottom_ = std::max({runBottom_, yA, yB, end.y()});
+    runTop_ = std::min({ runTop_, yA, yB, end.y() });
+    runBottom_ = std::max({ runBottom_, yA, yB, end.y() });
     hasRun_ = true;
     last_ = end;
 }

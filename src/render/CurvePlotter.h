@@ -17,7 +17,10 @@ namespace qv::render {
 // test can use it.
 class CurvePlotter {
 public:
-    explicit CurvePlotter(QPainter& painter) : painter_(painter) {}
+    explicit CurvePlotter(QPainter& painter)
+        : painter_(painter)
+    {
+    }
     ~CurvePlotter() { finish(); }
     CurvePlotter(const CurvePlotter&) = delete;
     CurvePlotter& operator=(const CurvePlotter&) = delete;
@@ -40,7 +43,7 @@ private:
     int runTop_ = 0;
     int runBottom_ = 0;
     bool hasRun_ = false;
-    std::array<QLine, 256> pending_{};
+    std::array<QLine, 256> pending_ {};
     std::size_t pendingCount_ = 0;
 };
 

@@ -8,18 +8,22 @@
 
 namespace qv::render {
 
-CurveSamples::CurveSamples(const core::MeasurementRecord& record, int32_t attempt,
-                           int32_t quantity, int32_t axisMin, int32_t axisMax)
-    : record_(record), attempt_(attempt), quantity_(static_cast<core::Quantity>(quantity)),
-      axisMin_(axisMin), axisMax_(axisMax), force_(record.samples.force(attempt)),
-      speed_(record.samples.speed(attempt))
+CurveSamples::CurveSamples(const core::MeasurementRecord& record, int32_t attempt, int32_t quantity,
+    int32_t axisMin, int32_t axisMax)
+    : record_(record)
+    , attempt_(attempt)
+    , quantity_(static_cast<core::Quantity>(quantity))
+    , axisMin_(axisMin)
+    , axisMax_(axisMax)
+    , force_(record.samples.force(attempt))
+    , speed_(record.samples.speed(attempt))
 {
 }
 
 float CurveSamples::convert(int32_t index)
 {
-    return clampToAxis(results::convertSample(record_, index, quantity_, attempt_), axisMin_,
-                       axisMax_);
+    return clampToAxis(
+        results::convertSample(record_, index, quantity_, attempt_), axisMin_, axisMax_);
 }
 
 // Force depends on channel 1 only, speed on channel 2 only, power on both: a
@@ -63,7 +67,7 @@ CurveSamples::Range CurveSamples::extremes(int32_t from, int32_t to)
         if (quantity_ == core::Force || lowest > 0 || highest < 0) {
             const float a = value(lowIndex);
             const float b = value(highIndex);
-            return {std::min(a, b), std::max(a, b)};
+            return { std::min(a, b), std::max(a, b) };
         }
     }
     float low = value(from);
@@ -73,7 +77,7 @@ CurveSamples::Range CurveSamples::extremes(int32_t from, int32_t to)
         low = std::min(low, v);
         high = std::max(high, v);
     }
-    return {low, high};
+    return { low, high };
 }
 
 } // namespace qv::render

@@ -14,7 +14,7 @@ namespace qv::render {
 class CurveSamples {
 public:
     CurveSamples(const core::MeasurementRecord& record, int32_t attempt, int32_t quantity,
-                 int32_t axisMin, int32_t axisMax);
+        int32_t axisMin, int32_t axisMax);
 
     float value(int32_t index);
 

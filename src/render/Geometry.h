@@ -20,9 +20,9 @@ struct ScaleFactors {
 };
 
 // Fixed screen regions of the view, in client pixels.
-inline constexpr Rect kHeaderStripRect{10, 5, 730, 30};
-inline constexpr Rect kReadoutPanelRect{100, 40, 640, 120};
-inline constexpr Rect kCurvePlotRect{60, 150, 680, 350};
-inline constexpr Rect kDiagnosePlotRect{60, 250, 640, 450};
+inline constexpr Rect kHeaderStripRect { 10, 5, 730, 30 };
+inline constexpr Rect kReadoutPanelRect { 100, 40, 640, 120 };
+inline constexpr Rect kCurvePlotRect { 60, 150, 680, 350 };
+inline constexpr Rect kDiagnosePlotRect { 60, 250, 640, 450 };
 
 } // namespace qv::render

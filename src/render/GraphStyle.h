@@ -9,8 +9,8 @@
 
 namespace qv::render {
 
-inline const QColor kY1Color{0, 0, 255};
-inline const QColor kY2Color{255, 0, 0};
+inline const QColor kY1Color { 0, 0, 255 };
+inline const QColor kY2Color { 255, 0, 0 };
 
 // Range and step of the axis of one quantity; a quantity outside 0..2 (a
 // damaged settings file) gets an empty axis instead of reading past the
@@ -25,17 +25,21 @@ inline Axis axisOf(const core::GraphSettings& settings, int32_t quantity)
 {
     if (quantity < 0 || quantity >= core::kQuantityCount)
         return {};
-    return {settings.axisMin[quantity], settings.axisMax[quantity], settings.axisStep[quantity]};
+    return { settings.axisMin[quantity], settings.axisMax[quantity], settings.axisStep[quantity] };
 }
 
 // Axis titles of the curve graph, by quantity.
 inline QString quantityTitle(int32_t quantity)
 {
     switch (quantity) {
-    case core::Force: return QStringLiteral("F (N)");
-    case core::Speed: return QStringLiteral("Speed (km/h)");
-    case core::Power: return QStringLiteral("Power (W)");
-    default: return {};
+    case core::Force:
+        return QStringLiteral("F (N)");
+    case core::Speed:
+        return QStringLiteral("Speed (km/h)");
+    case core::Power:
+        return QStringLiteral("Power (W)");
+    default:
+        return {};
     }
 }
 

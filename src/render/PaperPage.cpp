@@ -4,8 +4,8 @@
 
 namespace qv::render {
 
-void drawPageHeading(Surface& paper, const QString& title, const std::string& subjectName,
-                     int32_t testDateTime)
+void drawPageHeading(
+    Surface& paper, const QString& title, const std::string& subjectName, int32_t testDateTime)
 {
     const QPen oldPen = paper.pen();
     paper.setPen(Surface::solidPen(Qt::black));
@@ -14,20 +14,20 @@ void drawPageHeading(Surface& paper, const QString& title, const std::string& su
     paper.drawLine(1800, -80, 0, -80);
     paper.drawLine(0, -80, 0, 0);
     const int align = Qt::AlignLeft | Qt::AlignVCenter;
-    paper.drawText({100, 0, 1000, -80}, align, title);
-    paper.drawText({100, -100, 1000, -180}, align,
-                   QStringLiteral("Name: ") + QString::fromStdString(subjectName));
-    paper.drawText({100, -200, 1000, -280}, align,
-                   QStringLiteral("Date: ") + formatTestTime(testDateTime, "%d.%m.%Y") +
-                       QStringLiteral("  at  ") + formatTestTime(testDateTime, "%H:%M:%S"));
+    paper.drawText({ 100, 0, 1000, -80 }, align, title);
+    paper.drawText({ 100, -100, 1000, -180 }, align,
+        QStringLiteral("Name: ") + QString::fromStdString(subjectName));
+    paper.drawText({ 100, -200, 1000, -280 }, align,
+        QStringLiteral("Date: ") + formatTestTime(testDateTime, "%d.%m.%Y")
+            + QStringLiteral("  at  ") + formatTestTime(testDateTime, "%H:%M:%S"));
     paper.setPen(oldPen);
 }
 
 void drawCurveGraphPage(Surface& paper, const std::string& subjectName, int32_t testDateTime,
-                        const CursorReadoutInput& readouts, const CurveGraphInput& graph)
+    const CursorReadoutInput& readouts, const CurveGraphInput& graph)
 {
-    drawPageHeading(paper, QStringLiteral("Xurel Summary - Graph report"), subjectName,
-                    testDateTime);
+    drawPageHeading(
+        paper, QStringLiteral("Xurel Summary - Graph report"), subjectName, testDateTime);
     drawCursorReadouts(paper, kPaperReadoutRect, readouts);
     drawCurveGraph(paper, kPaperGraphRect, graph);
 }

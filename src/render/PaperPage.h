@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CurveGraph.h"
 #include "CursorReadouts.h"
+#include "CurveGraph.h"
 #include "Surface.h"
 
 #include <QString>
@@ -12,15 +12,15 @@
 namespace qv::render {
 
 // Paper rectangles of the curve-graph report, in 0.1 mm with y upward.
-inline constexpr Rect kPaperReadoutRect{0, -310, 1800, -480};
-inline constexpr Rect kPaperGraphRect{120, -550, 1700, -1050};
+inline constexpr Rect kPaperReadoutRect { 0, -310, 1800, -480 };
+inline constexpr Rect kPaperGraphRect { 120, -550, 1700, -1050 };
 
 // Title box, title, subject name and test date at the top of a report page.
-void drawPageHeading(Surface& paper, const QString& title, const std::string& subjectName,
-                     int32_t testDateTime);
+void drawPageHeading(
+    Surface& paper, const QString& title, const std::string& subjectName, int32_t testDateTime);
 
 // The curve-graph report page: heading, readout panel and curve graph.
 void drawCurveGraphPage(Surface& paper, const std::string& subjectName, int32_t testDateTime,
-                        const CursorReadoutInput& readouts, const CurveGraphInput& graph);
+    const CursorReadoutInput& readouts, const CurveGraphInput& graph);
 
 } // namespace qv::render

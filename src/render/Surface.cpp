@@ -27,7 +27,10 @@ QFont paperFont(double devicePixelsPerMm)
 } // namespace
 
 Surface::Surface(QPainter& painter, bool printing, const QTransform& toDevice, const QFont& font)
-    : painter_(painter), printing_(printing), toDevice_(toDevice), font_(font)
+    : painter_(painter)
+    , printing_(printing)
+    , toDevice_(toDevice)
+    , font_(font)
 {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setWorldTransform(toDevice_);
@@ -42,8 +45,8 @@ Surface Surface::screen(QPainter& painter)
 Surface Surface::paper(QPainter& painter, double devicePixelsPerMm)
 {
     const double scale = devicePixelsPerMm / 10.0;
-    return Surface(painter, true, QTransform::fromScale(scale, -scale),
-                   paperFont(devicePixelsPerMm));
+    return Surface(
+        painter, true, QTransform::fromScale(scale, -scale), paperFont(devicePixelsPerMm));
 }
 
 QPen Surface::solidPen(const QColor& color)
@@ -69,7 +72,8 @@ void Surface::drawRect(const Rect& rect)
 {
     painter_.save();
     painter_.setBrush(Qt::white);
-    const QRect r = QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom)).normalized();
+    const QRect r
+        = QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom)).normalized();
     // The outline covers left..right-1 and top..bottom-1, as a rectangle of
     // the window system does; a 1-unit pen paints one unit more than the size.
     painter_.drawRect(QRect(r.left(), r.top(), r.width() - 2, r.height() - 2));
@@ -78,7 +82,8 @@ void Surface::drawRect(const Rect& rect)
 
 void Surface::drawText(const Rect& box, int alignment, const QString& text)
 {
-    const QRectF logical = QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom)).normalized();
+    const QRectF logical
+        = QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom)).normalized();
     const QRectF device = toDevice_.mapRect(logical);
     painter_.save();
     painter_.resetTransform();
@@ -91,7 +96,8 @@ void Surface::drawText(const Rect& box, int alignment, const QString& text)
 
 void Surface::setLineClip(const Rect& rect)
 {
-    const QRect r = QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom)).normalized();
+    const QRect r
+        = QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom)).normalized();
     painter_.setClipRect(r, Qt::ReplaceClip);
 }
 

@@ -22,7 +22,7 @@ QString formatInteger(const char* format, long long value)
 QString formatTestTime(int32_t testDateTime, const char* pattern)
 {
     const std::time_t time = static_cast<int64_t>(testDateTime);
-    std::tm local{};
+    std::tm local {};
     if (!localtime_r(&time, &local))
         return {};
     char buffer[128];

@@ -6,9 +6,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QMenuBar>
 #include <QToolBar>
 #include <QtTest>
 
@@ -27,11 +27,11 @@ private:
         return enabled;
     }
 
-    const QList<int> idleCommands{cmd::Open,        cmd::Save,       cmd::Print,
-                                  cmd::SubjectInfo, cmd::Perform,    cmd::Check,
-                                  cmd::Calibration, cmd::GraphSetup, cmd::About};
-    const QList<int> reportCommands{cmd::Digital, cmd::CurveGraph, cmd::Summary, cmd::DiagnoseGraph};
-    const QList<int> alwaysCommands{cmd::PrintPreview, cmd::PrintSetup, cmd::Exit};
+    const QList<int> idleCommands { cmd::Open, cmd::Save, cmd::Print, cmd::SubjectInfo,
+        cmd::Perform, cmd::Check, cmd::Calibration, cmd::GraphSetup, cmd::About };
+    const QList<int> reportCommands { cmd::Digital, cmd::CurveGraph, cmd::Summary,
+        cmd::DiagnoseGraph };
+    const QList<int> alwaysCommands { cmd::PrintPreview, cmd::PrintSetup, cmd::Exit };
 
 private slots:
     void menusAndTitle()
@@ -41,12 +41,14 @@ private slots:
         QStringList menus;
         for (QAction* a : f.frame->menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{"&File", "Subject", "Exercise", "Report", "Setup",
-                                     "Calibration", "About"}));
+        QCOMPARE(menus,
+            (QStringList {
+                "&File", "Subject", "Exercise", "Report", "Setup", "Calibration", "About" }));
         QCOMPARE(f.frame->commandAction(cmd::Open)->text(), QStringLiteral("&Open Force"));
         QCOMPARE(f.frame->commandAction(cmd::Open)->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(f.frame->commandAction(cmd::Print)->shortcut(), QKeySequence("Ctrl+P"));
-        QCOMPARE(f.frame->commandAction(cmd::CurveGraph)->statusTip(), QStringLiteral("Curve graph "));
+        QCOMPARE(
+            f.frame->commandAction(cmd::CurveGraph)->statusTip(), QStringLiteral("Curve graph "));
         QCOMPARE(f.frame->commandAction(cmd::OpenPower)->toolTip(), QStringLiteral("Open Power"));
         // the toolbar in the designed order, separators as 0
         const auto* toolbar = f.frame->findChild<QToolBar*>(QStringLiteral("toolbar59392"));
@@ -64,7 +66,7 @@ private slots:
     {
         FrameFixture f;
         QCOMPARE(enabledOf(f, idleCommands), idleCommands);
-        QCOMPARE(enabledOf(f, reportCommands), QList<int>{});
+        QCOMPARE(enabledOf(f, reportCommands), QList<int> {});
         QCOMPARE(enabledOf(f, alwaysCommands), alwaysCommands);
 
         f.open(f.writeMeasurement(QStringLiteral("a.qvd")));
@@ -72,8 +74,8 @@ private slots:
 
         f.ws->record.testIdle = 0; // between START and EXIT
         f.frame->updateCommandStates();
-        QCOMPARE(enabledOf(f, idleCommands), QList<int>{});
-        QCOMPARE(enabledOf(f, reportCommands), QList<int>{});
+        QCOMPARE(enabledOf(f, idleCommands), QList<int> {});
+        QCOMPARE(enabledOf(f, reportCommands), QList<int> {});
         QCOMPARE(enabledOf(f, alwaysCommands), alwaysCommands);
 
         f.ws->record.testIdle = 1;
@@ -96,7 +98,7 @@ private slots:
         f.ws->record.testIdle = 1;
         f.frame->updateCommandStates();
         QTest::keyClick(f.frame.get(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(f.prompts.fileFilters, QStringList{"Quorvalenta Files (*.qvd)"});
+        QCOMPARE(f.prompts.fileFilters, QStringList { "Quorvalenta Files (*.qvd)" });
     }
 
     void openShowsTheCurveGraphOfTheFirstAttempt()
@@ -104,7 +106,7 @@ private slots:
         FrameFixture f;
         const QString path = f.writeMeasurement(QStringLiteral("b.qvd"), 3, 8000);
         f.open(path);
-        QCOMPARE(f.prompts.messages, QStringList{});
+        QCOMPARE(f.prompts.messages, QStringList {});
         QCOMPARE(f.frame->lastFilePath(), path);
         QCOMPARE(f.view().displayMode(), DisplayMode::CurveGraph);
         QCOMPARE(f.ws->record.resultsReady, 1);
@@ -125,7 +127,7 @@ private slots:
         f.ws->settings.graphSettings.y2Quantity = qv::core::Force;
         f.prompts.fileNames.push_back(f.writeMeasurement(QStringLiteral("p.cv2")));
         QVERIFY(f.frame->runCommand(cmd::OpenPower));
-        QCOMPARE(f.prompts.fileFilters, QStringList{"Corvane Files (*.cv2)"});
+        QCOMPARE(f.prompts.fileFilters, QStringList { "Corvane Files (*.cv2)" });
         QCOMPARE(f.ws->record.powerTest, 1);
         QCOMPARE(f.view().y1Quantity(), int(qv::core::Power));
         QCOMPARE(f.view().y2Quantity(), int(qv::core::Force));
@@ -141,7 +143,7 @@ private slots:
             file.write("\x0bquorvalenta", 12);
         }
         f.open(bad);
-        QCOMPARE(f.prompts.messages, QStringList{"Incompatible data"});
+        QCOMPARE(f.prompts.messages, QStringList { "Incompatible data" });
         QCOMPARE(f.view().displayMode(), DisplayMode::None);
         QCOMPARE(f.ws->record.resultsReady, 0);
         QVERIFY(!f.frame->dialogBar());
@@ -153,23 +155,24 @@ private slots:
         const QString path = f.writeMeasurement(QStringLiteral("c.qvd"));
         f.ws->record.dataSaved = 0;
         // Yes, then cancel the save dialog: the open goes on
-        f.prompts.answers = {true};
+        f.prompts.answers = { true };
         f.prompts.fileNames = {};
         f.frame->runCommand(cmd::Open);
-        QCOMPARE(f.prompts.questions, QStringList{"Data not saved. Save?"});
-        QCOMPARE(f.prompts.fileFilters, (QStringList{"Quorvalenta Files (*.qvd)", "Quorvalenta Files (*.qvd)"}));
+        QCOMPARE(f.prompts.questions, QStringList { "Data not saved. Save?" });
+        QCOMPARE(f.prompts.fileFilters,
+            (QStringList { "Quorvalenta Files (*.qvd)", "Quorvalenta Files (*.qvd)" }));
 
         f.open(path);
         QCOMPARE(f.ws->record.dataSaved, 1);
         f.ws->record.dataSaved = 0;
         // close: Yes and a cancelled save keep the window open
-        f.prompts.answers = {true};
+        f.prompts.answers = { true };
         QVERIFY(!f.frame->close());
         QVERIFY(f.frame->isVisible());
         // Yes and a save that succeeds close it, the file written
         const QString saved = f.dir.filePath(QStringLiteral("saved.qvd"));
-        f.prompts.answers = {true};
-        f.prompts.fileNames = {saved};
+        f.prompts.answers = { true };
+        f.prompts.fileNames = { saved };
         QVERIFY(f.frame->close());
         QVERIFY(QFileInfo::exists(saved));
         QCOMPARE(f.ws->record.dataSaved, 1);
@@ -179,7 +182,7 @@ private slots:
     {
         FrameFixture f;
         QVERIFY(f.frame->close());
-        QCOMPARE(f.prompts.questions, QStringList{});
+        QCOMPARE(f.prompts.questions, QStringList {});
     }
 
     void oneDialogBarAtATime()

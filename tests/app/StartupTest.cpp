@@ -59,7 +59,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(defaultsFile());
         }
-        runUntilTerminated(home.path(), {"--unit=simulator", "Family_Given_1990", "t.qvd"});
+        runUntilTerminated(home.path(), { "--unit=simulator", "Family_Given_1990", "t.qvd" });
 
         QVERIFY(QFileInfo(home.filePath("DATA")).isDir());
         QFile f(cfg);

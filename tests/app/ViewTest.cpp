@@ -44,7 +44,7 @@ private slots:
         click(f, Qt::LeftButton, 618, 200); // at XR: nothing
         QCOMPARE(f.view().cursorLeft(), 5000);
         // outside the plot (labels, panel, right and bottom edges)
-        for (QPoint p : {QPoint(59, 200), QPoint(200, 100), QPoint(680, 200), QPoint(200, 350)})
+        for (QPoint p : { QPoint(59, 200), QPoint(200, 100), QPoint(680, 200), QPoint(200, 350) })
             click(f, Qt::LeftButton, p.x(), p.y());
         QCOMPARE(f.view().cursorLeft(), 5000);
         click(f, Qt::LeftButton, 60, 150); // left and top edges are inside

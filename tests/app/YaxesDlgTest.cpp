@@ -1,5 +1,5 @@
-#include "app/ScriptedPrompts.h"
 #include "app/YaxesDlg.h"
+#include "app/ScriptedPrompts.h"
 
 #include "core/GraphSettings.h"
 
@@ -28,7 +28,7 @@ private slots:
         QCOMPARE(settings.axisMin[0], -200);
         QCOMPARE(settings.axisStep[2], 0);
         QCOMPARE(settings.axisMin[1], 9);
-        QCOMPARE(prompts.messages, QStringList{});
+        QCOMPARE(prompts.messages, QStringList {});
     }
 
     void aFieldWithoutAnIntegerKeepsTheDialogOpen()
@@ -41,7 +41,7 @@ private slots:
         dialog.field(1018)->setText(QStringLiteral("50"));
         dialog.field(1020)->setText(QStringLiteral("-"));
         dialog.accept();
-        QCOMPARE(prompts.messages, QStringList{"Please enter an integer."});
+        QCOMPARE(prompts.messages, QStringList { "Please enter an integer." });
         QVERIFY(dialog.isVisible());
         QCOMPARE(settings, before);
     }

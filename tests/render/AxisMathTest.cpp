@@ -15,17 +15,17 @@ struct TickCase {
 TEST(AxisMath, SideAxisTicksFollowTheSettings)
 {
     const TickCase cases[] = {
-        {0, 1000, 200, {0, 200, 400, 600, 800, 1000}},
-        {0, 5, 1, {0, 1, 2, 3, 4, 5}},
-        {0, 1000, 0, {0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}},
-        {100, 1000, 300, {100, 400, 700, 1000}},
-        {100, 1000, 400, {100, 500, 900}},
-        {1000, 100, 200, {}},
+        { 0, 1000, 200, { 0, 200, 400, 600, 800, 1000 } },
+        { 0, 5, 1, { 0, 1, 2, 3, 4, 5 } },
+        { 0, 1000, 0, { 0, 100, 200, 300, 400, 500, 600, 700, 800, 900, 1000 } },
+        { 100, 1000, 300, { 100, 400, 700, 1000 } },
+        { 100, 1000, 400, { 100, 500, 900 } },
+        { 1000, 100, 200, {} },
         // range below 10 with step 0: a tenth is 0, kept at 1
-        {0, 5, 0, {0, 1, 2, 3, 4, 5}},
+        { 0, 5, 0, { 0, 1, 2, 3, 4, 5 } },
         // empty range: one tick, no endless loop
-        {300, 300, 0, {300}},
-        {-200, 1000, 200, {-200, 0, 200, 400, 600, 800, 1000}},
+        { 300, 300, 0, { 300 } },
+        { -200, 1000, 200, { -200, 0, 200, 400, 600, 800, 1000 } },
     };
     for (const TickCase& c : cases)
         EXPECT_EQ(tickValues(c.min, c.max, sideAxisStep(c.min, c.max, c.step)), c.expected)
@@ -39,17 +39,19 @@ TEST(AxisMath, TimeAxisStepIsATenthAtLeastOne)
     EXPECT_EQ(timeAxisStep(0, 5), 1);
     EXPECT_EQ(timeAxisStep(0, 0), 1);
     EXPECT_EQ(timeAxisStep(10, 0), 1);
-    EXPECT_EQ(tickValues(0, 5, timeAxisStep(0, 5)), (std::vector<int64_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(tickValues(0, 5, timeAxisStep(0, 5)), (std::vector<int64_t> { 0, 1, 2, 3, 4, 5 }));
 }
 
 TEST(AxisMath, ExtremeRangesStayBounded)
 {
     const auto ticks = tickValues(INT32_MIN, INT32_MAX, sideAxisStep(INT32_MIN, INT32_MAX, 1));
     EXPECT_EQ(int(ticks.size()), kMaxTicks);
-    EXPECT_EQ(sideAxisStep(INT32_MIN, INT32_MAX, 0), (int64_t{INT32_MAX} - INT32_MIN) / 10 > INT32_MAX
-                                                         ? INT32_MAX
-                                                         : int32_t((int64_t{INT32_MAX} - INT32_MIN) / 10));
-    EXPECT_EQ(timeAxisStep(INT32_MIN, INT32_MAX), int32_t((int64_t{INT32_MAX} - INT32_MIN) / 10));
+    EXPECT_EQ(sideAxisStep(INT32_MIN, INT32_MAX, 0),
+        (int64_t { INT32_MAX } - INT32_MIN) / 10 > INT32_MAX
+            ? INT32_MAX
+            : int32_t((int64_t { INT32_MAX } - INT32_MIN) / 10));
+    EXPECT_EQ(
+        timeAxisStep(INT32_MIN, INT32_MAX), int32_t((int64_t { INT32_MAX } - INT32_MIN) / 10));
 }
 
 TEST(AxisMath, MappingTruncatesTowardZero)

@@ -34,14 +34,15 @@ private slots:
     void defaultAxes()
     {
         RenderFixture f;
-        f.fill(10000, [](int) { return 500; }, [](int) { return 120; }); // 500 N, 3 km/h
+        f.fill(
+            10000, [](int) { return 500; }, [](int) { return 120; }); // 500 N, 3 km/h
         const ScaleFactors s = f.drawGraph(f.input(0, 10000));
         QCOMPARE(s.pixelsPerSample, 0.062);
         QCOMPARE(s.pixelsPerY1Unit, 0.2);
         QCOMPARE(s.pixelsPerY2Unit, 40.0);
 
-        QCOMPARE(leftTicks(f), (QList<int>{150, 190, 230, 270, 310, 350}));
-        for (int y : {150, 190, 230, 270, 310, 350})
+        QCOMPARE(leftTicks(f), (QList<int> { 150, 190, 230, 270, 310, 350 }));
+        for (int y : { 150, 190, 230, 270, 310, 350 })
             QVERIFY2(rightTickAt(f, y), qPrintable(QString::number(y)));
         // time ticks every 1000 samples = 62 px, blue, below the bottom edge
         for (int k = 0; k <= 10; ++k) {
@@ -67,12 +68,14 @@ private slots:
         QTest::addColumn<int>("step");
         QTest::addColumn<QList<int>>("ticks");
         QTest::newRow("step 0") << 0 << 1000 << 0
-                                << QList<int>{150, 170, 190, 210, 230, 250, 270, 290, 310, 330, 350};
+                                << QList<int> { 150, 170, 190, 210, 230, 250, 270, 290, 310, 330,
+                                       350 };
         // 900 N over 200 px: 100, 400, 700, 1000 at 350, 284, 217, 150
-        QTest::newRow("min 100 step 300") << 100 << 1000 << 300 << QList<int>{150, 217, 284, 350};
-        QTest::newRow("min 100 step 400") << 100 << 1000 << 400 << QList<int>{173, 262, 350};
-        QTest::newRow("min above max") << 1000 << 100 << 200 << QList<int>{};
-        QTest::newRow("empty range") << 300 << 300 << 0 << QList<int>{350};
+        QTest::newRow("min 100 step 300")
+            << 100 << 1000 << 300 << QList<int> { 150, 217, 284, 350 };
+        QTest::newRow("min 100 step 400") << 100 << 1000 << 400 << QList<int> { 173, 262, 350 };
+        QTest::newRow("min above max") << 1000 << 100 << 200 << QList<int> {};
+        QTest::newRow("empty range") << 300 << 300 << 0 << QList<int> { 350 };
     }
     void tickCases()
     {
@@ -81,7 +84,8 @@ private slots:
         QFETCH(int, step);
         QFETCH(QList<int>, ticks);
         RenderFixture f;
-        f.fill(1000, [](int) { return 0; }, [](int) { return 120; });
+        f.fill(
+            1000, [](int) { return 0; }, [](int) { return 120; });
         auto& g = f.ws->settings.graphSettings;
         g.axisMin[0] = min;
         g.axisMax[0] = max;
@@ -93,7 +97,8 @@ private slots:
     void windowOfFiveSamplesTicksEverySample()
     {
         RenderFixture f;
-        f.fill(10, [](int) { return 0; }, [](int) { return 120; });
+        f.fill(
+            10, [](int) { return 0; }, [](int) { return 120; });
         f.drawGraph(f.input(0, 5));
         for (int k = 0; k <= 5; ++k)
             QCOMPARE(f.at(60 + k * 124, 353), kBlue);
@@ -103,7 +108,8 @@ private slots:
     void emptyWindowDrawsWithoutDividing()
     {
         RenderFixture f;
-        f.fill(10, [](int) { return 300; }, [](int) { return 120; });
+        f.fill(
+            10, [](int) { return 300; }, [](int) { return 120; });
         const ScaleFactors s = f.drawGraph(f.input(4, 4));
         QCOMPARE(s.pixelsPerSample, 0.0);
         QCOMPARE(f.at(60, 352), kBlue); // the one time tick
@@ -113,18 +119,20 @@ private slots:
     {
         RenderFixture f;
         // speed 360 / 1000 rounds to 0 km/h: the bottom edge
-        f.fill(1000, [](int i) { return i < 500 ? 1500 : -300; }, [](int) { return 1000; });
+        f.fill(
+            1000, [](int i) { return i < 500 ? 1500 : -300; }, [](int) { return 1000; });
         f.drawGraph(f.input(0, 1000));
-        QCOMPARE(f.at(150, 150), kBlue);           // 1500 N on the top edge
-        QCOMPARE(f.at(150, 149), kWhite);          // and not above it
-        QCOMPARE(f.at(500, 350), kRed);            // speed 0 on the bottom, drawn over force
+        QCOMPARE(f.at(150, 150), kBlue); // 1500 N on the top edge
+        QCOMPARE(f.at(150, 149), kWhite); // and not above it
+        QCOMPARE(f.at(500, 350), kRed); // speed 0 on the bottom, drawn over force
         QCOMPARE(f.at(500, 351), kWhite);
     }
 
     void zeroLineAtOneSixth()
     {
         RenderFixture f;
-        f.fill(1000, [](int) { return 500; }, [](int) { return 120; });
+        f.fill(
+            1000, [](int) { return 500; }, [](int) { return 120; });
         f.ws->settings.graphSettings.axisMin[0] = -200;
         f.drawGraph(f.input(0, 1000));
         QCOMPARE(f.at(300, 317), kBlack);
@@ -135,7 +143,8 @@ private slots:
     void zeroLineOfTheRightAxisIsRed()
     {
         RenderFixture f;
-        f.fill(1000, [](int) { return 0; }, [](int) { return 120; });
+        f.fill(
+            1000, [](int) { return 0; }, [](int) { return 120; });
         auto& g = f.ws->settings.graphSettings;
         g.axisMin[1] = -5; // speed -5..5: zero half way
         f.drawGraph(f.input(0, 1000));
@@ -145,12 +154,13 @@ private slots:
     void cursorsAreBlackVerticals()
     {
         RenderFixture f;
-        f.fill(10000, [](int) { return 0; }, [](int) { return 120; });
+        f.fill(
+            10000, [](int) { return 0; }, [](int) { return 120; });
         auto in = f.input(0, 10000);
         in.cursorLeft = 1000;
         in.cursorRight = 3000;
         f.drawGraph(in);
-        for (int y : {150, 200, 349}) {
+        for (int y : { 150, 200, 349 }) {
             QCOMPARE(f.at(122, y), kBlack);
             QCOMPARE(f.at(246, y), kBlack);
         }
@@ -160,7 +170,8 @@ private slots:
     void zoomedWindowLabelsAndEdges()
     {
         RenderFixture f;
-        f.fill(10000, [](int) { return 0; }, [](int) { return 120; });
+        f.fill(
+            10000, [](int) { return 0; }, [](int) { return 120; });
         auto in = f.input(1000, 3000);
         const ScaleFactors s = f.drawGraph(in);
         QCOMPARE(s.pixelsPerSample, 0.31);
@@ -173,20 +184,22 @@ private slots:
     {
         RenderFixture f;
         // 500 N at 36 km/h: 4999.986 W, above the power maximum 2000
-        f.fill(1000, [](int) { return 500; }, [](int) { return 10; });
+        f.fill(
+            1000, [](int) { return 500; }, [](int) { return 10; });
         auto in = f.input(0, 1000);
         in.y1Quantity = qv::core::Power;
         in.y2Quantity = qv::core::Force;
         const ScaleFactors s = f.drawGraph(in);
         QCOMPARE(s.pixelsPerY1Unit, 0.1);
         QCOMPARE(f.at(300, 150), kBlue); // power clamped to the top
-        QCOMPARE(f.at(300, 250), kRed);  // force 500 N on the right scale
+        QCOMPARE(f.at(300, 250), kRed); // force 500 N on the right scale
     }
 
     void readoutsOfAConstantForce()
     {
         RenderFixture f;
-        f.fill(999, [](int) { return 500; }, [](int) { return 120; });
+        f.fill(
+            999, [](int) { return 500; }, [](int) { return 120; });
         CursorReadoutInput in;
         in.record = &f.ws->record;
         in.cursorLeft = 0;
@@ -206,7 +219,8 @@ private slots:
     void readoutAverageDividesByTheSampleCount()
     {
         RenderFixture f;
-        f.fill(1000, [](int i) { return 2 * i; }, [](int) { return 120; });
+        f.fill(
+            1000, [](int i) { return 2 * i; }, [](int) { return 120; });
         CursorReadoutInput in;
         in.record = &f.ws->record;
         in.cursorLeft = 100;
@@ -222,7 +236,8 @@ private slots:
         if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
             QSKIP("de_DE.UTF-8 locale not installed");
         RenderFixture f;
-        f.fill(999, [](int) { return 500; }, [](int) { return 120; });
+        f.fill(
+            999, [](int) { return 500; }, [](int) { return 120; });
         CursorReadoutInput in;
         in.record = &f.ws->record;
         in.cursorRight = 999;
@@ -234,7 +249,8 @@ private slots:
     void readoutPanelLayout()
     {
         RenderFixture f;
-        f.fill(999, [](int) { return 500; }, [](int) { return 120; });
+        f.fill(
+            999, [](int) { return 500; }, [](int) { return 120; });
         CursorReadoutInput in;
         in.record = &f.ws->record;
         in.cursorRight = 999;
@@ -269,7 +285,7 @@ private slots:
         {
             QPainter painter(&f.image);
             auto surface = Surface::screen(painter);
-            drawHeaderStrip(surface, kHeaderStripRect, {0, "100% Name", 0});
+            drawHeaderStrip(surface, kHeaderStripRect, { 0, "100% Name", 0 });
         }
         QCOMPARE(f.at(10, 5), kBlack);
         QCOMPARE(f.at(729, 29), kBlack);

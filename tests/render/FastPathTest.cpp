@@ -13,8 +13,8 @@ class FastPathTest : public QObject {
     Q_OBJECT
 
 private:
-    static void fillRandom(RenderFixture& f, int32_t count, unsigned seed, int forceSpan,
-                           int32_t speedLow = 40)
+    static void fillRandom(
+        RenderFixture& f, int32_t count, unsigned seed, int forceSpan, int32_t speedLow = 40)
     {
         std::mt19937 rng(seed);
         std::uniform_int_distribution<int32_t> force(-forceSpan / 5, forceSpan);
@@ -24,18 +24,20 @@ private:
             fv[std::size_t(i)] = force(rng);
             sv[std::size_t(i)] = speed(rng);
         }
-        f.fill(count, [&](int32_t i) { return fv[std::size_t(i)]; },
-               [&](int32_t i) { return sv[std::size_t(i)]; });
+        f.fill(
+            count, [&](int32_t i) { return fv[std::size_t(i)]; },
+            [&](int32_t i) { return sv[std::size_t(i)]; });
     }
 
     static void fillSmooth(RenderFixture& f, int32_t count)
     {
-        f.fill(count, [](int32_t i) { return int32_t(500 + 450 * std::sin(i / 700.0)); },
-               [](int32_t i) { return int32_t(150 + 60 * std::sin(i / 3000.0)); });
+        f.fill(
+            count, [](int32_t i) { return int32_t(500 + 450 * std::sin(i / 700.0)); },
+            [](int32_t i) { return int32_t(150 + 60 * std::sin(i / 3000.0)); });
     }
 
-    static QImage curvesOnly(RenderFixture& f, const CurveGraphInput& in, const Rect& rect,
-                             bool everySegment)
+    static QImage curvesOnly(
+        RenderFixture& f, const CurveGraphInput& in, const Rect& rect, bool everySegment)
     {
         f.clearImage();
         QPainter painter(&f.image);
@@ -78,9 +80,12 @@ private slots:
         QTest::addColumn<int>("y1");
         QTest::addColumn<int>("y2");
         QTest::addColumn<float>("forceFactor");
-        QTest::newRow("smooth, whole attempt") << 0 << 61000 << 0 << 61000 << 1000 << 0 << 1 << 1.0f;
-        QTest::newRow("random, whole attempt") << 1 << 61000 << 0 << 61000 << 1000 << 0 << 1 << 1.0f;
-        QTest::newRow("random, beyond the axis") << 1 << 61000 << 0 << 61000 << 3000 << 0 << 1 << 1.0f;
+        QTest::newRow("smooth, whole attempt")
+            << 0 << 61000 << 0 << 61000 << 1000 << 0 << 1 << 1.0f;
+        QTest::newRow("random, whole attempt")
+            << 1 << 61000 << 0 << 61000 << 1000 << 0 << 1 << 1.0f;
+        QTest::newRow("random, beyond the axis")
+            << 1 << 61000 << 0 << 61000 << 3000 << 0 << 1 << 1.0f;
         QTest::newRow("random, zoomed") << 1 << 10000 << 1000 << 1400 << 1000 << 0 << 1 << 1.0f;
         QTest::newRow("random, a few samples per column")
             << 1 << 10000 << 2000 << 3500 << 1000 << 0 << 1 << 1.0f;
@@ -112,7 +117,7 @@ private slots:
         in.y1Quantity = y1;
         in.y2Quantity = y2;
         compareBothWays(f, in, kCurvePlotRect);
-        compareBothWays(f, in, Rect{60, 40, 680, 440});
+        compareBothWays(f, in, Rect { 60, 40, 680, 440 });
     }
 
     void liveExtensionMatchesFullDrawing_data()

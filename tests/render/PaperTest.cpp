@@ -20,8 +20,9 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
             QSKIP("pdftoppm (poppler-utils) not installed");
         RenderFixture f;
-        f.fill(10000, [](int32_t i) { return int32_t(500 + 400 * std::sin(i / 500.0)); },
-               [](int32_t) { return 120; });
+        f.fill(
+            10000, [](int32_t i) { return int32_t(500 + 400 * std::sin(i / 500.0)); },
+            [](int32_t) { return 120; });
         QTemporaryDir dir;
         dir.setAutoRemove(qEnvironmentVariableIsEmpty("QV_KEEP_PAGE"));
         const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
@@ -40,8 +41,8 @@ private slots:
         // 300 dpi: 0.1 mm = 1.18 px
         QProcess ppm;
         ppm.start(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                   QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+            { QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page")) });
         QVERIFY(ppm.waitForFinished(30000));
         QCOMPARE(ppm.exitCode(), 0);
         const QImage page(dir.filePath(QStringLiteral("page.png")));

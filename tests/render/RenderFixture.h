@@ -15,7 +15,7 @@
 // white 740 x 480 image to draw it into.
 struct RenderFixture {
     std::unique_ptr<qv::core::Workspace> ws = std::make_unique<qv::core::Workspace>();
-    QImage image{740, 480, QImage::Format_RGB32};
+    QImage image { 740, 480, QImage::Format_RGB32 };
 
     RenderFixture() { clearImage(); }
 
@@ -23,7 +23,7 @@ struct RenderFixture {
 
     // Force in N with factor 1; speed in km/h through speedFactor 360 / raw.
     void fill(int32_t count, const std::function<int32_t(int32_t)>& force,
-              const std::function<int32_t(int32_t)>& speedRaw)
+        const std::function<int32_t(int32_t)>& speedRaw)
     {
         auto& r = ws->record;
         r.testCalibration.forceFactor = 1.0f;
@@ -50,7 +50,7 @@ struct RenderFixture {
     }
 
     qv::render::ScaleFactors drawGraph(const qv::render::CurveGraphInput& in,
-                                       const qv::render::Rect& rect = qv::render::kCurvePlotRect)
+        const qv::render::Rect& rect = qv::render::kCurvePlotRect)
     {
         QPainter painter(&image);
         auto surface = qv::render::Surface::screen(painter);
