@@ -6,6 +6,8 @@
 #include "core/CalibrationFile.h"
 #include "core/Workspace.h"
 
+#include "kadrix/Kadrix.h"
+
 #include <QApplication>
 
 #include <clocale>
@@ -27,6 +29,13 @@ int main(int argc, char* argv[])
 
     // Numbers shown to the operator use the user's decimal mark.
     std::setlocale(LC_NUMERIC, "");
+
+    // The subject register shows its splash window while it reads the
+    // clubs and subjects, then selects the subject named on the command line.
+    const std::string registerRoot = startup.paths.registerRoot.string();
+    KadrixInicA(registerRoot, "QUORVALENTA");
+    if (!startup.commandLine.firstPart.empty())
+        KadrixPodlaDatA(registerRoot + "/" + startup.commandLine.firstPart);
 
     qv::core::ensureDataDirectory(startup.paths.dataDirectory);
 
