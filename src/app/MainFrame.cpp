@@ -4,12 +4,15 @@
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "DialogBar.h"
+#include "ForceTestRunner.h"
 #include "QtOperatorPrompts.h"
 #include "ThalvimorView.h"
 #include "ToolbarIcons.h"
 #include "YaxesDlg.h"
 
 #include "core/Workspace.h"
+#include "link/UnitChoice.h"
+#include "link/UnitLink.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +54,9 @@ CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, 
     if (!context_.prompts)
         ownPrompts_ = std::make_unique<QtOperatorPrompts>(this);
     prompts_ = context_.prompts ? context_.prompts : ownPrompts_.get();
+    if (!context_.unitLink)
+        ownLink_ = std::make_unique<link::UnitLink>(ws_, link::makeUnitPort({}));
+    link::UnitLink& unitLink = context_.unitLink ? *context_.unitLink : *ownLink_;
 
     setWindowTitle(QStringLiteral("Pendarik - Quorvalenta"));
     setWindowIcon(QIcon(programPicture(64)));
@@ -59,6 +65,7 @@ CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, 
     createMenus();
     createToolBar();
     createStatusBar();
+    forceTest_ = std::make_unique<ForceTestRunner>(ws_, unitLink, *this, *prompts_);
     connectCommands();
     updateCommandStates();
 
@@ -124,6 +131,12 @@ void CMainFrame::createToolBar()
 void CMainFrame::createStatusBar()
 {
     statusBar()->addWidget(new QLabel(QStringLiteral("Ready"), this), 1);
+    if (context_.simulatedUnit) {
+        auto* simulated = new QLabel(QStringLiteral("Simulated measuring unit"), this);
+        simulated->setObjectName(QStringLiteral("simulatedUnit"));
+        simulated->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusBar()->addPermanentWidget(simulated);
+    }
     for (const char* indicator : { "CAP", "NUM", "SCRL" }) {
         auto* label = new QLabel(QString::fromLatin1(indicator), this);
         label->setEnabled(false);
@@ -140,6 +153,7 @@ void CMainFrame::connectCommands()
     on(cmd::Open, [this] { openMeasurement(results::OpenCommand::Open); });
     on(cmd::OpenPower, [this] { openMeasurement(results::OpenCommand::OpenPower); });
     on(cmd::Save, [this] { saveMeasurement(); });
+    on(cmd::Perform, [this] { forceTest_->perform(); });
     on(cmd::Print, [this] { print(); });
     on(cmd::PrintPreview, [this] { printPreview(); });
     on(cmd::PrintSetup, [this] { printSetup(); });
@@ -242,6 +256,7 @@ bool CMainFrame::saveMeasurement()
 
 void CMainFrame::openMeasurement(results::OpenCommand command)
 {
+    forceTest_->endWithoutSaving(); // a prepared test would record into what is read
     askToSaveFirst();
     lastFilePath_.clear();
     const results::FileType& type = results::openFileType(command);
@@ -266,6 +281,8 @@ void CMainFrame::openMeasurement(results::OpenCommand command)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // the reader must not outlive the window's answer
+    forceTest_->endWithoutSaving();
     // Closing would lose a recording that was never saved: offer to save it
     // and stay open when the save does not happen.
     if (ws_.record.dataSaved == 0 && prompts_->askYesNo(kNotSaved) && !saveMeasurement()) {

@@ -20,10 +20,15 @@ namespace qv::core {
 struct Workspace;
 }
 
+namespace qv::link {
+class UnitLink;
+}
+
 namespace qv::app {
 
 class CThalvimorView;
 class DialogBar;
+class ForceTestRunner;
 class OperatorPrompts;
 class QtOperatorPrompts;
 
@@ -33,6 +38,10 @@ struct FrameContext {
     std::string initialFileName;
     // Dialogs and messages; the frame's own Qt prompts when null.
     OperatorPrompts* prompts = nullptr;
+    // The measuring unit; the frame looks for one itself when null.
+    link::UnitLink* unitLink = nullptr;
+    // The unit is the simulator: the window says so.
+    bool simulatedUnit = false;
 };
 
 // The program's main window: menu, toolbar, status bar, one dialog bar at
@@ -52,6 +61,9 @@ public:
     // Enables and disables the commands by the record's flags.
     void updateCommandStates();
     const QString& lastFilePath() const { return lastFilePath_; }
+    // A new test starts without a file name.
+    void forgetLastFilePath() { lastFilePath_.clear(); }
+    const ForceTestRunner& forceTest() const { return *forceTest_; }
 
     void showDialogBar(int templateId) override;
     void hideDialogBar() override;
@@ -63,6 +75,8 @@ public:
     bool saveMeasurement();
     // Open (57601) and Open Power (32824).
     void openMeasurement(results::OpenCommand command);
+    // "Data not saved. Save?" when the record holds unsaved data; Yes saves.
+    void askToSaveFirst();
 
 signals:
     // A button or drop-down list of whichever dialog bar is shown; the
@@ -79,7 +93,6 @@ private:
     void createStatusBar();
     QAction* createAction(int id);
     void connectCommands();
-    void askToSaveFirst();
     void printPage(QPrinter& printer);
     void print();
     void printPreview();
@@ -100,6 +113,9 @@ private:
     QString lastFilePath_;
     results::MeasurementFileReader reader_;
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<link::UnitLink> ownLink_;
+    // after the link: a running test ends before the link goes
+    std::unique_ptr<ForceTestRunner> forceTest_;
 };
 
 } // namespace qv::app

@@ -56,6 +56,8 @@ public:
     // Prepares the live curve graph of a running test (Parts of the test
     // procedures set the window and quantities through this).
     void beginLiveGraph(DisplayMode liveMode, int32_t y1, int32_t y2, int32_t windowEnd);
+    // The attempt a running test records into, drawn by the live graph.
+    void selectLiveAttempt(int32_t attempt) { selectedAttempt_ = attempt; }
     // One tick of a running test: draws the samples after `drawnCount` up to
     // `recordedCount` onto the live graph.
     void extendLiveGraph(int32_t drawnCount, int32_t recordedCount);

@@ -1,4 +1,5 @@
 #include "MainFrame.h"
+#include "MeasuringUnit.h"
 #include "MessageBoxReporter.h"
 #include "SignalQuit.h"
 #include "Startup.h"
@@ -9,8 +10,10 @@
 #include "kadrix/Kadrix.h"
 
 #include <QApplication>
+#include <QSettings>
 
 #include <clocale>
+#include <cstdlib>
 #include <memory>
 
 int main(int argc, char* argv[])
@@ -39,11 +42,21 @@ int main(int argc, char* argv[])
 
     qv::core::ensureDataDirectory(startup.paths.dataDirectory);
 
+    // The option wins over the environment, which wins over the stored setting.
+    const char* unitVariable = std::getenv("QUORVALENTA_UNIT");
+    const QString unitSetting
+        = QSettings().value(QStringLiteral("unit"), QStringLiteral("auto")).toString();
+    const qv::app::MeasuringUnit unit = qv::app::openMeasuringUnit(*workspace,
+        qv::core::optionValue(startup.commandLine.ownOptions, "unit"),
+        unitVariable ? unitVariable : "", unitSetting.toStdString(), reporter);
+
     int code = 0;
     if (!signalQuit.requested()) {
         qv::app::FrameContext context;
         context.dataDirectory = startup.paths.dataDirectory;
         context.initialFileName = startup.commandLine.initialFileName;
+        context.unitLink = unit.link.get();
+        context.simulatedUnit = unit.simulator != nullptr;
         qv::app::CMainFrame frame(*workspace, context);
         frame.show();
         code = QApplication::exec();
