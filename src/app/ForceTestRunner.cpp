@@ -91,6 +91,7 @@ void ForceTestRunner::start()
     if (!test_.start())
         return;
     frame_.view()->selectLiveAttempt(test_.selectedAttempt());
+    frame_.view()->setLiveRecording(true);
     timer_.start();
     showButtons();
     frame_.view()->redrawLiveGraph();
@@ -115,6 +116,7 @@ void ForceTestRunner::stop()
         return;
     test_.stop();
     timer_.stop();
+    frame_.view()->setLiveRecording(false);
     showButtons();
     frame_.view()->redrawLiveGraph();
 }

@@ -51,7 +51,8 @@ render::CurveGraphInput CThalvimorView::graphInput() const
     in.lastIndex = windowEnd_;
     if (displayMode_ == DisplayMode::LiveForceTest && selectedAttempt_ >= 0
         && selectedAttempt_ < core::kMaxAttempts)
-        in.lastIndex = ws_.record.sampleCount[std::size_t(selectedAttempt_)];
+        in.lastIndex
+            = ws_.record.sampleCount[std::size_t(selectedAttempt_)] - (liveRecording_ ? 1 : 0);
     in.cursorLeft = cursorLeft_;
     in.cursorRight = cursorRight_;
     return in;

@@ -58,6 +58,9 @@ public:
     void beginLiveGraph(DisplayMode liveMode, int32_t y1, int32_t y2, int32_t windowEnd);
     // The attempt a running test records into, drawn by the live graph.
     void selectLiveAttempt(int32_t attempt) { selectedAttempt_ = attempt; }
+    // While an attempt records, the sample at its count is still being
+    // written: full drawings then stop one before it, as the ticks do.
+    void setLiveRecording(bool recording) { liveRecording_ = recording; }
     // One tick of a running test: draws the samples after `drawnCount` up to
     // `recordedCount` onto the live graph.
     void extendLiveGraph(int32_t drawnCount, int32_t recordedCount);
@@ -94,6 +97,7 @@ private:
     int32_t cursorLeft_ = 0;
     int32_t cursorRight_ = 0;
     int32_t liveDrawn_ = -1;
+    bool liveRecording_ = false;
     render::ScaleFactors scales_;
     QImage liveCanvas_;
 };
