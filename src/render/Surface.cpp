@@ -9,7 +9,7 @@ namespace qv::render {
 namespace {
 
 // The program's one text font: a common sans face at a size that fits
-// the text boxes are 15 to 20 units high on screen and 40 on paper.
+// the text boxes, 15 to 20 units high on screen and 40 on paper.
 QFont screenFont()
 {
     QFont font(QStringLiteral("DejaVu Sans"));
