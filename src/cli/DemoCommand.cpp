@@ -24,19 +24,9 @@ namespace {
 
 constexpr const char* kUsage = "demo [--attempts N] [--seconds S] [--speed-up F] [--out FILE]";
 
-std::optional<std::string> environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 std::filesystem::path defaultOutput()
 {
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    const auto paths = core::makeProgramPaths(
-        core::chooseProgramDirectory(executable.parent_path(), environment("QUORVALENTA_HOME"),
-            core::userDataDirectory(environment("XDG_DATA_HOME"), environment("HOME"))));
+    const core::ProgramPaths paths = programPaths();
     core::ensureDataDirectory(paths.dataDirectory);
     return paths.dataDirectory / "demo.qvd";
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CliSupport.h"
+
 #include "results/MeasurementFile.h"
 
 #include "core/Reporter.h"
@@ -16,11 +18,6 @@
 // What the measurement commands share: their arguments and the file they
 // read. Header-only so each command file stays self-registering.
 namespace qv::cli {
-
-// Operator messages go to stderr, one a line.
-struct StderrReporter : core::Reporter {
-    void report(const std::string& message) override { std::cerr << message << '\n'; }
-};
 
 // Positional arguments and "--name VALUE" / "--name=VALUE" options; the
 // names in `flags` take no value.

@@ -1,5 +1,6 @@
 // quorvalenta-cli monitor: opens the measuring unit as the live check does
 // and prints what it streams, so a technician can see whether it works.
+#include "CliSupport.h"
 #include "CommandRegistry.h"
 
 #include "core/CalibrationFile.h"
@@ -14,7 +15,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -29,17 +29,6 @@ volatile std::sig_atomic_t interrupted = 0;
 extern "C" void onInterrupt(int)
 {
     interrupted = 1;
-}
-
-class StderrReporter : public core::Reporter {
-public:
-    void report(const std::string& message) override { std::cerr << message << '\n'; }
-};
-
-std::optional<std::string> environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
 struct MonitorOptions {
@@ -72,12 +61,6 @@ std::optional<MonitorOptions> parseOptions(const std::vector<std::string>& argum
     return options;
 }
 
-int32_t truncatedOffset(float offset)
-{
-    if (!(std::fabs(offset) < 2.0e9f))
-        return 0;
-    return static_cast<int32_t>(offset);
-}
 
 void printLine(const core::Workspace& workspace, int32_t offset, int64_t frames)
 {
@@ -115,18 +98,14 @@ int runMonitor(const std::vector<std::string>& arguments)
     }
 
     auto workspace = std::make_unique<core::Workspace>();
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    const auto paths = core::makeProgramPaths(
-        core::chooseProgramDirectory(executable.parent_path(), environment("QUORVALENTA_HOME"),
-            core::userDataDirectory(environment("XDG_DATA_HOME"), environment("HOME"))));
+    const core::ProgramPaths paths = programPaths();
     StderrReporter reporter;
     core::ReadCalibrationFile(paths.calibrationPath, workspace->settings, reporter);
 
     auto& block = workspace->checkControl;
     block.mode = core::LiveMode;
     block.triggerRequest = 0;
-    block.offset = truncatedOffset(workspace->settings.currentCalibration.forceOffset);
+    block.offset = core::truncatedForceOffset(workspace->settings.currentCalibration.forceOffset);
 
     link::UnitLink link(*workspace, link::makeUnitPort(*choice.choice));
     if (!link.StartAcquisition(block)) {

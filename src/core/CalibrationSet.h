@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace qv::core {
@@ -15,5 +16,12 @@ struct CalibrationSet {
 
     bool operator==(const CalibrationSet&) const = default;
 };
+
+// The offset the router subtracts: forceOffset truncated toward zero, 0 for a
+// damaged value outside int32.
+inline int32_t truncatedForceOffset(float forceOffset)
+{
+    return std::fabs(forceOffset) < 2.0e9f ? static_cast<int32_t>(forceOffset) : 0;
+}
 
 } // namespace qv::core

@@ -1,5 +1,6 @@
 #include "ProgramPaths.h"
 
+#include <cstdlib>
 #include <system_error>
 #include <unistd.h>
 
@@ -38,6 +39,23 @@ fs::path userDataDirectory(const std::optional<std::string>& xdgDataHome,
     if (xdgDataHome && !xdgDataHome->empty())
         return fs::path(*xdgDataHome) / "Quorvalenta";
     return fs::path(home.value_or("/tmp")) / ".local/share/Quorvalenta";
+}
+
+namespace {
+
+std::optional<std::string> environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+} // namespace
+
+ProgramPaths programPathsFor(const fs::path& executableDirectory)
+{
+    return makeProgramPaths(chooseProgramDirectory(executableDirectory,
+        environment("QUORVALENTA_HOME"),
+        userDataDirectory(environment("XDG_DATA_HOME"), environment("HOME"))));
 }
 
 void ensureDataDirectory(const fs::path& dataDirectory)

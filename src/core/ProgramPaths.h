@@ -28,6 +28,10 @@ std::filesystem::path chooseProgramDirectory(const std::filesystem::path& execut
 std::filesystem::path userDataDirectory(const std::optional<std::string>& xdgDataHome,
                                         const std::optional<std::string>& home);
 
+// The program's paths for an executable in `executableDirectory`, with
+// QUORVALENTA_HOME, XDG_DATA_HOME and HOME taken from the environment.
+ProgramPaths programPathsFor(const std::filesystem::path& executableDirectory);
+
 // Creates the data directory (one level) when it is missing; a failure is
 // left for the first save to report.
 void ensureDataDirectory(const std::filesystem::path& dataDirectory);

@@ -2,19 +2,7 @@
 
 #include "link/UnitLink.h"
 
-#include <cmath>
-
 namespace qv::procedures {
-
-namespace {
-
-// trunc(forceOffset), kept inside int32 for a damaged calibration.
-int32_t truncatedOffset(float offset)
-{
-    return std::fabs(offset) < 2.0e9f ? static_cast<int32_t>(offset) : 0;
-}
-
-} // namespace
 
 ForceTest::ForceTest(core::Workspace& workspace, link::UnitLink& link)
     : workspace_(workspace), link_(link)
@@ -36,7 +24,7 @@ bool ForceTest::perform(int32_t now)
     block.triggerRequest = 1;
     block.budget = calibration.testTime * 1000;
     block.store = &record.samples;
-    block.offset = truncatedOffset(calibration.forceOffset);
+    block.offset = core::truncatedForceOffset(calibration.forceOffset);
     block.startForce = calibration.startForce;
     if (!link_.StartAcquisition(block))
         return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 using namespace qv::core;
@@ -36,4 +37,17 @@ TEST(Workspace, SlotLayout)
     EXPECT_EQ(SampleStore::kTotalLength * sizeof(int32_t), 4'880'000u);
     EXPECT_EQ(s.force(3) - s.data(), 3 * 122000);
     EXPECT_EQ(s.speed(3) - s.data(), 3 * 122000 + 61000);
+}
+
+TEST(CalibrationSet, TruncatedForceOffset)
+{
+    const struct {
+        float offset;
+        int32_t expected;
+    } cases[] = {
+        {148.9f, 148}, {-148.9f, -148}, {-0.5f, 0}, {0.0f, 0}, {3.0e9f, 0}, {-3.0e9f, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(truncatedForceOffset(c.offset), c.expected) << c.offset;
 }
