@@ -15,7 +15,7 @@
 
 namespace qv::app {
 
-using State = procedures::ForceTest::State;
+using State = procedures::ForceTestProcedure::State;
 
 ForceTestRunner::ForceTestRunner(
     core::Workspace& workspace, link::UnitLink& link, CMainFrame& frame, OperatorPrompts& prompts)

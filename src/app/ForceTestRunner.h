@@ -1,6 +1,6 @@
 #pragma once
 
-#include "procedures/ForceTest.h"
+#include "procedures/ForceTestProcedure.h"
 
 #include <QObject>
 #include <QTimer>
@@ -27,8 +27,8 @@ public:
         OperatorPrompts& prompts);
     ~ForceTestRunner() override;
 
-    const procedures::ForceTest& test() const { return test_; }
-    bool active() const { return test_.state() != procedures::ForceTest::State::Idle; }
+    const procedures::ForceTestProcedure& test() const { return test_; }
+    bool active() const { return test_.state() != procedures::ForceTestProcedure::State::Idle; }
 
     void perform();
     // A test bar button or the tick.
@@ -50,7 +50,7 @@ private:
     core::Workspace& ws_;
     CMainFrame& frame_;
     OperatorPrompts& prompts_;
-    procedures::ForceTest test_;
+    procedures::ForceTestProcedure test_;
     QTimer timer_;
 };
 

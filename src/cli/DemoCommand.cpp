@@ -6,7 +6,7 @@
 #include "core/ProgramPaths.h"
 #include "link/SimulatedUnit.h"
 #include "link/UnitLink.h"
-#include "procedures/ForceTest.h"
+#include "procedures/ForceTestProcedure.h"
 #include "results/MeasurementFile.h"
 #include "results/ReportTables.h"
 #include "results/SignalConversion.h"
@@ -38,7 +38,7 @@ std::string trimmed(const std::string& text)
 }
 
 // Ticks every 100 simulated milliseconds until the attempt has run its time.
-void recordAttempt(procedures::ForceTest& test, double speedUp)
+void recordAttempt(procedures::ForceTestProcedure& test, double speedUp)
 {
     const auto tick = std::chrono::duration<double, std::milli>(100.0 / speedUp);
     test.start();
@@ -78,7 +78,7 @@ int run(const std::vector<std::string>& argv)
 
     std::cout << "Force test on the " << unitLink.port().name() << ": " << *attempts
               << " attempts of " << *seconds << " s, " << *speedUp << " times real time\n";
-    procedures::ForceTest test(*workspace, unitLink);
+    procedures::ForceTestProcedure test(*workspace, unitLink);
     if (!test.perform(static_cast<int32_t>(std::time(nullptr)))) {
         std::cerr << procedures::kCommunicationError << '\n';
         return 1;

@@ -1,15 +1,15 @@
-#include "ForceTest.h"
+#include "ForceTestProcedure.h"
 
 #include "link/UnitLink.h"
 
 namespace qv::procedures {
 
-ForceTest::ForceTest(core::Workspace& workspace, link::UnitLink& link)
+ForceTestProcedure::ForceTestProcedure(core::Workspace& workspace, link::UnitLink& link)
     : workspace_(workspace), link_(link)
 {
 }
 
-bool ForceTest::perform(int32_t now)
+bool ForceTestProcedure::perform(int32_t now)
 {
     if (state_ != State::Idle)
         return false;
@@ -39,7 +39,7 @@ bool ForceTest::perform(int32_t now)
     return true;
 }
 
-bool ForceTest::canStart() const
+bool ForceTestProcedure::canStart() const
 {
     if (state_ != State::Prepared && state_ != State::BetweenAttempts)
         return false;
@@ -48,7 +48,7 @@ bool ForceTest::canStart() const
     return next < core::kMaxAttempts || record.sampleCount[next - 1] == 0;
 }
 
-bool ForceTest::start()
+bool ForceTestProcedure::start()
 {
     if (!canStart())
         return false;
@@ -72,7 +72,7 @@ bool ForceTest::start()
     return true;
 }
 
-bool ForceTest::tick()
+bool ForceTestProcedure::tick()
 {
     if (state_ != State::Recording)
         return false;
@@ -81,7 +81,7 @@ bool ForceTest::tick()
     return block.stopped.load(std::memory_order_acquire) == 1;
 }
 
-void ForceTest::stop()
+void ForceTestProcedure::stop()
 {
     if (state_ != State::Recording)
         return;
@@ -95,7 +95,7 @@ void ForceTest::stop()
     state_ = State::BetweenAttempts;
 }
 
-void ForceTest::ignore()
+void ForceTestProcedure::ignore()
 {
     if (!ignoreOffered_)
         return;
@@ -106,7 +106,7 @@ void ForceTest::ignore()
     selectedAttempt_ = count < 0 ? 0 : count;
 }
 
-void ForceTest::exit()
+void ForceTestProcedure::exit()
 {
     if (state_ != State::Prepared && state_ != State::BetweenAttempts)
         return;

@@ -17,11 +17,11 @@ inline constexpr const char* kCommunicationError = "Error in communication";
 // into the next slot, the 100 ms tick follows the reader's count, STOP fixes
 // the attempt's count, IGNORE discards the last attempt and EXIT closes the
 // unit and counts the attempts held. Drawing and dialogs are the caller's.
-class ForceTest {
+class ForceTestProcedure {
 public:
     enum class State { Idle, Prepared, Recording, BetweenAttempts };
 
-    ForceTest(core::Workspace& workspace, link::UnitLink& link);
+    ForceTestProcedure(core::Workspace& workspace, link::UnitLink& link);
 
     // Perform, after the operator confirmed time and start force: opens the
     // unit and prepares the record. False when the unit cannot be opened

@@ -1,4 +1,4 @@
-#include "procedures/ForceTest.h"
+#include "procedures/ForceTestProcedure.h"
 
 #include "link/SimulatedUnit.h"
 #include "link/UnitLink.h"
@@ -10,7 +10,7 @@
 #include <thread>
 
 using namespace qv;
-using procedures::ForceTest;
+using procedures::ForceTestProcedure;
 
 namespace {
 
@@ -19,7 +19,7 @@ struct Bench {
     std::unique_ptr<core::Workspace> workspace = std::make_unique<core::Workspace>();
     link::SimulatedUnit* unit = nullptr;
     std::unique_ptr<link::UnitLink> unitLink;
-    std::unique_ptr<ForceTest> test;
+    std::unique_ptr<ForceTestProcedure> test;
 
     Bench()
     {
@@ -28,7 +28,7 @@ struct Bench {
         unit->setTimeScale(20.0);
         unit->setSpeed(20.0);
         unitLink = std::make_unique<link::UnitLink>(*workspace, std::move(owned));
-        test = std::make_unique<ForceTest>(*workspace, *unitLink);
+        test = std::make_unique<ForceTestProcedure>(*workspace, *unitLink);
         workspace->settings.currentCalibration = {148.0f, 0.981f, 1, 50, 6000.0f};
     }
 
@@ -58,7 +58,7 @@ struct Bench {
 
 } // namespace
 
-TEST(ForceTest, FullAttemptKeepsTestTimeTimesThousand)
+TEST(ForceTestProcedure, FullAttemptKeepsTestTimeTimesThousand)
 {
     Bench b;
     b.unit->setWeight(70.0); // well above the start force: the trigger fires at once
@@ -84,7 +84,7 @@ TEST(ForceTest, FullAttemptKeepsTestTimeTimesThousand)
     EXPECT_FALSE(b.unitLink->acquisitionActive());
 }
 
-TEST(ForceTest, AttemptCountsThroughIgnoreAndExit)
+TEST(ForceTestProcedure, AttemptCountsThroughIgnoreAndExit)
 {
     {
         SCOPED_TRACE("perform, start, stop, ignore, exit");
@@ -120,7 +120,7 @@ TEST(ForceTest, AttemptCountsThroughIgnoreAndExit)
     }
 }
 
-TEST(ForceTest, StopBeforeStartForceLeavesMinusOneAndNextStartTakesNextSlot)
+TEST(ForceTestProcedure, StopBeforeStartForceLeavesMinusOneAndNextStartTakesNextSlot)
 {
     Bench b; // empty plate: the start force is never reached
     ASSERT_TRUE(b.test->perform(0));
@@ -136,7 +136,7 @@ TEST(ForceTest, StopBeforeStartForceLeavesMinusOneAndNextStartTakesNextSlot)
     b.test->exit();
 }
 
-TEST(ForceTest, TenAttemptsFillEverySlotAndNoEleventhStarts)
+TEST(ForceTestProcedure, TenAttemptsFillEverySlotAndNoEleventhStarts)
 {
     Bench b;
     b.unit->setWeight(70.0);
@@ -152,14 +152,14 @@ TEST(ForceTest, TenAttemptsFillEverySlotAndNoEleventhStarts)
         EXPECT_GT(b.record().sampleCount[slot], 0) << slot;
 }
 
-TEST(ForceTest, UnitThatCannotOpenLeavesTheRecordAlone)
+TEST(ForceTestProcedure, UnitThatCannotOpenLeavesTheRecordAlone)
 {
     Bench b;
     b.record().attemptCount = 3;
     b.record().sampleCount[0] = 500;
     b.unit->setInUse(true);
     EXPECT_FALSE(b.test->perform(0));
-    EXPECT_EQ(b.test->state(), ForceTest::State::Idle);
+    EXPECT_EQ(b.test->state(), ForceTestProcedure::State::Idle);
     EXPECT_EQ(b.record().attemptCount.load(), 3);
     EXPECT_EQ(b.record().sampleCount[0], 0);
     EXPECT_FALSE(b.test->start());
