@@ -29,6 +29,8 @@ struct AcquisitionControl {
     SampleStore* store = nullptr;
     int32_t offset = 0;
     int32_t startForce = 0;
+    // The slot to store into; -1 takes the record's `attemptCount`.
+    int32_t fixedSlot = -1;
 };
 
 } // namespace qv::core

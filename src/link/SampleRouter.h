@@ -26,6 +26,7 @@ public:
         , budget_(block.budget)
         , offset_(block.offset)
         , startForce_(static_cast<double>(block.startForce))
+        , fixedSlot_(block.fixedSlot)
     {
     }
 
@@ -67,7 +68,8 @@ public:
                 block_.stopped.store(1, std::memory_order_release);
                 return;
             }
-            const int32_t slot = attemptCount_.load(std::memory_order_acquire);
+            const int32_t slot
+                = fixedSlot_ >= 0 ? fixedSlot_ : attemptCount_.load(std::memory_order_acquire);
             if (slot < 0 || slot >= SampleStore::kSlots || samples_ == nullptr)
                 return;
             int32_t* slotStart = samples_ + std::size_t(slot) * SampleStore::kSlotLength;
@@ -90,6 +92,7 @@ private:
     const int32_t budget_;
     const int32_t offset_;
     const double startForce_;
+    const int32_t fixedSlot_;
 };
 
 // Delivers one sample pair to the active acquisition block: stores it into

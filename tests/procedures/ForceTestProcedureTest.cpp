@@ -29,7 +29,7 @@ struct Bench {
         unit->setSpeed(20.0);
         unitLink = std::make_unique<link::UnitLink>(*workspace, std::move(owned));
         test = std::make_unique<ForceTestProcedure>(*workspace, *unitLink);
-        workspace->settings.currentCalibration = {148.0f, 0.981f, 1, 50, 6000.0f};
+        workspace->settings.currentCalibration = { 148.0f, 0.981f, 1, 50, 6000.0f };
     }
 
     core::MeasurementRecord& record() { return workspace->record; }
@@ -97,6 +97,7 @@ TEST(ForceTestProcedure, AttemptCountsThroughIgnoreAndExit)
         EXPECT_FALSE(b.test->canIgnore());
         b.test->exit();
         EXPECT_EQ(b.record().attemptCount.load(), 0);
+        EXPECT_EQ(b.record().dataSaved, 1);
     }
     {
         SCOPED_TRACE("three attempts, ignore, exit");
@@ -115,7 +116,7 @@ TEST(ForceTestProcedure, AttemptCountsThroughIgnoreAndExit)
         ASSERT_TRUE(b.test->perform(0));
         b.test->exit();
         EXPECT_EQ(b.record().attemptCount.load(), -1);
-        EXPECT_EQ(b.record().dataSaved, 0);
+        EXPECT_EQ(b.record().dataSaved, 1); // an empty test leaves nothing to save
         EXPECT_FALSE(b.unitLink->acquisitionActive());
     }
 }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "StepStatus.h"
+#include "UnitWatch.h"
+
+#include "core/Workspace.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace qv::link {
+class UnitLink;
+}
+
+namespace qv::procedures {
+
+enum class CalibrationStep { Offset = 0, Force = 1, Speed = 2 };
+
+// The three calibration steps behind the calibration dialog. Each takes 41
+// samples, averages positions 10 to 29 and sets one value of the current
+// calibration; a step that has not got 40 samples after 50 ticks fails.
+class CalibrationProcedure {
+public:
+    static constexpr int kTickMs = 50;
+    static constexpr int32_t kSamples = 40;
+    static constexpr int kTickLimit = 50;
+    static constexpr int32_t kFirstAveraged = 10;
+    static constexpr int32_t kAveraged = 20;
+
+    // Opening the dialog: the steps record into slot 0, so the held
+    // measurement counts no attempts from here on.
+    CalibrationProcedure(core::Workspace& workspace, link::UnitLink& link);
+    ~CalibrationProcedure();
+    CalibrationProcedure(const CalibrationProcedure&) = delete;
+    CalibrationProcedure& operator=(const CalibrationProcedure&) = delete;
+
+    // Go of a step with the weight (kg) and speed (km/h) already validated.
+    // False when the unit cannot be opened, also when a step still holds
+    // it; the running step is then left undisturbed.
+    bool go(CalibrationStep step, int32_t weightKg, int32_t speedKmh);
+    // The 50 ms timer. `Failed` after the tick limit or when the unit was
+    // unplugged (then `unitFailed`); the step's value is unchanged.
+    StepTick tick();
+    // OK and Cancel: ends a running step; values already set stay.
+    void finish();
+
+    StepStatus status(CalibrationStep step) const { return status_[index(step)]; }
+    bool goEnabled(CalibrationStep step) const { return goEnabled_[index(step)]; }
+    bool okEnabled() const { return okEnabled_; }
+    std::optional<CalibrationStep> runningStep() const { return running_; }
+    int32_t progress() const { return progress_; }
+    float workingOffset() const { return workingOffset_; }
+    bool unitFailed() const { return unitFailed_; }
+
+private:
+    static std::size_t index(CalibrationStep step) { return std::size_t(step); }
+    float average(CalibrationStep step) const;
+    void complete(CalibrationStep step);
+    void endStep(StepStatus status);
+
+    core::Workspace& workspace_;
+    link::UnitLink& link_;
+    UnitWatch watch_;
+    float workingOffset_;
+    int32_t weightKg_ = 5;
+    int32_t speedKmh_ = 20;
+    int ticks_ = 0;
+    int32_t progress_ = 0;
+    std::optional<CalibrationStep> running_;
+    std::array<StepStatus, 3> status_ {};
+    std::array<bool, 3> goEnabled_ { true, true, true };
+    bool okEnabled_ = false;
+    bool unitFailed_ = false;
+};
+
+} // namespace qv::procedures

@@ -1,0 +1,81 @@
+#include "LiveCheck.h"
+
+#include "link/UnitLink.h"
+
+#include <cstdio>
+
+namespace qv::procedures {
+
+namespace {
+
+std::string formatted(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+} // namespace
+
+LiveCheck::LiveCheck(core::Workspace& workspace, link::UnitLink& link)
+    : workspace_(workspace)
+    , link_(link)
+    , watch_(link)
+{
+}
+
+LiveCheck::~LiveCheck()
+{
+    close();
+}
+
+bool LiveCheck::open()
+{
+    if (opened_ || link_.acquisitionActive())
+        return false;
+    core::AcquisitionControl& block = workspace_.checkControl;
+    block.mode = core::LiveMode;
+    block.triggerRequest = 0;
+    block.budget = 0;
+    block.store = nullptr;
+    block.offset = core::truncatedForceOffset(workspace_.settings.currentCalibration.forceOffset);
+    block.fixedSlot = -1;
+    opened_ = link_.StartAcquisition(block);
+    watch_.restart();
+    return opened_;
+}
+
+bool LiveCheck::tick()
+{
+    if (!opened_ || !watch_.failed())
+        return false;
+    close();
+    return true;
+}
+
+void LiveCheck::close()
+{
+    if (!opened_)
+        return;
+    link_.StopAcquisition();
+    opened_ = false;
+}
+
+std::string LiveCheck::forceText() const
+{
+    const float force
+        = static_cast<float>(workspace_.checkControl.liveForce.load(std::memory_order_relaxed))
+        * workspace_.settings.currentCalibration.forceFactor / 9.81f;
+    return formatted("%6.1f", force);
+}
+
+std::string LiveCheck::speedText() const
+{
+    const int32_t speed = workspace_.checkControl.liveSpeed.load(std::memory_order_relaxed);
+    const float kmh = speed == 0
+        ? 0.0f
+        : workspace_.settings.currentCalibration.speedFactor / static_cast<float>(speed);
+    return formatted("%6.0f", kmh);
+}
+
+} // namespace qv::procedures

@@ -1,0 +1,41 @@
+#include "PowerTestProcedure.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace qv::procedures {
+
+PowerTestProcedure::PowerTestProcedure(core::Workspace& workspace, link::UnitLink& link)
+    : AttemptProcedure(workspace, link)
+{
+}
+
+bool PowerTestProcedure::perform(int32_t now)
+{
+    if (state_ != State::Idle)
+        return false;
+    core::MeasurementRecord& record = workspace_.record;
+    const core::Settings& settings = workspace_.settings;
+
+    record.attemptCount.store(0, std::memory_order_release);
+    selectedAttempt_ = 0;
+    record.sampleCount[0] = 0;
+
+    core::AcquisitionControl& block = workspace_.testControl;
+    block.mode = core::RecordMode;
+    block.triggerRequest = 0;
+    // the time is typed without a range: keep the product inside int32
+    block.budget = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t { settings.powerTestTime } * 1000, -1, INT32_MAX));
+    block.store = &record.samples;
+    block.offset = core::truncatedForceOffset(settings.currentCalibration.forceOffset);
+    block.startForce = settings.currentCalibration.startForce;
+    block.fixedSlot = -1;
+    if (!openUnit())
+        return false;
+    beginTest(now, 1);
+    recordFirstAttemptAtOnce();
+    return true;
+}
+
+} // namespace qv::procedures

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "AttemptProcedure.h"
+
+#include <cstdint>
+
+namespace qv::procedures {
+
+// The power test, after the weighing: every attempt lasts `powerTestTime`
+// seconds (capped by the store), the first one records into slot 0 from
+// the moment the unit is open, with no start-force trigger.
+class PowerTestProcedure : public AttemptProcedure {
+public:
+    PowerTestProcedure(core::Workspace& workspace, link::UnitLink& link);
+
+    // Opens the unit and starts the first attempt. False when the unit
+    // cannot be opened (the caller shows "Error in communication").
+    bool perform(int32_t now);
+};
+
+} // namespace qv::procedures
