@@ -12,6 +12,7 @@ struct Command {
     std::string name;
     std::string usage; // one line, shown by "quorvalenta-cli --help"
     CommandFunction run;
+    std::string help = {}; // what it does and its options, for "COMMAND --help"
 };
 
 // Each command file registers itself through a static initialiser.

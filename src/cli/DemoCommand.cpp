@@ -103,7 +103,15 @@ int run(const std::vector<std::string>& argv)
     return std::fflush(stdout) == 0 && std::cout.flush() ? 0 : 1;
 }
 
-const bool registered = registerCommand({"demo", kUsage, &run});
+constexpr const char* kHelp
+    = "Runs a force test on the simulated measuring unit from start to saved file and prints\n"
+      "the attempts' results.\n"
+      "  --attempts N   attempts, 1 to 10 (default 3)\n"
+      "  --seconds S    seconds per attempt, 1 to 60 (default 3)\n"
+      "  --speed-up F   simulated seconds per real second, 1 to 100 (default 10)\n"
+      "  --out FILE     where to save (default DATA/demo.qvd in the program folder)\n";
+
+const bool registered = registerCommand({ "demo", kUsage, &run, kHelp });
 
 } // namespace
 

@@ -41,7 +41,16 @@ int run(const std::vector<std::string>& argv)
     return std::cout.flush() ? 0 : 1;
 }
 
-const bool registered = registerCommand({ "digital", kUsage, &run });
+constexpr const char* kHelp
+    = "Prints what Copy All of the digital report puts on the clipboard: interval means of\n"
+      "force, speed and power, CR LF line ends, the locale's decimal mark.\n"
+      "  --attempt N     the attempt, counted from 1 (default 1)\n"
+      "  --interval L    intervals of L ms (default 1)\n"
+      "  --power         the power test's titles\n"
+      "  --code-page CP  code page of names in files from older installations\n"
+      "                  (default windows-1250)\n";
+
+const bool registered = registerCommand({ "digital", kUsage, &run, kHelp });
 
 } // namespace
 

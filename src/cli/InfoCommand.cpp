@@ -66,7 +66,13 @@ int run(const std::vector<std::string>& argv)
     return 0;
 }
 
-const bool registered = registerCommand({ "info", kUsage, &run });
+constexpr const char* kHelp
+    = "Prints the subject, the date, the calibration held with the measurement and the\n"
+      "sample count of every attempt.\n"
+      "  --code-page CP  code page of names in files from older installations\n"
+      "                  (default windows-1250)\n";
+
+const bool registered = registerCommand({ "info", kUsage, &run, kHelp });
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // and prints what it streams, so a technician can see whether it works.
 #include "CliSupport.h"
 #include "CommandRegistry.h"
+#include "Interrupt.h"
 
 #include "core/CalibrationFile.h"
 #include "core/ProgramPaths.h"
@@ -12,7 +13,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,13 +23,6 @@
 namespace qv::cli {
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void onInterrupt(int)
-{
-    interrupted = 1;
-}
 
 struct MonitorOptions {
     std::string unit;
@@ -114,10 +107,7 @@ int runMonitor(const std::vector<std::string>& arguments)
     }
     std::printf("%s\n", link.port().name().c_str());
 
-    struct sigaction action { };
-    action.sa_handler = onInterrupt;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    catchInterrupt();
 
     using Clock = std::chrono::steady_clock;
     constexpr auto tick = std::chrono::milliseconds(100);
@@ -126,7 +116,7 @@ int runMonitor(const std::vector<std::string>& arguments)
         ? static_cast<int64_t>(std::llround(options->seconds * 10))
         : std::numeric_limits<int64_t>::max();
     bool lost = false;
-    for (int64_t k = 1; k <= ticks && interrupted == 0 && !lost; ++k) {
+    for (int64_t k = 1; k <= ticks && !interruptRequested() && !lost; ++k) {
         std::this_thread::sleep_until(start + k * tick);
         printLine(*workspace, block.offset, link.framesDecoded());
         lost = link.unitLost();
@@ -144,7 +134,14 @@ int runMonitor(const std::vector<std::string>& arguments)
 const bool registered = registerCommand({ "monitor",
     "monitor [--unit=auto|ftdi|tty[:PATH]|simulator] [--seconds S]   live raw values, force and "
     "speed",
-    &runMonitor });
+    &runMonitor,
+    "Opens the measuring unit as the program's live check does and prints, ten times a\n"
+    "second, raw channel 1, raw channel 2, the force in kp, the belt speed in km/h (with the\n"
+    "calibration in quorvalenta.cfg) and the frames received so far. Ctrl+C or the end of\n"
+    "--seconds stops it; a unit that cannot be opened or is lost ends it with status 1.\n"
+    "  --unit=U      auto, ftdi, tty, tty:PATH or simulator (default: QUORVALENTA_UNIT,\n"
+    "                else auto)\n"
+    "  --seconds S   stop after S seconds\n" });
 
 } // namespace
 

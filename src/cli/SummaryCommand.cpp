@@ -1,34 +1,138 @@
+// quorvalenta-cli summary: the attempts of many measurement files side by
+// side, oldest first, for comparing sessions across a season.
 #include "CommandRegistry.h"
 #include "MeasurementInput.h"
 
+#include "results/CsvExport.h"
 #include "results/ReportTables.h"
 #include "results/SignalConversion.h"
+#include "results/TestDateText.h"
+
+#include <algorithm>
+#include <clocale>
+#include <ctime>
 
 namespace qv::cli {
 
 namespace {
 
-constexpr const char* kUsage = "summary FILE [--code-page CP]";
+constexpr const char* kUsage
+    = "summary FILE... [--format text|csv] [--locale-decimal] [--code-page CP]";
+
+constexpr const char* kHelp
+    = "Prints one row per attempt of every FILE: the file, the subject, the date of the test,\n"
+      "the attempt and its speed (km/h), power (W) and force (N) as the Summary table shows\n"
+      "them, sorted by date. Files that cannot be read are reported on stderr and the others\n"
+      "are still listed (exit status 1).\n"
+      "  --format text   aligned columns, numbers with the locale's decimal mark (default)\n"
+      "  --format csv    RFC 4180 CSV with ISO dates and a dot as the decimal mark\n"
+      "  --locale-decimal  CSV numbers with the locale's decimal mark\n"
+      "  --code-page CP  code page of names in files from older installations\n"
+      "                  (default windows-1250)\n";
+
+constexpr std::size_t kColumns = 7;
+using Row = std::array<std::string, kColumns>;
+
+struct Attempt {
+    int32_t testDateTime;
+    Row row;
+};
+
+std::string isoDate(int32_t testDateTime)
+{
+    const std::time_t time = testDateTime;
+    std::tm local {};
+    char text[32] = "";
+    if (localtime_r(&time, &local))
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+// Characters, not bytes, so names with accents line up.
+std::size_t displayWidth(const std::string& text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(),
+        [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+}
+
+void printAligned(const std::vector<Row>& rows)
+{
+    std::array<std::size_t, kColumns> widths {};
+    for (const Row& row : rows)
+        for (std::size_t i = 0; i < kColumns; ++i)
+            widths[i] = std::max(widths[i], displayWidth(row[i]));
+    for (const Row& row : rows) {
+        std::string line;
+        for (std::size_t i = 0; i < kColumns; ++i) {
+            const std::string padding(widths[i] - displayWidth(row[i]), ' ');
+            // Texts to the left, numbers to the right.
+            line += i < 3 ? row[i] + padding : padding + row[i];
+            if (i + 1 < kColumns)
+                line += "  ";
+        }
+        std::cout << line << '\n';
+    }
+}
 
 int run(const std::vector<std::string>& argv)
 {
-    const Arguments arguments(argv, { "code-page" }, {});
-    if (!arguments.error.empty() || arguments.positional.size() != 1)
-        return usageError(
-            "summary", arguments.error.empty() ? "expects one FILE" : arguments.error, kUsage);
-    const auto workspace = loadMeasurement(arguments.positional[0], arguments);
-    if (!workspace)
-        return 1;
+    const Arguments arguments(argv, { "code-page", "format" }, { "locale-decimal" });
+    if (!arguments.error.empty() || arguments.positional.empty())
+        return usageError("summary",
+            arguments.error.empty() ? "expects one FILE or more" : arguments.error, kUsage);
+    const std::string format = arguments.has("format") ? arguments.options.at("format") : "text";
+    if (format != "text" && format != "csv")
+        return usageError("summary", "--format takes text or csv", kUsage);
+    const bool csv = format == "csv";
+    if (csv && !arguments.has("locale-decimal"))
+        std::setlocale(LC_NUMERIC, "C");
 
-    core::MeasurementRecord& record = workspace->record;
-    results::computeAttemptResults(record);
-    const auto rows = results::attemptTableRows(record);
-    const std::string text = results::copyText(results::kAttemptTable, rows);
-    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return std::cout.flush() ? 0 : 1;
+    std::vector<Attempt> attempts;
+    bool refused = false;
+    for (const std::string& file : arguments.positional) {
+        const auto workspace = loadMeasurement(file, arguments);
+        if (!workspace) {
+            if (arguments.positional.size() > 1)
+                std::cerr << "quorvalenta-cli summary: left out " << file << '\n';
+            refused = true;
+            continue;
+        }
+        core::MeasurementRecord& record = workspace->record;
+        results::computeAttemptResults(record);
+        const std::string date
+            = csv ? isoDate(record.testDateTime) : results::testDateText(record.testDateTime);
+        for (const results::RowTexts& texts : results::attemptTableRows(record)) {
+            Row row { file, workspace->subjectDetails.name, date };
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                row[3 + i] = results::tableCellText(texts[i]);
+            attempts.push_back({ record.testDateTime, std::move(row) });
+        }
+    }
+    if (attempts.empty() && refused)
+        return 1;
+    std::stable_sort(attempts.begin(), attempts.end(),
+        [](const Attempt& a, const Attempt& b) { return a.testDateTime < b.testDateTime; });
+
+    Row titles { "File", "Subject", "Date" };
+    for (std::size_t i = 0; i < results::kAttemptTable.titles.size(); ++i)
+        titles[3 + i] = results::oneLineTitle(results::kAttemptTable.titles[i]);
+    std::vector<Row> rows { titles };
+    for (Attempt& attempt : attempts)
+        rows.push_back(std::move(attempt.row));
+    if (csv) {
+        std::string text;
+        for (const Row& row : rows)
+            results::appendCsvRecord(text, row);
+        std::cout << text;
+    } else {
+        printAligned(rows);
+    }
+    if (!std::cout.flush())
+        return 1;
+    return refused ? 1 : 0;
 }
 
-const bool registered = registerCommand({ "summary", kUsage, &run });
+const bool registered = registerCommand({ "summary", kUsage, &run, kHelp });
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/CollectingReporter.h"
 #include "core/TempDir.h"
 
+#include "results/CsvExport.h"
 #include "results/MeasurementFile.h"
 #include "results/ReportTables.h"
 #include "results/SignalConversion.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <sys/wait.h>
 
 using namespace qv::core;
@@ -91,11 +93,23 @@ TEST_F(CliCommands, SummaryIsTheAttemptTable)
     const CliRun r = run("summary " + file.string());
     EXPECT_EQ(r.status, 0) << r.err;
     computeAttemptResults(ws->record);
-    EXPECT_EQ(r.out, copyText(kAttemptTable, attemptTableRows(ws->record)));
-    EXPECT_EQ(
-        r.out.rfind("Attempt  Speed  Power  Force  \r\n(#)   (km/h)  (W)  (N)  \r\n       1", 0),
-        0u)
-        << r.out;
+    // A title line, then per attempt the file, the subject, the date and the
+    // Summary table's texts.
+    std::istringstream lines(r.out);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.rfind("File", 0), 0u) << line;
+    for (const RowTexts& row : attemptTableRows(ws->record)) {
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line.rfind(file.string() + "  Ján <Kováč>  07.03.2011  at  14:05:13", 0), 0u)
+            << line;
+        std::istringstream words(line);
+        std::vector<std::string> tail(std::istream_iterator<std::string>(words), {});
+        tail.erase(tail.begin(), tail.end() - 4);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(tail[i], tableCellText(row[i])) << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line));
 }
 
 TEST_F(CliCommands, InfoShowsTheFile)

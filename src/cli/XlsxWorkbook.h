@@ -1,0 +1,28 @@
+#pragma once
+
+#include "results/ReportTables.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::cli {
+
+// One worksheet of the digital report: its tab name and the list's rows.
+struct IntervalSheet {
+    std::string name;
+    std::vector<results::RowTexts> rows;
+};
+
+// Writes an .xlsx workbook with one worksheet per sheet, laid out as the
+// spreadsheet document: a "Name: " and a "Date: " row, the two title rows,
+// then one row per list row with the interval as text and force, speed
+// and power as numbers. The file replaces `path` only once it is complete;
+// false (and `error` says why) when it cannot be written.
+bool writeIntervalWorkbook(const std::filesystem::path& path, std::string_view subjectName,
+    int32_t testDateTime, std::span<const IntervalSheet> sheets, std::string& error);
+
+} // namespace qv::cli

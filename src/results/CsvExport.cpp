@@ -1,0 +1,72 @@
+#include "CsvExport.h"
+
+namespace qv::results {
+
+namespace {
+
+void appendField(std::string& out, std::string_view field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char ch : field) {
+        if (ch == '"')
+            out += '"';
+        out += ch;
+    }
+    out += '"';
+}
+
+} // namespace
+
+void appendCsvRecord(std::string& out, std::span<const std::string> fields)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        appendField(out, fields[i]);
+    }
+    out += "\r\n";
+}
+
+std::string tableCellText(std::string_view text)
+{
+    std::string cell;
+    bool blank = false;
+    for (const char ch : text) {
+        if (ch == ' ' || ch == '\t') {
+            blank = !cell.empty();
+            continue;
+        }
+        if (blank)
+            cell += ' ';
+        blank = false;
+        cell += ch;
+    }
+    return cell;
+}
+
+std::string oneLineTitle(std::string_view title)
+{
+    const auto [first, second] = titleLines(title);
+    return tableCellText(std::string(first) + ' ' + std::string(second));
+}
+
+std::string intervalCsv(std::span<const RowTexts> rows)
+{
+    std::string out;
+    RowTexts fields;
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i] = oneLineTitle(kIntervalTable.titles[i]);
+    appendCsvRecord(out, fields);
+    for (const RowTexts& row : rows) {
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            fields[i] = tableCellText(row[i]);
+        appendCsvRecord(out, fields);
+    }
+    return out;
+}
+
+} // namespace qv::results

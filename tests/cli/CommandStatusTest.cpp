@@ -1,0 +1,81 @@
+#include "CliProcess.h"
+
+#include "results/TestMeasurement.h"
+
+#include "core/CollectingReporter.h"
+#include "results/MeasurementFile.h"
+
+#include <gtest/gtest.h>
+
+// What a script can rely on: 0 done, 1 a refused file, 2 a usage error with
+// the usage on stderr; --help on every command.
+TEST(CommandStatus, UsageErrorsRefusedFilesAndHelp)
+{
+    TempDir dir;
+    const std::string good = (dir / "good.qvd").string();
+    {
+        auto ws = std::make_unique<qv::core::Workspace>();
+        fillMeasurement(*ws, 2, 1500, 1);
+        CollectingReporter reporter;
+        ASSERT_TRUE(qv::results::writeMeasurementFile(good, *ws, reporter));
+    }
+    const std::string bad = (dir / "bad.qvd").string();
+    std::ofstream(bad, std::ios::binary) << "\x0bquorvalenta";
+    const std::string out = (dir / "out").string();
+
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const Case cases[] = {
+        { {}, 2 },
+        { { "frobnicate" }, 2 },
+        { { "export", good }, 2 },
+        { { "export", good, out, "--format", "pdf" }, 2 },
+        { { "export", good, out + ".csv", "--attempt", "all" }, 2 },
+        { { "export", good, out, "--attempt", "0" }, 2 },
+        { { "summary" }, 2 },
+        { { "summary", good, "--format", "html" }, 2 },
+        { { "summary", good, "--colour" }, 2 },
+        { { "record", "--attempts", "2" }, 2 },
+        { { "record", "--out", out, "--attempts", "11" }, 2 },
+        { { "record", "--out", out, "--unit=serial" }, 2 },
+        { { "record", "--out", out, "--time", "0" }, 2 },
+        { { "info", good, good }, 2 },
+        { { "summary", bad }, 1 },
+        { { "summary", good, bad }, 1 },
+        { { "export", bad, out + ".xlsx" }, 1 },
+        { { "export", good, out + ".csv", "--attempt", "3" }, 1 },
+        { { "export", good, (dir / "no" / "x.xlsx").string() }, 1 },
+        { { "info", (dir / "none.qvd").string() }, 1 },
+        { { "record", "--out", good, "--unit=simulator" }, 1 },
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.arguments)
+            line += a + ' ';
+        SCOPED_TRACE(line);
+        const CliResult r = runCli(dir, c.arguments);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_FALSE(r.err.empty());
+        if (c.status == 2) {
+            EXPECT_NE(r.err.find("usage: quorvalenta-cli "), std::string::npos) << r.err;
+        }
+        if (c.arguments.empty() || c.arguments[0] != "summary") {
+            EXPECT_EQ(r.out, "");
+        }
+    }
+
+    for (const char* command :
+        { "demo", "digital", "export", "info", "monitor", "record", "summary" }) {
+        SCOPED_TRACE(command);
+        const CliResult r = runCli(dir, { command, "--help" });
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out.rfind(std::string("usage: quorvalenta-cli ") + command, 0), 0u) << r.out;
+        EXPECT_GT(std::count(r.out.begin(), r.out.end(), '\n'), 2) << "describes its options";
+        EXPECT_EQ(r.err, "");
+    }
+    const CliResult r = runCli(dir, { "--help" });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("  record --out FILE"), std::string::npos) << r.out;
+}

@@ -1,0 +1,152 @@
+#include "CliProcess.h"
+
+#include "core/CollectingReporter.h"
+#include "core/Workspace.h"
+#include "link/FrameFormat.h"
+#include "results/MeasurementFile.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <memory>
+#include <stdlib.h>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::unique_ptr<qv::core::Workspace> readBack(const std::filesystem::path& path)
+{
+    auto workspace = std::make_unique<qv::core::Workspace>();
+    CollectingReporter reporter;
+    if (!qv::results::readMeasurementFile(path, *workspace, reporter))
+        return nullptr;
+    return workspace;
+}
+
+// The simulated unit at twenty times real time.
+std::vector<std::string> simulatorRecord(const std::filesystem::path& out, const std::string& time)
+{
+    return { "record", "--unit=simulator", "--attempts", "2", "--time", time, "--start-force", "0",
+        "--time-scale", "20", "--out", out.string() };
+}
+
+} // namespace
+
+TEST(RecordCommand, SimulatedUnitRecordsAFileThatInfoReads)
+{
+    TempDir dir;
+    const auto out = dir / "season.qvd";
+    const CliResult r = runCli(dir, simulatorRecord(out, "1"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Attempt 2: 1000 samples\n"), std::string::npos) << r.err;
+
+    const auto workspace = readBack(out);
+    ASSERT_TRUE(workspace);
+    EXPECT_EQ(workspace->record.attemptCount.load(), 2);
+    EXPECT_EQ(workspace->record.sampleCount[0], 1000);
+    EXPECT_EQ(workspace->record.sampleCount[1], 1000);
+    EXPECT_EQ(workspace->record.testCalibration.testTime, 1);
+    EXPECT_EQ(workspace->record.testCalibration.startForce, 0);
+
+    const CliResult info = runCli(dir, { "info", out.string() });
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("Attempts: 2\nAttempt 1: sampleCount 1000\n"), std::string::npos)
+        << info.out;
+}
+
+TEST(RecordCommand, AnExistingFileIsKeptUnlessForced)
+{
+    TempDir dir;
+    const auto out = dir / "kept.qvd";
+    std::ofstream(out) << "older";
+    CliResult r = runCli(dir, simulatorRecord(out, "1"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(
+        r.err, "quorvalenta-cli record: " + out.string() + " exists; --force overwrites it\n");
+    EXPECT_EQ(slurp(out), "older");
+
+    auto forced = simulatorRecord(out, "1");
+    forced.push_back("--force");
+    r = runCli(dir, forced);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(readBack(out));
+}
+
+TEST(RecordCommand, CtrlCStopsTheAttemptAndSavesWhatWasRecorded)
+{
+    TempDir dir;
+    const auto out = dir / "stopped.qvd";
+    CliProcess cli(dir, simulatorRecord(out, "60"));
+    ASSERT_TRUE(cli.started());
+    // The plain progress lines say when the first attempt has samples.
+    const auto limit = std::chrono::steady_clock::now() + 20s;
+    while (cli.errorSoFar().find("Attempt 1: 2.") == std::string::npos
+        && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(10ms);
+    cli.signal(SIGINT);
+    const CliResult r = cli.wait();
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const auto workspace = readBack(out);
+    ASSERT_TRUE(workspace);
+    EXPECT_EQ(workspace->record.attemptCount.load(), 1);
+    EXPECT_GT(workspace->record.sampleCount[0], 2000);
+    EXPECT_LT(workspace->record.sampleCount[0], 60000);
+}
+
+TEST(RecordCommand, PseudoTerminalPlayingFramesIsRecordedFrameForFrame)
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string slave = ptsname(master);
+
+    TempDir dir;
+    const auto out = dir / "tty.qvd";
+    CliProcess cli(dir,
+        { "record", "--unit=tty:" + slave, "--attempts", "2", "--time", "1", "--start-force", "0",
+            "--out", out.string() });
+    ASSERT_TRUE(cli.started());
+
+    // The unit: frames counting up on channel 1 at about ten times their
+    // real rate, until the recording has ended.
+    int32_t frame = 0;
+    while (cli.running()) {
+        std::vector<uint8_t> burst;
+        for (int i = 0; i < 100; ++i, ++frame)
+            for (uint8_t byte : qv::link::encodeFrame(frame % 4096, 100 + frame % 7))
+                burst.push_back(byte);
+        std::size_t sent = 0;
+        while (sent < burst.size()) {
+            const ssize_t n = ::write(master, burst.data() + sent, burst.size() - sent);
+            if (n <= 0)
+                break; // nobody reads yet, or the queue is full: frames are lost, as on a wire
+            sent += std::size_t(n);
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    ::close(master);
+    const CliResult r = cli.wait();
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const auto workspace = readBack(out);
+    ASSERT_TRUE(workspace);
+    const auto& record = workspace->record;
+    ASSERT_EQ(record.attemptCount.load(), 2);
+    for (int a = 0; a < 2; ++a) {
+        ASSERT_EQ(record.sampleCount[std::size_t(a)], 1000);
+        // Stored as played: every next sample is the next frame (bursts that
+        // did not fit whole are lost as whole frames and show as a gap).
+        const int32_t* force = record.samples.force(a);
+        int steps = 0;
+        for (int i = 1; i < 1000; ++i)
+            steps += (force[i] - force[i - 1] + 4096) % 4096 == 1;
+        EXPECT_GT(steps, 990) << "attempt " << a + 1;
+    }
+}
