@@ -10,6 +10,8 @@
 #include "link/UnitChoice.h"
 #include "link/UnitLink.h"
 #include "procedures/ForceTestProcedure.h"
+#include "procedures/PowerTestProcedure.h"
+#include "procedures/Weighing.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -23,7 +25,7 @@ namespace {
 
 constexpr const char* kUsage
     = "record --out FILE [--unit=auto|ftdi|tty[:PATH]|simulator] [--attempts N] [--time S] "
-      "[--start-force F] [--force]";
+      "[--start-force F] [--power] [--force]";
 
 constexpr const char* kHelp
     = "Runs the force test on the measuring unit and saves it to FILE: the first attempt\n"
@@ -36,10 +38,16 @@ constexpr const char* kHelp
       "  --attempts N     attempts to record, 1 to 10 (default 3)\n"
       "  --time S         seconds per attempt, 1 to 60 (default: the program's test time)\n"
       "  --start-force F  start force in N, 0 to 6000 (default: the program's start force)\n"
+      "  --power          the power test instead: the subject is weighed standing still on\n"
+      "                   the plate, then every attempt records from its start for --time\n"
+      "                   seconds (default: the program's power-test time); FILE is *.cv2\n"
       "  --force          overwrite FILE when it exists\n";
 
-// The tick of the test, as the window's timer runs it.
+// The ticks of the test and of the weighing, as the window's timers run them.
 constexpr std::chrono::milliseconds kTick { 100 };
+constexpr std::chrono::milliseconds kWeighingTick { procedures::Weighing::kTickMs };
+
+using Duration = std::chrono::duration<double, std::milli>;
 
 struct RecordOptions {
     std::filesystem::path out;
@@ -94,9 +102,8 @@ std::unique_ptr<link::UnitPort> openPort(const link::UnitChoice& choice, int tim
 enum class AttemptEnd { Done, Interrupted, UnitFailed };
 
 // Ticks until the attempt has run its time, Ctrl+C or the unit's failure.
-AttemptEnd recordAttempt(procedures::ForceTestProcedure& test,
-    const core::MeasurementRecord& record, RecordProgress& progress,
-    std::chrono::duration<double, std::milli> tick)
+AttemptEnd recordAttempt(procedures::AttemptProcedure& test, const core::MeasurementRecord& record,
+    RecordProgress& progress, Duration tick)
 {
     const int attempt = test.selectedAttempt() + 1;
     auto next = std::chrono::steady_clock::now();
@@ -120,10 +127,52 @@ AttemptEnd recordAttempt(procedures::ForceTestProcedure& test,
     return end;
 }
 
+// START after each attempt; the first attempt of a power test already runs.
+AttemptEnd recordAttempts(procedures::AttemptProcedure& test, int attempts, bool firstRunning,
+    const core::MeasurementRecord& record, RecordProgress& progress, Duration tick)
+{
+    AttemptEnd end = AttemptEnd::Done;
+    for (int i = 0; i < attempts && end == AttemptEnd::Done; ++i) {
+        if ((i > 0 || !firstRunning) && !test.start())
+            break;
+        end = recordAttempt(test, record, progress, tick);
+    }
+    test.exit();
+    return end;
+}
+
+// The body weight before a power test, the subject standing still.
+AttemptEnd weigh(core::Workspace& workspace, link::UnitLink& unitLink, Duration tick)
+{
+    procedures::Weighing weighing(workspace, unitLink);
+    if (!weighing.go())
+        return AttemptEnd::UnitFailed;
+    std::cerr << "Weighing: stand still on the plate\n";
+    auto next = std::chrono::steady_clock::now();
+    while (true) {
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(tick);
+        std::this_thread::sleep_until(next);
+        const procedures::StepTick step = weighing.tick();
+        if (step == procedures::StepTick::Failed)
+            return AttemptEnd::UnitFailed;
+        if (step == procedures::StepTick::Done)
+            break;
+        if (interruptRequested()) {
+            weighing.cancel();
+            return AttemptEnd::Interrupted;
+        }
+    }
+    char text[64];
+    std::snprintf(
+        text, sizeof text, "Body weight: %.1f kg\n", double { workspace.record.bodyWeight });
+    std::cerr << text;
+    return AttemptEnd::Done;
+}
+
 int run(const std::vector<std::string>& argv)
 {
-    const Arguments arguments(
-        argv, { "out", "unit", "attempts", "time", "start-force", "time-scale" }, { "force" });
+    const Arguments arguments(argv,
+        { "out", "unit", "attempts", "time", "start-force", "time-scale" }, { "force", "power" });
     const auto options = parseOptions(arguments);
     if (!options)
         return usageError("record",
@@ -145,27 +194,49 @@ int run(const std::vector<std::string>& argv)
     auto workspace = std::make_unique<core::Workspace>();
     StderrReporter reporter;
     core::ReadCalibrationFile(programPaths().calibrationPath, workspace->settings, reporter);
-    core::CalibrationSet& calibration = workspace->settings.currentCalibration;
-    calibration.testTime = options->time.value_or(calibration.testTime);
+    core::Settings& settings = workspace->settings;
+    core::CalibrationSet& calibration = settings.currentCalibration;
+    const bool power = arguments.has("power");
+    if (power)
+        settings.powerTestTime = options->time.value_or(settings.powerTestTime);
+    else
+        calibration.testTime = options->time.value_or(calibration.testTime);
     calibration.startForce = options->startForce.value_or(calibration.startForce);
 
     link::UnitLink unitLink(*workspace, openPort(*choice.choice, options->timeScale));
-    procedures::ForceTestProcedure test(*workspace, unitLink);
-    if (!test.perform(static_cast<int32_t>(std::time(nullptr)))) {
-        std::cerr << procedures::kCommunicationError << '\n';
-        return 1;
-    }
     catchInterrupt();
-
-    std::cerr << "Force test on " << unitLink.port().name() << ": " << options->attempts
-              << " attempts of " << calibration.testTime << " s, start force "
-              << calibration.startForce << " N\n";
-    RecordProgress progress(stderr, ::isatty(STDERR_FILENO) == 1, calibration.testTime * 1000);
-    const std::chrono::duration<double, std::milli> tick = kTick / double(options->timeScale);
+    const double speedUp = options->timeScale;
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    const auto now = static_cast<int32_t>(std::time(nullptr));
     AttemptEnd end = AttemptEnd::Done;
-    for (int i = 0; i < options->attempts && end == AttemptEnd::Done && test.start(); ++i)
-        end = recordAttempt(test, workspace->record, progress, tick);
-    test.exit();
+    if (power) {
+        std::cerr << "Power test on " << unitLink.port().name() << ": " << options->attempts
+                  << " attempts of " << settings.powerTestTime << " s\n";
+        end = weigh(*workspace, unitLink, kWeighingTick / speedUp);
+        procedures::PowerTestProcedure test(*workspace, unitLink);
+        if (end == AttemptEnd::Done && !test.perform(now))
+            end = AttemptEnd::UnitFailed;
+        if (end != AttemptEnd::Done) {
+            if (end == AttemptEnd::UnitFailed)
+                std::cerr << procedures::kCommunicationError << '\n';
+            return 1;
+        }
+        RecordProgress progress(stderr, terminal, settings.powerTestTime * 1000);
+        end = recordAttempts(
+            test, options->attempts, true, workspace->record, progress, kTick / speedUp);
+    } else {
+        procedures::ForceTestProcedure test(*workspace, unitLink);
+        if (!test.perform(now)) {
+            std::cerr << procedures::kCommunicationError << '\n';
+            return 1;
+        }
+        std::cerr << "Force test on " << unitLink.port().name() << ": " << options->attempts
+                  << " attempts of " << calibration.testTime << " s, start force "
+                  << calibration.startForce << " N\n";
+        RecordProgress progress(stderr, terminal, calibration.testTime * 1000);
+        end = recordAttempts(
+            test, options->attempts, false, workspace->record, progress, kTick / speedUp);
+    }
 
     if (end == AttemptEnd::UnitFailed)
         std::cerr << procedures::kCommunicationError << '\n';

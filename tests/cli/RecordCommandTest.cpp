@@ -59,6 +59,26 @@ TEST(RecordCommand, SimulatedUnitRecordsAFileThatInfoReads)
         << info.out;
 }
 
+TEST(RecordCommand, PowerTestWeighsThenRecordsEveryAttemptFromItsStart)
+{
+    TempDir dir;
+    const auto out = dir / "power.cv2";
+    auto arguments = simulatorRecord(out, "1");
+    arguments.push_back("--power");
+    const CliResult r = runCli(dir, arguments);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Weighing: stand still on the plate\nBody weight: "), std::string::npos)
+        << r.err;
+
+    const auto workspace = readBack(out);
+    ASSERT_TRUE(workspace);
+    EXPECT_EQ(workspace->record.attemptCount.load(), 2);
+    EXPECT_EQ(workspace->record.sampleCount[0], 1000);
+    EXPECT_EQ(workspace->record.sampleCount[1], 1000);
+    // The simulated skater's strokes on top of nothing: a few kg on average.
+    EXPECT_GT(workspace->record.bodyWeight, 1.0f);
+}
+
 TEST(RecordCommand, AnExistingFileIsKeptUnlessForced)
 {
     TempDir dir;
