@@ -11,6 +11,8 @@ namespace {
 constexpr std::array kCommands {
     CommandInfo { cmd::Open, "&File", "&Open Force", "Ctrl+O", "Open an quorvalenta file",
         "Open quorvalenta" },
+    CommandInfo {
+        cmd::OpenPower, "&File", "Open Power", nullptr, "Open lumetra file", "Open Power" },
     CommandInfo { cmd::Save, "&File", "Save", nullptr, "File Save", " File Save" },
     CommandInfo {
         cmd::Print, "&File", "&Print...", "Ctrl+P", "Print the active document", "Print" },
@@ -23,6 +25,8 @@ constexpr std::array kCommands {
     CommandInfo {
         cmd::SubjectInfo, "Subject", "Subject Info", nullptr, "Subject Info", "Subject Info" },
     CommandInfo { cmd::Perform, "Exercise", "Perform", nullptr, "Force perform", "Force perform" },
+    CommandInfo { cmd::PowerPerform, "Exercise", "Power perform", nullptr, "Power perform",
+        "Power perform" },
     CommandInfo { cmd::Check, "Exercise", "Check", nullptr, "Check", "Check" },
     CommandInfo { cmd::Digital, "Report", "Digital", nullptr, "Digital report", "Digital report" },
     CommandInfo {
@@ -36,10 +40,6 @@ constexpr std::array kCommands {
     CommandInfo {
         cmd::About, "About", "&About", nullptr, "Program information and version", "About" },
     // issued by the program itself, by no menu item or button
-    CommandInfo {
-        cmd::PowerPerform, nullptr, "Power perform", nullptr, "Power perform", "Power perform" },
-    CommandInfo {
-        cmd::OpenPower, nullptr, "Open Power", nullptr, "Open lumetra file", "Open Power" },
     CommandInfo { cmd::BarGraph, nullptr, "Bar graph", nullptr, "Bar graph ", "Bar graph" },
     CommandInfo { cmd::HCalculReport, nullptr, "h-calcul report", nullptr, "h-calcul report",
         "h-calcul report" },
@@ -77,10 +77,12 @@ bool commandEnabled(int id, const core::MeasurementRecord& record)
     const bool ready = record.resultsReady != 0;
     switch (id) {
     case cmd::Open:
+    case cmd::OpenPower:
     case cmd::Save:
     case cmd::Print:
     case cmd::SubjectInfo:
     case cmd::Perform:
+    case cmd::PowerPerform:
     case cmd::Check:
     case cmd::Calibration:
     case cmd::GraphSetup:

@@ -147,8 +147,15 @@ QComboBox* DialogBar::dropDown(int id) const
 
 void DialogBar::showControl(int id, bool visible)
 {
-    if (QWidget* w = controls_.value(id))
-        w->setVisible(visible);
+    QWidget* w = controls_.value(id);
+    if (!w)
+        return;
+    // A hidden control keeps its place: the operator's hand knows where
+    // each button is, and the others must not slide under it.
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+    w->setVisible(visible);
 }
 
 int DialogBar::selectedIndex(int id) const

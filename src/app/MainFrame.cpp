@@ -1,15 +1,19 @@
 #include "MainFrame.h"
 
 #include "AboutDlg.h"
+#include "CalibDlg.h"
+#include "CheckDlg.h"
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "DialogBar.h"
-#include "ForceTestRunner.h"
 #include "QtOperatorPrompts.h"
+#include "SimulatorPanel.h"
+#include "TestRunner.h"
 #include "ThalvimorView.h"
 #include "ToolbarIcons.h"
 #include "YaxesDlg.h"
 
+#include "core/CalibrationFile.h"
 #include "core/Workspace.h"
 #include "link/UnitChoice.h"
 #include "link/UnitLink.h"
@@ -65,7 +69,10 @@ CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, 
     createMenus();
     createToolBar();
     createStatusBar();
-    forceTest_ = std::make_unique<ForceTestRunner>(ws_, unitLink, *this, *prompts_);
+    link_ = &unitLink;
+    testRunner_ = std::make_unique<TestRunner>(ws_, unitLink, *this, *prompts_);
+    if (context_.simulator)
+        addDockWidget(Qt::RightDockWidgetArea, new SimulatorPanel(*context_.simulator, this));
     connectCommands();
     updateCommandStates();
 
@@ -145,6 +152,38 @@ void CMainFrame::createStatusBar()
     }
 }
 
+void CMainFrame::showReady()
+{
+    statusBar()->clearMessage();
+}
+
+void CMainFrame::calibrate()
+{
+    // A prepared test holds the unit, and the steps record into slot 0 of
+    // the held measurement's count: offer to save it first.
+    testRunner_->endWithoutSaving();
+    askToSaveFirst();
+    bool accepted = false;
+    {
+        CCalibDlg dialog(ws_, *link_, *prompts_, this);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    // the held measurement counts no attempts now: nothing is left to save
+    ws_.record.dataSaved = 1;
+    view_->resetView();
+    if (accepted && !context_.calibrationPath.empty())
+        core::WriteCalibrationFile(context_.calibrationPath, ws_.settings);
+    updateCommandStates();
+}
+
+void CMainFrame::check()
+{
+    testRunner_->endWithoutSaving(); // a prepared test would keep the unit
+    CCheckDlg dialog(ws_, *link_, *prompts_, this);
+    dialog.exec();
+    updateCommandStates();
+}
+
 void CMainFrame::connectCommands()
 {
     auto on = [this](int id, auto handler) {
@@ -153,7 +192,10 @@ void CMainFrame::connectCommands()
     on(cmd::Open, [this] { openMeasurement(results::OpenCommand::Open); });
     on(cmd::OpenPower, [this] { openMeasurement(results::OpenCommand::OpenPower); });
     on(cmd::Save, [this] { saveMeasurement(); });
-    on(cmd::Perform, [this] { forceTest_->perform(); });
+    on(cmd::Perform, [this] { testRunner_->perform(); });
+    on(cmd::PowerPerform, [this] { testRunner_->powerPerform(); });
+    on(cmd::Calibration, [this] { calibrate(); });
+    on(cmd::Check, [this] { check(); });
     on(cmd::Print, [this] { print(); });
     on(cmd::PrintPreview, [this] { printPreview(); });
     on(cmd::PrintSetup, [this] { printSetup(); });
@@ -256,7 +298,7 @@ bool CMainFrame::saveMeasurement()
 
 void CMainFrame::openMeasurement(results::OpenCommand command)
 {
-    forceTest_->endWithoutSaving(); // a prepared test would record into what is read
+    testRunner_->endWithoutSaving(); // a prepared test would record into what is read
     askToSaveFirst();
     lastFilePath_.clear();
     const results::FileType& type = results::openFileType(command);
@@ -282,7 +324,7 @@ void CMainFrame::openMeasurement(results::OpenCommand command)
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     // the reader must not outlive the window's answer
-    forceTest_->endWithoutSaving();
+    testRunner_->endWithoutSaving();
     // Closing would lose a recording that was never saved: offer to save it
     // and stay open when the save does not happen.
     if (ws_.record.dataSaved == 0 && prompts_->askYesNo(kNotSaved) && !saveMeasurement()) {

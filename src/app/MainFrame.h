@@ -21,6 +21,7 @@ struct Workspace;
 }
 
 namespace qv::link {
+class SimulatedUnit;
 class UnitLink;
 }
 
@@ -28,7 +29,7 @@ namespace qv::app {
 
 class CThalvimorView;
 class DialogBar;
-class ForceTestRunner;
+class TestRunner;
 class OperatorPrompts;
 class QtOperatorPrompts;
 
@@ -42,6 +43,10 @@ struct FrameContext {
     link::UnitLink* unitLink = nullptr;
     // The unit is the simulator: the window says so.
     bool simulatedUnit = false;
+    // The simulated unit itself, for its control panel; null otherwise.
+    link::SimulatedUnit* simulator = nullptr;
+    // Where an accepted calibration is written.
+    std::filesystem::path calibrationPath;
 };
 
 // The program's main window: menu, toolbar, status bar, one dialog bar at
@@ -63,7 +68,9 @@ public:
     const QString& lastFilePath() const { return lastFilePath_; }
     // A new test starts without a file name.
     void forgetLastFilePath() { lastFilePath_.clear(); }
-    const ForceTestRunner& forceTest() const { return *forceTest_; }
+    const TestRunner& testRunner() const { return *testRunner_; }
+    // The status bar's idle text, once a test has ended.
+    void showReady();
 
     void showDialogBar(int templateId) override;
     void hideDialogBar() override;
@@ -91,6 +98,8 @@ private:
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    void calibrate();
+    void check();
     QAction* createAction(int id);
     void connectCommands();
     void printPage(QPrinter& printer);
@@ -114,8 +123,9 @@ private:
     results::MeasurementFileReader reader_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<link::UnitLink> ownLink_;
+    link::UnitLink* link_ = nullptr;
     // after the link: a running test ends before the link goes
-    std::unique_ptr<ForceTestRunner> forceTest_;
+    std::unique_ptr<TestRunner> testRunner_;
 };
 
 } // namespace qv::app

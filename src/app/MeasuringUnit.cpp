@@ -30,8 +30,8 @@ MeasuringUnit openMeasuringUnit(core::Workspace& workspace, std::string_view opt
 
 void playDefaultScenario(link::SimulatedUnit& unit)
 {
-    unit.setSpeed(18.0);
-    unit.setStrokes(60.0, 80.0);
+    unit.setSpeed(kSkaterBeltKmh);
+    unit.setStrokes(kSkaterStrokeKg, kSkaterStrokesPerMinute);
 }
 
 } // namespace qv::app

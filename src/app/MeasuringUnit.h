@@ -30,6 +30,9 @@ MeasuringUnit openMeasuringUnit(core::Workspace& workspace, std::string_view opt
 
 // A skater on a running belt, so that a test on the simulated unit shows
 // curves: belt at 18 km/h, strokes of about 60 kg, 80 a minute.
+inline constexpr double kSkaterBeltKmh = 18.0;
+inline constexpr double kSkaterStrokeKg = 60.0;
+inline constexpr double kSkaterStrokesPerMinute = 80.0;
 void playDefaultScenario(link::SimulatedUnit& unit);
 
 } // namespace qv::app

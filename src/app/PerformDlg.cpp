@@ -1,5 +1,6 @@
 #include "PerformDlg.h"
 
+#include "FieldValidation.h"
 #include "OperatorPrompts.h"
 
 #include "core/CalibrationSet.h"
@@ -9,19 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <optional>
 
 namespace qv::app {
 
 namespace {
 
-struct Range {
-    int32_t min;
-    int32_t max;
-};
-
-constexpr Range kTimeRange { 1, 60 };
-constexpr Range kStartForceRange { 0, 6000 };
+constexpr IntegerRange kTimeRange { 1, 60 };
+constexpr IntegerRange kStartForceRange { 0, 6000 };
 
 QLineEdit* addRow(QGridLayout* grid, int row, const QString& caption, const QString& unit,
     int32_t value, int id, QWidget* parent)
@@ -33,23 +28,6 @@ QLineEdit* addRow(QGridLayout* grid, int row, const QString& caption, const QStr
     grid->addWidget(edit, row, 1);
     grid->addWidget(new QLabel(unit, parent), row, 2);
     return edit;
-}
-
-// The value of `edit` when it is a whole number within `range`; otherwise
-// the operator is told what to enter and the field is selected.
-std::optional<int32_t> validated(QLineEdit* edit, Range range, OperatorPrompts& prompts)
-{
-    bool ok = false;
-    const int value = edit->text().trimmed().toInt(&ok, 10);
-    if (!ok || value < range.min || value > range.max) {
-        prompts.message(QStringLiteral("Please enter an integer between %1 and %2.")
-                            .arg(range.min)
-                            .arg(range.max));
-        edit->setFocus();
-        edit->selectAll();
-        return std::nullopt;
-    }
-    return value;
 }
 
 } // namespace
@@ -83,10 +61,10 @@ QLineEdit* CPerformDlg::field(int id) const
 
 void CPerformDlg::accept()
 {
-    const auto time = validated(time_, kTimeRange, prompts_);
+    const auto time = validatedInteger(time_, kTimeRange, prompts_);
     if (!time)
         return;
-    const auto startForce = validated(startForce_, kStartForceRange, prompts_);
+    const auto startForce = validatedInteger(startForce_, kStartForceRange, prompts_);
     if (!startForce)
         return;
     calibration_.testTime = *time;

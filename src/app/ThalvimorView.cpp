@@ -49,7 +49,9 @@ render::CurveGraphInput CThalvimorView::graphInput() const
     in.windowStart = windowStart_;
     in.windowEnd = windowEnd_;
     in.lastIndex = windowEnd_;
-    if (displayMode_ == DisplayMode::LiveForceTest && selectedAttempt_ >= 0
+    const bool live
+        = displayMode_ == DisplayMode::LiveForceTest || displayMode_ == DisplayMode::LivePowerTest;
+    if (live && selectedAttempt_ >= 0
         && selectedAttempt_ < core::kMaxAttempts)
         in.lastIndex
             = ws_.record.sampleCount[std::size_t(selectedAttempt_)] - (liveRecording_ ? 1 : 0);

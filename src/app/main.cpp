@@ -57,6 +57,8 @@ int main(int argc, char* argv[])
         context.initialFileName = startup.commandLine.initialFileName;
         context.unitLink = unit.link.get();
         context.simulatedUnit = unit.simulator != nullptr;
+        context.simulator = unit.simulator;
+        context.calibrationPath = startup.paths.calibrationPath;
         qv::app::CMainFrame frame(*workspace, context);
         frame.show();
         code = QApplication::exec();

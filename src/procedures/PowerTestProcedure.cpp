@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace qv::procedures {
 
 PowerTestProcedure::PowerTestProcedure(core::Workspace& workspace, link::UnitLink& link)
     : AttemptProcedure(workspace, link)
 {
+}
+
+int32_t PowerTestProcedure::attemptLength(int32_t powerTestTime)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(
+        int64_t { powerTestTime } * 1000, 0, std::numeric_limits<int32_t>::max()));
 }
 
 bool PowerTestProcedure::perform(int32_t now)
@@ -24,9 +31,7 @@ bool PowerTestProcedure::perform(int32_t now)
     core::AcquisitionControl& block = workspace_.testControl;
     block.mode = core::RecordMode;
     block.triggerRequest = 0;
-    // the time is typed without a range: keep the product inside int32
-    block.budget = static_cast<int32_t>(
-        std::clamp<int64_t>(int64_t { settings.powerTestTime } * 1000, -1, INT32_MAX));
+    block.budget = attemptLength(settings.powerTestTime);
     block.store = &record.samples;
     block.offset = core::truncatedForceOffset(settings.currentCalibration.forceOffset);
     block.startForce = settings.currentCalibration.startForce;

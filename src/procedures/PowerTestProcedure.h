@@ -16,6 +16,10 @@ public:
     // Opens the unit and starts the first attempt. False when the unit
     // cannot be opened (the caller shows "Error in communication").
     bool perform(int32_t now);
+
+    // Samples of one attempt of `powerTestTime` seconds, which the operator
+    // types without a range: kept inside int32.
+    static int32_t attemptLength(int32_t powerTestTime);
 };
 
 } // namespace qv::procedures

@@ -1,0 +1,182 @@
+#include "CalibDlg.h"
+
+#include "FieldValidation.h"
+#include "OperatorPrompts.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv::app {
+
+namespace {
+
+using procedures::CalibrationStep;
+
+constexpr IntegerRange kWeightRange { 5, 260 };
+constexpr IntegerRange kSpeedRange { 5, 30 };
+
+constexpr int goId(CalibrationStep step)
+{
+    return CCalibDlg::kOffsetGoId + static_cast<int>(step);
+}
+
+constexpr int statusId(CalibrationStep step)
+{
+    return CCalibDlg::kOffsetStatusId + static_cast<int>(step);
+}
+
+constexpr CalibrationStep kSteps[] { CalibrationStep::Offset, CalibrationStep::Force,
+    CalibrationStep::Speed };
+
+template <typename W> W* named(W* widget, int id)
+{
+    widget->setObjectName(QString::number(id));
+    return widget;
+}
+
+} // namespace
+
+CCalibDlg::CCalibDlg(
+    core::Workspace& workspace, link::UnitLink& link, OperatorPrompts& prompts, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , prompts_(prompts)
+    , procedure_(workspace, link)
+{
+    setWindowTitle(QStringLiteral("Calibration"));
+    auto* column = new QVBoxLayout(this);
+
+    // A step's row: its instruction, Go and the status.
+    auto stepRow = [this](QGroupBox* group, const QString& instruction, CalibrationStep step) {
+        auto* row = new QGridLayout(group);
+        row->addWidget(new QLabel(instruction, group), 0, 0, 1, 2);
+        auto* go = named(new QPushButton(QStringLiteral("Go"), group), goId(step));
+        go->setAutoDefault(false);
+        connect(go, &QPushButton::clicked, this, [this, step] { this->go(step); });
+        auto* status = named(new QLineEdit(group), statusId(step));
+        status->setReadOnly(true);
+        row->addWidget(go, 1, 0);
+        row->addWidget(status, 1, 1);
+        return row;
+    };
+
+    auto* offset = new QGroupBox(QStringLiteral("Force Offset calibration"), this);
+    QGridLayout* offsetRow = stepRow(offset,
+        QStringLiteral("Remove weight (if any)  from \n the sensor and click Go button"),
+        CalibrationStep::Offset);
+    progress_ = named(new QProgressBar(offset), kProgressId);
+    progress_->setRange(0, procedures::CalibrationProcedure::kSamples);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    offsetRow->addWidget(progress_, 2, 0, 1, 2);
+    column->addWidget(offset);
+
+    auto* calibration = new QGroupBox(QStringLiteral("Calibration"), this);
+    auto* inner = new QGridLayout(calibration);
+    weight_ = named(new QLineEdit(QString::number(weightKg_), calibration), kWeightId);
+    speed_ = named(new QLineEdit(QString::number(speedKmh_), calibration), kSpeedId);
+    inner->addWidget(new QLabel(QStringLiteral("Weight (kg):"), calibration), 0, 0);
+    inner->addWidget(weight_, 0, 1);
+    inner->addWidget(new QLabel(QStringLiteral("Speed (km/h)"), calibration), 0, 2);
+    inner->addWidget(speed_, 0, 3);
+    auto* force = new QGroupBox(QStringLiteral("Force"), calibration);
+    stepRow(force,
+        QStringLiteral("Set weight, put above weight onto \n the plate and click Go button."),
+        CalibrationStep::Force);
+    auto* speed = new QGroupBox(QStringLiteral("Speed"), calibration);
+    stepRow(speed, QStringLiteral("Set speed, start skatemill \n and click Go button."),
+        CalibrationStep::Speed);
+    inner->addWidget(force, 1, 0, 1, 2);
+    inner->addWidget(speed, 1, 2, 1, 2);
+    column->addWidget(calibration);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CCalibDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CCalibDlg::reject);
+    column->addWidget(buttons);
+
+    timer_.setInterval(procedures::CalibrationProcedure::kTickMs);
+    connect(&timer_, &QTimer::timeout, this, &CCalibDlg::tick);
+    refresh();
+}
+
+QWidget* CCalibDlg::control(int id) const
+{
+    return findChild<QWidget*>(QString::number(id));
+}
+
+bool CCalibDlg::takeOverFields()
+{
+    const auto weight = validatedInteger(weight_, kWeightRange, prompts_);
+    if (!weight)
+        return false;
+    const auto speed = validatedInteger(speed_, kSpeedRange, prompts_);
+    if (!speed)
+        return false;
+    weightKg_ = *weight;
+    speedKmh_ = *speed;
+    return true;
+}
+
+void CCalibDlg::go(CalibrationStep step)
+{
+    if (step != CalibrationStep::Offset && !takeOverFields())
+        return;
+    if (!procedure_.go(step, weightKg_, speedKmh_)) {
+        prompts_.message(QString::fromLatin1(procedures::kCommunicationError));
+        return;
+    }
+    // the fields show the values last taken over
+    weight_->setText(QString::number(weightKg_));
+    speed_->setText(QString::number(speedKmh_));
+    timer_.start();
+    refresh();
+}
+
+void CCalibDlg::tick()
+{
+    const procedures::StepTick result = procedure_.tick();
+    progress_->setValue(procedure_.progress());
+    if (result == procedures::StepTick::Waiting)
+        return;
+    timer_.stop();
+    refresh();
+    if (procedure_.unitFailed())
+        prompts_.message(QString::fromLatin1(procedures::kCommunicationError));
+}
+
+void CCalibDlg::refresh()
+{
+    for (CalibrationStep step : kSteps) {
+        control(goId(step))->setEnabled(procedure_.goEnabled(step));
+        static_cast<QLineEdit*>(control(statusId(step)))
+            ->setText(QString::fromLatin1(procedures::stepStatusText(procedure_.status(step))));
+    }
+    progress_->setValue(procedure_.progress());
+    ok_->setEnabled(procedure_.okEnabled());
+}
+
+void CCalibDlg::accept()
+{
+    timer_.stop();
+    procedure_.finish();
+    refresh();
+    if (!takeOverFields())
+        return;
+    QDialog::accept();
+}
+
+void CCalibDlg::reject()
+{
+    timer_.stop();
+    procedure_.finish();
+    QDialog::reject();
+}
+
+} // namespace qv::app

@@ -1,0 +1,72 @@
+#include "SimulatorPanel.h"
+
+#include "MeasuringUnit.h"
+
+#include "link/SimulatedUnit.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QPushButton>
+
+namespace qv::app {
+
+namespace {
+
+QDoubleSpinBox* spinBox(double maximum, double value, const QString& suffix, QWidget* parent)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setRange(0.0, maximum);
+    box->setDecimals(1);
+    box->setValue(value);
+    box->setSuffix(suffix);
+    return box;
+}
+
+} // namespace
+
+// Starts from the default scenario, which the program plays on the simulator.
+SimulatorPanel::SimulatorPanel(link::SimulatedUnit& unit, QWidget* parent)
+    : QDockWidget(QStringLiteral("Simulated unit"), parent)
+    , unit_(unit)
+{
+    setObjectName(QStringLiteral("simulatedUnitPanel"));
+    setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    auto* body = new QWidget(this);
+    auto* form = new QFormLayout(body);
+
+    auto* load = spinBox(300.0, 0.0, QStringLiteral(" kg"), body);
+    load->setObjectName(QStringLiteral("load"));
+    connect(load, &QDoubleSpinBox::valueChanged, this, [this](double kg) { unit_.setWeight(kg); });
+    form->addRow(QStringLiteral("Load on the plate"), load);
+
+    auto* belt = spinBox(40.0, kSkaterBeltKmh, QStringLiteral(" km/h"), body);
+    belt->setObjectName(QStringLiteral("beltSpeed"));
+    connect(belt, &QDoubleSpinBox::valueChanged, this, [this](double kmh) { unit_.setSpeed(kmh); });
+    form->addRow(QStringLiteral("Belt speed"), belt);
+
+    auto* pushing = new QCheckBox(QStringLiteral("Skater pushing"), body);
+    pushing->setObjectName(QStringLiteral("pushing"));
+    pushing->setChecked(true);
+    connect(pushing, &QCheckBox::toggled, this, [this](bool on) {
+        unit_.setStrokes(on ? kSkaterStrokeKg : 0.0, on ? kSkaterStrokesPerMinute : 0.0);
+    });
+    form->addRow(pushing);
+
+    auto fault = [this, body, form](const QString& text, const QString& name, bool checkable) {
+        auto* button = new QPushButton(text, body);
+        button->setObjectName(name);
+        button->setCheckable(checkable);
+        form->addRow(button);
+        return button;
+    };
+    connect(fault(QStringLiteral("Silence"), QStringLiteral("silence"), true),
+        &QPushButton::toggled, this, [this](bool on) { unit_.setSilent(on); });
+    connect(fault(QStringLiteral("Unplug"), QStringLiteral("unplug"), true), &QPushButton::toggled,
+        this, [this](bool on) { unit_.setPlugged(!on); });
+    connect(fault(QStringLiteral("Garbage bytes"), QStringLiteral("garbage"), false),
+        &QPushButton::clicked, this, [this] { unit_.insertGarbage(kGarbageBytes); });
+    setWidget(body);
+}
+
+} // namespace qv::app

@@ -1,0 +1,319 @@
+#include "SimulatedFrame.h"
+
+#include "app/CalibDlg.h"
+#include "app/CheckDlg.h"
+#include "app/WeightDlg.h"
+
+#include "core/CalibrationFile.h"
+#include "results/MeasurementFile.h"
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include <cmath>
+#include <functional>
+
+using namespace qv::app;
+
+namespace {
+
+template <typename Dialog> Dialog* activeDialog()
+{
+    return qobject_cast<Dialog*>(QApplication::activeModalWidget());
+}
+
+QString text(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->text();
+    return {};
+}
+
+void click(QWidget* control)
+{
+    auto* button = qobject_cast<QPushButton*>(control);
+    QVERIFY(button && button->isEnabled());
+    button->click();
+}
+
+void setText(QWidget* control, const QString& value)
+{
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    QVERIFY(edit);
+    edit->setText(value);
+}
+
+// Runs `command`; `drive` plays the operator in the modal dialog it opens.
+bool runWithDialog(CMainFrame& frame, int command, const std::function<void()>& drive)
+{
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        drive();
+        driven = true;
+    });
+    return frame.runCommand(command) && driven;
+}
+
+bool near(double value, double expected, double relative)
+{
+    return std::fabs(value - expected) <= std::fabs(expected) * relative;
+}
+
+} // namespace
+
+class CalibrationAndPowerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void calibrationFindsTheSimulatorsConstants()
+    {
+        SimulatedFrame f;
+        f.unit->setStrokes(0.0, 0.0);
+        f.unit->setSpeed(0.0);
+        const QString offsetStatus = QString::number(CCalibDlg::kOffsetStatusId);
+        QVERIFY(runWithDialog(*f.frame, cmd::Calibration, [&] {
+            auto* d = activeDialog<CCalibDlg>();
+            QVERIFY(d);
+            QCOMPARE(d->windowTitle(), QStringLiteral("Calibration"));
+            QVERIFY(!d->okButton()->isEnabled());
+            QCOMPARE(text(d->control(CCalibDlg::kOffsetStatusId)), QStringLiteral("Not done"));
+            QCOMPARE(text(d->control(CCalibDlg::kWeightId)), QStringLiteral("5"));
+            QCOMPARE(text(d->control(CCalibDlg::kSpeedId)), QStringLiteral("20"));
+
+            click(d->control(CCalibDlg::kOffsetGoId));
+            QTRY_COMPARE(text(d->control(CCalibDlg::kOffsetStatusId)), QStringLiteral("Done"));
+            QVERIFY(d->okButton()->isEnabled());
+            QVERIFY(!d->control(CCalibDlg::kOffsetGoId)->isEnabled());
+
+            f.unit->setWeight(50.0);
+            setText(d->control(CCalibDlg::kWeightId), QStringLiteral("50"));
+            click(d->control(CCalibDlg::kForceGoId));
+            QTRY_COMPARE(text(d->control(CCalibDlg::kForceStatusId)), QStringLiteral("Done"));
+
+            f.unit->setWeight(0.0);
+            f.unit->setSpeed(20.0);
+            click(d->control(CCalibDlg::kSpeedGoId));
+            QTRY_COMPARE(text(d->control(CCalibDlg::kSpeedStatusId)), QStringLiteral("Done"));
+            QCOMPARE(qobject_cast<QProgressBar*>(d->control(CCalibDlg::kProgressId))->value(), 0);
+            d->okButton()->click();
+        }));
+        const qv::core::CalibrationSet& found = f.ws->settings.currentCalibration;
+        const qv::link::TrueCalibration& truth = f.unit->trueCalibration();
+        QVERIFY2(near(found.forceOffset, truth.forceOffset, 0.005),
+            qPrintable(QString::number(found.forceOffset)));
+        QVERIFY2(near(found.forceFactor, truth.newtonsPerUnit, 0.005),
+            qPrintable(QString::number(found.forceFactor)));
+        QVERIFY2(near(found.speedFactor, truth.speedFactor, 0.005),
+            qPrintable(QString::number(found.speedFactor)));
+        QCOMPARE(f.prompts.messages, QStringList {});
+
+        // accepted: written at once
+        qv::core::Settings stored;
+        ScriptedPrompts quiet;
+        QVERIFY(qv::core::ReadCalibrationFile(
+            f.dir.filePath(QStringLiteral("quorvalenta.cfg")).toStdString(), stored, quiet));
+        QCOMPARE(stored.currentCalibration, found);
+    }
+
+    void calibrationDialogRejectsOutOfRangeFieldsAndKeepsStepsOnCancel()
+    {
+        SimulatedFrame f;
+        f.unit->setStrokes(0.0, 0.0);
+        f.unit->setWeight(50.0);
+        QVERIFY(runWithDialog(*f.frame, cmd::Calibration, [&] {
+            auto* d = activeDialog<CCalibDlg>();
+            QVERIFY(d);
+            setText(d->control(CCalibDlg::kWeightId), QStringLiteral("261"));
+            click(d->control(CCalibDlg::kForceGoId));
+            QCOMPARE(f.prompts.messages.value(0),
+                QStringLiteral("Please enter an integer between 5 and 260."));
+            QCOMPARE(text(d->control(CCalibDlg::kForceStatusId)), QStringLiteral("Not done"));
+            setText(d->control(CCalibDlg::kWeightId), QStringLiteral("50"));
+            setText(d->control(CCalibDlg::kSpeedId), QStringLiteral("4"));
+            click(d->control(CCalibDlg::kForceGoId));
+            QCOMPARE(f.prompts.messages.value(1),
+                QStringLiteral("Please enter an integer between 5 and 30."));
+            setText(d->control(CCalibDlg::kSpeedId), QStringLiteral("20"));
+            click(d->control(CCalibDlg::kForceGoId));
+            QTRY_COMPARE(text(d->control(CCalibDlg::kForceStatusId)), QStringLiteral("Done"));
+            d->reject();
+        }));
+        // the factor stays in use, unwritten until the program ends
+        QVERIFY(near(f.ws->settings.currentCalibration.forceFactor, 0.981, 0.01));
+        QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("quorvalenta.cfg"))));
+    }
+
+    void calibrationAsksAboutUnsavedAttemptsFirst()
+    {
+        SimulatedFrame f;
+        f.perform(QStringLiteral("1"), QStringLiteral("0"));
+        f.recordFullAttempt();
+        f.click(cmd::ExitTest); // the save dialog is cancelled
+        QCOMPARE(f.ws->record.dataSaved, 0);
+        f.prompts.answers.push_back(false);
+        QVERIFY(runWithDialog(
+            *f.frame, cmd::Calibration, [&] { activeDialog<CCalibDlg>()->reject(); }));
+        QCOMPARE(f.prompts.questions, QStringList { "Data not saved. Save?" });
+        QCOMPARE(f.ws->record.attemptCount.load(), 0);
+        QCOMPARE(f.view().displayMode(), DisplayMode::None);
+        QVERIFY(f.frame->close()); // nothing left to ask about
+        QCOMPARE(f.prompts.questions.size(), 1);
+    }
+
+    void liveCheckShowsForceAndSpeedAndTellsWhenTheUnitGoes()
+    {
+        SimulatedFrame f;
+        const qv::link::TrueCalibration& truth = f.unit->trueCalibration();
+        f.ws->settings.currentCalibration = { float(truth.forceOffset), float(truth.newtonsPerUnit),
+            10, 50, float(truth.speedFactor) };
+        f.unit->setStrokes(0.0, 0.0);
+        f.unit->setWeight(50.0);
+        f.unit->setSpeed(20.0);
+        QVERIFY(runWithDialog(*f.frame, cmd::Check, [&] {
+            auto* d = activeDialog<CCheckDlg>();
+            QVERIFY(d);
+            QCOMPARE(d->windowTitle(), QStringLiteral("Check dialog"));
+            QTRY_COMPARE(d->field(CCheckDlg::kSpeedId)->text(), QStringLiteral("    20"));
+            const QString force = d->field(CCheckDlg::kForceId)->text();
+            QCOMPARE(force.size(), 6);
+            QVERIFY2(
+                std::fabs(QLocale::c().toDouble(force.trimmed().replace(',', '.')) - 50.0) <= 0.2,
+                qPrintable(force));
+            f.unit->setPlugged(false);
+            QTRY_COMPARE(f.prompts.messages, QStringList { "Error in communication" });
+            QTest::qWait(300);
+            QCOMPARE(f.prompts.messages.size(), 1);
+            d->accept();
+        }));
+        QVERIFY(!f.link->acquisitionActive());
+    }
+
+    void powerTestWithItsWeighingIsSavedAsCv2AndReopened()
+    {
+        SimulatedFrame f;
+        f.unit->setStrokes(0.0, 0.0);
+        f.unit->setWeight(70.0);
+        const qv::link::TrueCalibration& truth = f.unit->trueCalibration();
+        f.ws->settings.currentCalibration = { float(truth.forceOffset), float(truth.newtonsPerUnit),
+            10, 50, float(truth.speedFactor) };
+        QVERIFY(f.frame->commandAction(cmd::PowerPerform)->isEnabled());
+        QVERIFY(runWithDialog(*f.frame, cmd::PowerPerform, [&] {
+            auto* d = activeDialog<CWeightDlg>();
+            QVERIFY(d);
+            QCOMPARE(d->windowTitle(), QStringLiteral("Power dialog"));
+            QCOMPARE(text(d->control(CWeightDlg::kTimeId)), QStringLiteral("5"));
+            QVERIFY(!d->okButton()->isEnabled());
+            setText(d->control(CWeightDlg::kTimeId), QStringLiteral("2"));
+            click(d->control(CWeightDlg::kGoId));
+            QCOMPARE(text(d->control(CWeightDlg::kStatusId)), QStringLiteral("In progress"));
+            QVERIFY(!d->control(CWeightDlg::kGoId)->isEnabled());
+            QTRY_COMPARE(text(d->control(CWeightDlg::kStatusId)), QStringLiteral("Done"));
+            QCOMPARE(text(d->control(CWeightDlg::kInstructionId)),
+                QStringLiteral("Press OK to start test"));
+            d->okButton()->click();
+        }));
+        QCOMPARE(f.ws->settings.powerTestTime, 2);
+        QVERIFY(near(f.ws->record.bodyWeight, 70.0, 0.005));
+        QCOMPARE(f.ws->record.powerTest, 1);
+        QCOMPARE(f.view().displayMode(), DisplayMode::LivePowerTest);
+        QCOMPARE(f.view().y1Quantity(), 0);
+        QCOMPARE(f.view().y2Quantity(), 0);
+        QCOMPARE(f.view().windowEnd(), 2000);
+        // the first attempt records at once, with START and EXIT offered
+        QCOMPARE(f.shownButtons(), (QList<int> { cmd::Start, cmd::ExitTest }));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            f.shownButtons(), (QList<int> { cmd::Start, cmd::ExitTest, cmd::Ignore }), 10000);
+        QCOMPARE(f.ws->record.sampleCount[0], 2000);
+
+        f.ws->settings.graphSettings.y2Quantity = qv::core::Power;
+        f.frame->statusBar()->showMessage(QStringLiteral("Power perform"));
+        const QString path = f.dir.filePath(QStringLiteral("power.cv2"));
+        f.prompts.fileNames.push_back(path);
+        f.click(cmd::ExitTest);
+        QCOMPARE(f.prompts.fileFilters.last(), QStringLiteral("Corvane Files (*.cv2)"));
+        QCOMPARE(f.frame->statusBar()->currentMessage(), QString());
+        QCOMPARE(f.ws->record.dataSaved, 1);
+        QCOMPARE(f.view().displayMode(), DisplayMode::CurveGraph);
+        QCOMPARE(f.view().y1Quantity(), qv::core::Force);
+        QCOMPARE(f.view().y2Quantity(), qv::core::Power); // power data keep the settings'
+
+        f.prompts.fileNames.push_back(path);
+        QVERIFY(f.frame->runCommand(cmd::OpenPower));
+        QCOMPARE(f.prompts.fileFilters.last(), QStringLiteral("Corvane Files (*.cv2)"));
+        QCOMPARE(f.ws->record.powerTest, 1);
+        QCOMPARE(f.ws->record.attemptCount.load(), 1);
+        QCOMPARE(f.ws->record.sampleCount[0], 2000);
+        QVERIFY(near(f.ws->record.bodyWeight, 70.0, 0.005));
+
+        f.prompts.fileNames.push_back(path);
+        QVERIFY(f.frame->runCommand(cmd::Open));
+        QCOMPARE(f.ws->record.powerTest, 0);
+        QCOMPARE(f.ws->record.sampleCount[0], 2000);
+        QCOMPARE(f.prompts.messages, QStringList {});
+    }
+
+    void unitUnpluggedMidAttemptKeepsWhatWasRecorded()
+    {
+        SimulatedFrame f;
+        f.perform(QStringLiteral("60"), QStringLiteral("0"));
+        QWidget* exitButton = f.frame->dialogBar()->control(cmd::ExitTest);
+        QTRY_VERIFY(exitButton->x() > 0); // laid out
+        const int exitPlace = exitButton->x();
+        f.click(cmd::Start);
+        QTRY_VERIFY_WITH_TIMEOUT(f.ws->record.sampleCount[0] > 500, 10000);
+        f.unit->setPlugged(false);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            f.prompts.messages, QStringList { "Error in communication" }, 5000);
+        // no START on a lost unit; EXIT stays where it was
+        QCOMPARE(f.shownButtons(), (QList<int> { cmd::ExitTest, cmd::Ignore }));
+        QCOMPARE(exitButton->x(), exitPlace);
+        const int32_t kept = f.ws->record.sampleCount[0];
+        QVERIFY(kept > 500);
+
+        const QString path = f.dir.filePath(QStringLiteral("kept.qvd"));
+        f.prompts.fileNames.push_back(path);
+        f.click(cmd::ExitTest);
+        QCOMPARE(f.prompts.fileFilters.last(), QStringLiteral("Quorvalenta Files (*.qvd)"));
+        qv::core::Workspace read;
+        QVERIFY(qv::results::MeasurementFileReader().read(path.toStdString(), read, f.prompts));
+        QCOMPARE(read.record.attemptCount.load(), 1);
+        QCOMPARE(read.record.sampleCount[0], kept);
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QVERIFY(f.frame->commandAction(cmd::Save)->isEnabled());
+    }
+
+    void anEmptyTestLeavesNothingToAskAbout()
+    {
+        SimulatedFrame f;
+        f.perform(QStringLiteral("5"), QStringLiteral("50"));
+        f.perform(QStringLiteral("5"), QStringLiteral("50"));
+        f.prompts.fileNames.push_back(f.dir.filePath(QStringLiteral("none.qvd")));
+        QVERIFY(f.frame->runCommand(cmd::Open));
+        QVERIFY(f.frame->close());
+        QCOMPARE(f.prompts.questions, QStringList {});
+    }
+
+    void simulatorPanelDrivesTheUnit()
+    {
+        SimulatedFrame f;
+        auto* panel = f.frame->findChild<QDockWidget*>(QStringLiteral("simulatedUnitPanel"));
+        QVERIFY(panel);
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Simulated unit"));
+        QVERIFY(f.frame->findChild<QLabel*>(QStringLiteral("simulatedUnit")));
+        auto* unplug = panel->findChild<QPushButton*>(QStringLiteral("unplug"));
+        unplug->click();
+        f.perform(QStringLiteral("5"), QStringLiteral("50"));
+        QCOMPARE(f.prompts.messages, QStringList { "Error in communication" });
+        unplug->click();
+        f.perform(QStringLiteral("5"), QStringLiteral("50"));
+        QCOMPARE(f.barTemplate(), bar::Test);
+        QCOMPARE(f.prompts.messages.size(), 1);
+    }
+};
+
+QTEST_MAIN(CalibrationAndPowerTest)
+#include "CalibrationAndPowerTest.moc"
