@@ -33,10 +33,10 @@ KadrixDlg::KadrixDlg(reg::Register& reg, reg::Messages& messages, QWidget* paren
     for (const std::u16string& club : reg_.clubNames)
         clubs << qText(club);
     fillSorted(clubList_, clubs);
-    QStringList subjects;
+    std::vector<std::u16string> subjects;
     for (const std::u16string& name : reg_.subjectNames)
-        subjects << qText(reg::displayTextFor(name));
-    fillSorted(searchList_, subjects);
+        subjects.push_back(reg::displayTextFor(name));
+    fillSortedSubjects(searchList_, subjects);
 
     const reg::SubjectInfo& s = reg_.currentSubject;
     if (reg_.fromMeasurement) {
@@ -275,7 +275,7 @@ void KadrixDlg::pickUpSelected()
         messages_.show(u"Subject is not selected");
         return;
     }
-    reg_.loadSubject(reg::directoryNameFor(registerText(searchList_->currentText())));
+    reg_.loadSubject(reg::directoryNameFor(selectedSubject(searchList_)));
     selectClub(qText(reg_.currentSubject.Klub));
     takeValuesFromCurrentSubject();
     newClubName = newClubEdit_->text(); // a club name being typed stays

@@ -1,11 +1,12 @@
 // The fifteen exported functions of libkadrix.so. Each works on the one
 // register of the process and lets no exception escape to the caller.
+// Paths cross as the file system's bytes, whatever their encoding.
 #include "kadrix/Kadrix.h"
 
 #include "dialogs/QtRegisterUi.h"
+#include "register/FileSystemNames.h"
 #include "register/Register.h"
 #include "register/RegisterCalls.h"
-#include "register/TextConvert.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void KadrixDataNameA(int32_t timeStamp, std::string& folder)
     guarded([&] {
         std::u16string wide;
         KadrixDataNameW(timeStamp, wide);
-        folder = reg::toNarrow(wide);
+        folder = reg::fileSystemBytes(wide);
     });
 }
 
@@ -80,7 +81,7 @@ void KadrixDirA(std::string& folder)
     guarded([&] {
         std::u16string wide;
         KadrixDirW(wide);
-        folder = reg::toNarrow(wide);
+        folder = reg::fileSystemBytes(wide);
     });
 }
 
@@ -94,7 +95,9 @@ void KadrixInicW(std::u16string dataDirectory, std::u16string applicationFolder)
 
 void KadrixInicA(std::string dataDirectory, std::string applicationFolder)
 {
-    guarded([&] { KadrixInicW(reg::toWide(dataDirectory), reg::toWide(applicationFolder)); });
+    guarded([&] {
+        KadrixInicW(reg::fileSystemName(dataDirectory), reg::fileSystemName(applicationFolder));
+    });
 }
 
 void KadrixKonvertSDW(const SubjectDetailsW* record)
@@ -140,7 +143,7 @@ void KadrixPodlaDatW(std::u16string path)
 
 void KadrixPodlaDatA(std::string path)
 {
-    guarded([&] { KadrixPodlaDatW(reg::toWide(path)); });
+    guarded([&] { KadrixPodlaDatW(reg::fileSystemName(path)); });
 }
 
 } // extern "C"

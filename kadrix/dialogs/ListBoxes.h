@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 namespace kadrix::dialogs {
 
 // Drop-down lists that sort their entries, like the register's club and
@@ -12,13 +15,21 @@ namespace kadrix::dialogs {
 // Replaces the entries by `texts` in sorted order, none selected.
 void fillSorted(QComboBox* list, QStringList texts);
 
+// Replaces the entries by the display texts of subject folders in sorted
+// order, none selected. An entry shows the text as the operator reads it
+// and keeps the folder's own bytes for `selectedSubject`.
+void fillSortedSubjects(QComboBox* list, const std::vector<std::u16string>& displayTexts);
+// The display text, with the folder's own bytes, of the selected entry.
+std::u16string selectedSubject(const QComboBox* list);
+
 // Inserts `text` at its sorted place without changing which entry (if any)
 // is selected.
 void insertSorted(QComboBox* list, const QString& text);
 
-// Selects the first entry that begins with `text` (case ignored), searching
-// from the second entry to the end and then the first; leaves the selection
-// as it is when none does. An empty text selects the second entry.
+// Selects the entry equal to `text` (case ignored), else the first entry
+// that begins with it, searching from the second entry to the end and then
+// the first; leaves the selection as it is when none does. An empty text
+// selects the second entry.
 void selectMatchingEntry(QComboBox* list, const QString& text);
 
 } // namespace kadrix::dialogs

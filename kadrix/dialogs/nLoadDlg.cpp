@@ -40,12 +40,12 @@ nLoadDlg::nLoadDlg(reg::Register& reg, reg::Messages& messages, QWidget* parent)
     connect(cancelButton_, &QPushButton::clicked, this, &nLoadDlg::reject);
 
     // Only subjects with data of this application are offered.
-    QStringList subjects;
+    std::vector<std::u16string> subjects;
     for (size_t i = 0; i < reg_.subjectNames.size(); ++i) {
         if (reg_.applicationDataFlags[i] != 0)
-            subjects << qText(reg::displayTextFor(reg_.subjectNames[i]));
+            subjects.push_back(reg::displayTextFor(reg_.subjectNames[i]));
     }
-    fillSorted(subjectList_, subjects);
+    fillSortedSubjects(subjectList_, subjects);
     if (reg_.subjectValid) {
         const reg::SubjectInfo& s = reg_.currentSubject;
         selectMatchingEntry(
@@ -60,7 +60,7 @@ void nLoadDlg::loadSubjectData()
         messages_.show(u"Subject is not selected");
         return;
     }
-    reg_.loadSubject(reg::directoryNameFor(registerText(subjectList_->currentText())));
+    reg_.loadSubject(reg::directoryNameFor(selectedSubject(subjectList_)));
     done(loadSubjectDataCode);
 }
 

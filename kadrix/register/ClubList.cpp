@@ -21,18 +21,32 @@ bool Register::readClubs()
     return true;
 }
 
-void Register::writeClubs()
+bool Register::saveClubs(const std::vector<std::u16string>& names) const
 {
     xml::XmlDocument document;
     document.setText(std::u16string(xmlDeclarationLine));
     document.appendElement(u"kluby");
     document.enterElement();
-    for (const std::u16string& name : clubNames) {
+    for (const std::u16string& name : names) {
         document.appendElement(u"klub");
         document.setElementText(document.currentElement(), name);
     }
-    if (!document.saveFile(fsPath(join(clubFileName))))
+    return document.saveFile(fsPath(join(clubFileName)));
+}
+
+void Register::writeClubs()
+{
+    if (!saveClubs(clubNames))
         messages.show(u"kluby.xml is not created");
+}
+
+void Register::createMissingRegister() const
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directory(fsPath(dataRoot), error);
+    if (!fs::exists(fs::symlink_status(fsPath(join(clubFileName)), error)))
+        saveClubs({});
 }
 
 AddClubResult Register::addClub(const std::u16string& name)

@@ -2,16 +2,10 @@
 
 #include "register/Calendar.h"
 #include "register/SubjectNames.h"
-#include "register/TextConvert.h"
 
 namespace kadrix::reg {
 
 namespace fs = std::filesystem;
-
-fs::path fsPath(std::u16string_view text)
-{
-    return fs::path(toNarrow(text));
-}
 
 Register::Register(Messages& messages)
     : messages(messages)
@@ -26,6 +20,7 @@ void Register::reset()
     applicationDataFlags.clear();
     clubNames.clear();
     currentSubject = {};
+    loadedDirectory.clear();
     subjectValid = false;
     fromMeasurement = false;
 }
@@ -35,14 +30,20 @@ std::u16string Register::join(std::u16string_view name) const
     return dataRoot + u"/" + std::u16string(name);
 }
 
+std::u16string Register::subjectDirectory() const
+{
+    const std::u16string name = subjectDirectoryName(currentSubject);
+    return readableName(loadedDirectory) == name ? loadedDirectory : name;
+}
+
 std::u16string Register::applicationDirectory() const
 {
-    return join(subjectDirectoryName(currentSubject)) + u"/" + applicationFolder;
+    return join(subjectDirectory()) + u"/" + applicationFolder;
 }
 
 std::u16string Register::dataName(int32_t timeStamp)
 {
-    const std::u16string name = subjectDirectoryName(currentSubject);
+    const std::u16string name = subjectDirectory();
     const std::u16string application = applicationDirectory();
     const std::u16string folder = application + u"/" + dateFolderName(std::time_t(timeStamp));
     // Nothing is made outside the register for a name that is not a plain

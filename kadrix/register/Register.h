@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kadrix/SubjectDetails.h"
+#include "register/FileSystemNames.h"
 #include "register/Messages.h"
 #include "register/SubjectInfo.h"
 
@@ -32,6 +33,8 @@ public:
     std::vector<int32_t> applicationDataFlags; // 1: the subject has an application folder
     std::vector<std::u16string> clubNames;
     SubjectInfo currentSubject;
+    // The folder the current subject was loaded from, as listed.
+    std::u16string loadedDirectory;
     bool subjectValid = false;
     bool fromMeasurement = false;
 
@@ -46,8 +49,14 @@ public:
     // Club list.
     bool readClubs();
     void writeClubs();
+    // A fresh install: makes the root and an empty club list when they are
+    // missing, quietly (a read-only root is found out by the first write).
+    void createMissingRegister() const;
     AddClubResult addClub(const std::u16string& name);
 
+    // The current subject's folder name: the folder it was loaded from
+    // while that reads as its name, else the name its fields make.
+    std::u16string subjectDirectory() const;
     // dataRoot/subject directory/applicationFolder of the current subject.
     std::u16string applicationDirectory() const;
     // The dated folder for a measurement made at `timeStamp`, created.
@@ -63,9 +72,7 @@ public:
 
 private:
     std::u16string join(std::u16string_view name) const;
+    bool saveClubs(const std::vector<std::u16string>& names) const;
 };
-
-// The file-system path of a register text.
-std::filesystem::path fsPath(std::u16string_view text);
 
 } // namespace kadrix::reg

@@ -44,6 +44,7 @@ void initialise(
     const SplashScope splash(ui, u"Initialization");
     reg.dataRoot = std::move(dataDirectory);
     reg.applicationFolder = std::move(applicationFolder);
+    reg.createMissingRegister();
     ui.setSplashText(u"Reading clubs ...");
     if (!reg.readClubs()) {
         ui.setSplashText(u"kluby.xml not found");

@@ -2,7 +2,6 @@
 
 #include "register/RegisterFiles.h"
 #include "register/SubjectNames.h"
-#include "register/TextConvert.h"
 #include "xml/XmlDocument.h"
 
 namespace kadrix::reg {
@@ -54,7 +53,7 @@ void Register::listSubjects()
             break;
         if (!entries->is_directory(error))
             continue;
-        subjectNames.push_back(toWide(entries->path().filename().string()));
+        subjectNames.push_back(fileSystemName(entries->path().filename().native()));
         const bool hasData = fs::exists(fs::symlink_status(entries->path() / application, error));
         applicationDataFlags.push_back(hasData ? 1 : 0);
     }
@@ -87,6 +86,7 @@ void Register::loadSubject(std::u16string name)
     subject.Pohlavie = read.number(u"Pohlavie");
     subject.Komentar = read.text(u"Komentar");
     currentSubject = std::move(subject);
+    loadedDirectory = name;
     subjectValid = true;
     fromMeasurement = false;
 }
@@ -111,7 +111,7 @@ void Register::saveSubject()
 
     // A name holding a path separator would place the subject outside the
     // register; such a subject is not written (the dialog refuses it).
-    const std::u16string name = subjectDirectoryName(s);
+    const std::u16string name = subjectDirectory();
     if (isPlainDirectoryName(name)) {
         const fs::path directory = fsPath(join(name));
         std::error_code error;

@@ -104,6 +104,19 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), dialog.searchList());
     }
 
+    void searchListPrefersTheExactSubject()
+    {
+        TestRegister t;
+        t.addSubject({ .Meno = u"Jan", .Priezvisko = u"Novak", .Rok = 1980 }, false);
+        t.addSubject({ .Meno = u"Jan_old", .Priezvisko = u"Novak", .Rok = 1980 }, false);
+        t.addSubject({ .Meno = u"Jan", .Priezvisko = u"Novak", .Rok = 19801 }, false);
+        t.reg.loadSubject(u"Novak_Jan_1980");
+        KadrixDlg dialog(t.reg, t.messages);
+        QCOMPARE(dialog.searchList()->currentText(), QStringLiteral("Novak Jan 1980"));
+        dialog.pickUpButton()->click();
+        QCOMPARE(t.reg.loadedDirectory, u"Novak_Jan_1980");
+    }
+
     void subjectWithoutClubGetsNoClub()
     {
         TestRegister t;

@@ -159,7 +159,11 @@ private slots:
         PaintedTexts painted;
         QElapsedTimer clock;
         clock.start();
-        reg::initialise(reg, ui, t.reg.dataRoot, u"QUORVALENTA"); // no kluby.xml
+        QFile clubs(t.directory.filePath(QStringLiteral("kluby.xml")));
+        QVERIFY(clubs.open(QIODevice::WriteOnly));
+        clubs.write("<kluby><klub>"); // unreadable
+        clubs.close();
+        reg::initialise(reg, ui, t.reg.dataRoot, u"QUORVALENTA");
         QVERIFY(clock.elapsed() >= 1000);
         QCOMPARE(painted.texts,
             (QStringList { QStringLiteral("Initialization"), QStringLiteral("Reading clubs ..."),

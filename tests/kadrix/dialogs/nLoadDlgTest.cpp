@@ -4,6 +4,10 @@
 
 #include <QtTest>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
 using namespace kadrix;
 using namespace kadrix::dialogs;
 using namespace kadrix::dialogs::test;
@@ -109,6 +113,53 @@ private slots:
         QCOMPARE(dialog.result(), 11);
         QCOMPARE(t.messages.shown, QStringList { QStringLiteral("Cannot open file: subject.xml") });
         QVERIFY(!t.reg.subjectValid);
+    }
+
+    void preselectsTheExactSubjectBeforeALongerName()
+    {
+        for (const char* longer : { "Novak_Jan_1980_old", "Novak_Jan_19801" }) {
+            TestRegister t;
+            t.addSubject({ .Meno = u"Jan", .Priezvisko = u"Novak", .Rok = 1980 }, true);
+            QDir(t.directory.path()).mkpath(QLatin1String(longer) + QStringLiteral("/QUORVALENTA"));
+            t.reg.listSubjects();
+            t.reg.loadSubject(u"Novak_Jan_1980");
+            nLoadDlg dialog(t.reg, t.messages);
+            QCOMPARE(dialog.subjectList()->count(), 2);
+            QCOMPARE(dialog.subjectList()->currentText(), QStringLiteral("Novak Jan 1980"));
+            dialog.loadSubjectDataButton()->click();
+            QCOMPARE(t.reg.loadedDirectory, u"Novak_Jan_1980");
+        }
+    }
+
+    void loadsASubjectFromAWindows1250Folder()
+    {
+        TestRegister t;
+        // Skúška_Ôsmy_1980 as an archive from the older system unpacks it,
+        // its subject.xml in the same code page.
+        const std::filesystem::path folder
+            = std::filesystem::path(t.directory.path().toStdString()) / "Sk\xfa\x9aka_\xd4smy_1980";
+        // Qt cannot name it to remove it.
+        const std::unique_ptr<const std::filesystem::path, void (*)(const std::filesystem::path*)>
+            removeAtEnd(&folder, [](const std::filesystem::path* p) {
+                std::error_code ignored;
+                std::filesystem::remove_all(*p, ignored);
+            });
+        QVERIFY(std::filesystem::create_directories(folder / "QUORVALENTA"));
+        std::ofstream(folder / "subject.xml")
+            << "<?xml version=\"1.0\" "
+               "encoding=\"windows-1250\"?>\n<SubjectInfo>\r\n<Meno>\xd4smy</"
+               "Meno>\r\n<Priezvisko>Sk\xfa\x9aka</Priezvisko>\r\n"
+               "<Rok>1980</Rok>\r\n</SubjectInfo>\r\n";
+        t.reg.listSubjects();
+        nLoadDlg dialog(t.reg, t.messages);
+        QCOMPARE(dialog.subjectList()->itemText(0), QStringLiteral("Skúška Ôsmy 1980"));
+        dialog.subjectList()->setCurrentIndex(0);
+        dialog.loadSubjectDataButton()->click();
+        QCOMPARE(t.messages.shown, QStringList());
+        QVERIFY(t.reg.subjectValid);
+        QCOMPARE(t.reg.currentSubject.Priezvisko, u"Skúška");
+        // Its measurements go into the folder it came from.
+        QCOMPARE(reg::fsPath(t.reg.dataName(1238155200)).parent_path().parent_path(), folder);
     }
 };
 

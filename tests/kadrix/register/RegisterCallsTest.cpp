@@ -58,12 +58,26 @@ TEST_F(RegisterCalls, InitialisationShowsItsStepsAndScans)
     EXPECT_TRUE(reg.subjectValid);
 }
 
-TEST_F(RegisterCalls, MissingClubListIsShownForASecond)
+TEST_F(RegisterCalls, UnreadableClubListIsShownForASecond)
 {
+    writeFile(u"kluby.xml", "<kluby><klub>Ice</kluby>");
     initialise(reg, ui, toWide(root.string()), u"QUORVALENTA");
     EXPECT_EQ(ui.events,
         (std::vector<std::u16string> { u"show Initialization", u"text Reading clubs ...",
             u"text kluby.xml not found", u"hold 1000", u"text Reading subjects ...", u"hide" }));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(readFile(u"kluby.xml"), "<kluby><klub>Ice</kluby>"); // never overwritten
+}
+
+TEST_F(RegisterCalls, AFreshInstallGetsItsRootAndAnEmptyClubList)
+{
+    const std::filesystem::path fresh = root / "DATA";
+    initialise(reg, ui, toWide(fresh.string()), u"QUORVALENTA");
+    EXPECT_EQ(ui.events,
+        (std::vector<std::u16string> { u"show Initialization", u"text Reading clubs ...",
+            u"text Reading subjects ...", u"hide" }));
+    EXPECT_EQ(readFile(u"DATA/kluby.xml"), "<?xml version=\"1.0\"?>\n<kluby/>\r\n");
+    EXPECT_EQ(reg.addClub(u"Ice"), AddClubResult::Added);
     EXPECT_TRUE(messages.shown.empty());
 }
 

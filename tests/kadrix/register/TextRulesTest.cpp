@@ -1,4 +1,5 @@
 #include "register/Calendar.h"
+#include "register/FileSystemNames.h"
 #include "register/SubjectNames.h"
 #include "register/TextConvert.h"
 
@@ -9,6 +10,26 @@
 
 namespace kadrix::reg {
 namespace {
+
+TEST(TextRules, FileSystemNamesKeepTheirBytes)
+{
+    struct Case {
+        std::string bytes;
+        std::u16string readable;
+    };
+    const Case cases[] = {
+        { "Family_Given_1980", u"Family_Given_1980" },
+        { "Sk\xc3\xba\xc5\xa1ka_\xc3\x94smy_1980", u"Skúška_Ôsmy_1980" }, // UTF-8
+        { "Sk\xfa\x9aka_\xd4smy_1980", u"Skúška_Ôsmy_1980" }, // windows-1250
+        { "/data/\xe8_1/QUORVALENTA", u"/data/č_1/QUORVALENTA" },
+    };
+    for (const Case& c : cases) {
+        const std::u16string name = fileSystemName(c.bytes);
+        EXPECT_EQ(fileSystemBytes(name), c.bytes);
+        EXPECT_EQ(fsPath(name).native(), c.bytes);
+        EXPECT_EQ(readableName(name), c.readable);
+    }
+}
 
 TEST(TextRules, AsciiCaseFoldingTouchesOnlyAToZ)
 {
