@@ -16,8 +16,9 @@ namespace qv::link {
 // when it has nothing, which bounds every wait.
 class FtdiPort : public UnitPort {
 public:
-    // A short latency timer so a 100 ms tick always sees fresh data.
-    static constexpr unsigned char kLatencyMs = 10;
+    // A short latency timer: a calibration step needs its 40 samples within
+    // the first 50 ms tick, which a 10 ms wait for the last ones can miss.
+    static constexpr unsigned char kLatencyMs = 5;
 
     FtdiPort();
     ~FtdiPort() override;

@@ -25,8 +25,9 @@ class SimulatedUnit : public UnitPort {
 public:
     static constexpr double kGravity = 9.81;
     static constexpr int kFramesPerSecond = 1000;
-    // How often the converter hands over what it has, in real time.
-    static constexpr std::chrono::milliseconds kDeliveryInterval { 10 };
+    // How often the converter hands over what it has, in real time: its
+    // latency timer, as the program sets it on the real converter.
+    static constexpr std::chrono::milliseconds kDeliveryInterval { 5 };
 
     explicit SimulatedUnit(uint64_t seed = 1, TrueCalibration truth = {});
 
