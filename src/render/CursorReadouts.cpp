@@ -32,8 +32,10 @@ void quantityTexts(const CursorReadoutInput& in, int32_t quantity, const char* n
     out[0] = n + QStringLiteral("L: ") + formatNumber("%7.1f", valueAt(in, xl, quantity));
     out[1]
         = QStringLiteral("int ") + n + QStringLiteral(": ") + formatNumber("%7.1f", sum / 1000.0f);
-    out[2] = QStringLiteral("avr ") + n + QStringLiteral(": ")
-        + formatNumber("%7.1f", sum / static_cast<float>(int64_t { xr } - xl + 1));
+    // an empty range (an attempt without samples) averages to zero, not NaN
+    const int64_t count = int64_t { xr } - xl + 1;
+    const float average = count > 0 ? sum / static_cast<float>(count) : 0.0f;
+    out[2] = QStringLiteral("avr ") + n + QStringLiteral(": ") + formatNumber("%7.1f", average);
     out[3] = n + QStringLiteral("R: ") + formatNumber("%7.1f", valueAt(in, xr, quantity));
 }
 

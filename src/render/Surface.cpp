@@ -82,6 +82,16 @@ void Surface::drawRect(const Rect& rect)
 
 void Surface::drawText(const Rect& box, int alignment, const QString& text)
 {
+    drawClippedText(box, alignment | Qt::TextSingleLine, text);
+}
+
+void Surface::drawTextLines(const Rect& box, int alignment, const QString& text)
+{
+    drawClippedText(box, alignment, text);
+}
+
+void Surface::drawClippedText(const Rect& box, int flags, const QString& text)
+{
     const QRectF logical
         = QRectF(QPointF(box.left, box.top), QPointF(box.right, box.bottom)).normalized();
     const QRectF device = toDevice_.mapRect(logical);
@@ -90,8 +100,26 @@ void Surface::drawText(const Rect& box, int alignment, const QString& text)
     painter_.setFont(font_);
     painter_.setPen(textColor_);
     painter_.setClipRect(device, Qt::IntersectClip);
-    painter_.drawText(device, alignment | Qt::TextSingleLine, text);
+    painter_.drawText(device, flags, text);
     painter_.restore();
+}
+
+void Surface::drawEllipse(const Rect& box)
+{
+    painter_.save();
+    painter_.setBrush(Qt::white);
+    const QRect r = QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized();
+    painter_.drawEllipse(QRect(r.left(), r.top(), r.width() - 2, r.height() - 2));
+    painter_.restore();
+}
+
+int Surface::deviceBottom() const
+{
+    const QPaintDevice* device = painter_.device();
+    if (!device)
+        return 0;
+    const QPointF corner = toDevice_.inverted().map(QPointF(0, device->height()));
+    return static_cast<int>(corner.y());
 }
 
 void Surface::setLineClip(const Rect& rect)

@@ -40,6 +40,14 @@ public:
     void drawRect(const Rect& rect);
     // One line of text aligned in its box and clipped to it.
     void drawText(const Rect& box, int alignment, const QString& text);
+    // Text whose "\n" starts a new line, aligned in its box and clipped to it.
+    void drawTextLines(const Rect& box, int alignment, const QString& text);
+    // Ellipse inside the box (right and bottom edges outside, as a rectangle
+    // is drawn), outlined with the current pen, white inside.
+    void drawEllipse(const Rect& box);
+    // The lowest logical y the device shows (paper: the printable area's
+    // bottom edge, below zero).
+    int deviceBottom() const;
 
     // Limits line drawing to the given logical rectangle (both edges
     // included); clipping leaves the pixels of what is drawn unchanged.
@@ -48,6 +56,7 @@ public:
 
 private:
     Surface(QPainter& painter, bool printing, const QTransform& toDevice, const QFont& font);
+    void drawClippedText(const Rect& box, int flags, const QString& text);
 
     QPainter& painter_;
     bool printing_;

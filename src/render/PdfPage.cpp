@@ -1,0 +1,35 @@
+#include "PdfPage.h"
+
+#include "core/AtomicFile.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace qv::render {
+
+bool writePdfPage(const std::filesystem::path& path,
+    const std::function<void(QPainter&, double devicePixelsPerMm)>& draw, std::string* error)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&bytes);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+        writer.setResolution(600);
+        writer.setCreator(QStringLiteral("Quorvalenta"));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            if (error)
+                *error = "the PDF page could not be started";
+            return false;
+        }
+        draw(painter, writer.resolution() / 25.4);
+    }
+    const QByteArray& pdf = bytes.data();
+    return core::writeFileAtomically(
+        path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), error);
+}
+
+} // namespace qv::render
