@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libftdi1-dev
+  libftdi1-dev libxlsxwriter-dev qt6-svg-dev file
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 TEST_PACKAGES=(
@@ -14,6 +14,7 @@ TEST_PACKAGES=(
   libxml2-dev libpugixml-dev libtinyxml2-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
   poppler-utils locales xvfb xauth fonts-dejavu-core
+  lintian
 )
 
 missing_packages() {
@@ -46,6 +47,14 @@ build_tree() {
   local t
   for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
   cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
+}
+
+# Packs a built tree (configured with -DCMAKE_INSTALL_PREFIX=/usr) into its
+# Debian package, written into the tree; prints the package's path.
+package_tree() {
+  local dir="$1"
+  (cd "$dir" && cpack -G DEB >/dev/null)
+  ls "$dir"/quorvalenta_*.deb
 }
 
 has_display() {

@@ -262,15 +262,20 @@ QIcon commandIcon(int id)
     return name ? QIcon::fromTheme(QString::fromLatin1(name), drawn) : drawn;
 }
 
-QPixmap programPicture(int size)
+void paintProgramPicture(QPainter& p, int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::white);
-    QPainter p(&pixmap);
+    p.fillRect(0, 0, size, size, Qt::white);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 19.0, size / 19.0);
     p.translate(0, 1);
     drawCurves(p);
+}
+
+QPixmap programPicture(int size)
+{
+    QPixmap pixmap(size, size);
+    QPainter p(&pixmap);
+    paintProgramPicture(p, size);
     return pixmap;
 }
 

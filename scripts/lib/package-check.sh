@@ -1,0 +1,54 @@
+# The Debian package of a built tree, checked as a lab machine would get it.
+# Sourced by scripts/test after common.sh.
+
+# Every file the package installs, relative to /, as the layout says.
+package_layout() {
+  local triplet="$1"
+  local size
+  printf '%s\n' \
+    usr/bin/quorvalenta usr/bin/quorvalenta-cli \
+    "usr/lib/$triplet/quorvalenta/libkadrix.so.1" "usr/lib/$triplet/quorvalenta/libkadrix.so.1.0.0" \
+    usr/lib/udev/rules.d/60-quorvalenta.rules \
+    usr/share/applications/quorvalenta.desktop \
+    usr/share/mime/packages/quorvalenta.xml \
+    usr/share/metainfo/quorvalenta.metainfo.xml \
+    usr/share/icons/hicolor/scalable/apps/quorvalenta.svg \
+    usr/share/man/man1/quorvalenta.1.gz usr/share/man/man1/quorvalenta-cli.1.gz \
+    usr/share/doc/quorvalenta/copyright usr/share/doc/quorvalenta/changelog.Debian.gz
+  for size in 16 22 24 32 48 64 128 256; do
+    echo "usr/share/icons/hicolor/${size}x${size}/apps/quorvalenta.png"
+  done
+}
+
+# check_package TREE: packs TREE (built with -DCMAKE_INSTALL_PREFIX=/usr), runs
+# lintian on the package, unpacks it into a throw-away root, compares its
+# files with the layout, resolves the binaries' libraries and runs the
+# installed companion's demo from there. Fails on the first problem.
+check_package() (
+  local tree="$1"
+  local deb root triplet binary
+  deb=$(package_tree "$tree")
+  echo "Checking $deb"
+  lintian --fail-on error "$deb"
+
+  root=$(mktemp -d)
+  trap 'rm -rf "$root"' EXIT
+  dpkg-deb -x "$deb" "$root"
+  triplet=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+  diff -u <(package_layout "$triplet" | sort) \
+    <(cd "$root" && find . \( -type f -o -type l \) | sed 's|^\./||' | sort)
+
+  for binary in quorvalenta quorvalenta-cli; do
+    if ldd "$root/usr/bin/$binary" | grep 'not found'; then
+      echo "$binary: a library is missing" >&2
+      return 1
+    fi
+  done
+  ldd "$root/usr/bin/quorvalenta" | grep -q "$root/usr/lib/$triplet/quorvalenta/libkadrix.so.1"
+
+  HOME="$root/home" "$root/usr/bin/quorvalenta-cli" demo --attempts 2 --seconds 1 --speed-up 20 \
+    --out "$root/demo.qvd" >/dev/null
+  HOME="$root/home" "$root/usr/bin/quorvalenta-cli" info "$root/demo.qvd" \
+    | grep -q 'Attempt 2: sampleCount 1000'
+  echo "Package checked: lintian, layout, libraries, installed demo"
+)
