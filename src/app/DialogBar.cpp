@@ -1,12 +1,14 @@
 #include "DialogBar.h"
 
 #include "CommandIds.h"
+#include "NumberedListModel.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -171,6 +173,22 @@ void DialogBar::fillDropDown(int id, const QStringList& texts, int selection)
         return;
     combo->clear();
     combo->addItems(texts);
+    combo->setCurrentIndex(selection);
+}
+
+void DialogBar::fillNumberedDropDown(int id, const QString& prefix, int count, int selection)
+{
+    QComboBox* combo = dropDown(id);
+    if (!combo)
+        return;
+    // Sized by its longest entry, not by measuring every entry; the list
+    // lays its rows out as one size and shows no more than it must.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(int(prefix.size()) + 6);
+    auto* list = new QListView(combo);
+    list->setUniformItemSizes(true);
+    combo->setView(list);
+    combo->setModel(new NumberedListModel(prefix, count, combo));
     combo->setCurrentIndex(selection);
 }
 

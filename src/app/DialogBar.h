@@ -23,6 +23,8 @@ public:
     // The 0-based selection of a drop-down list; -1 without one.
     int selectedIndex(int id) const;
     void fillDropDown(int id, const QStringList& texts, int selection);
+    // "prefix1" … "prefixN", made when shown: 61,001 entries open at once.
+    void fillNumberedDropDown(int id, const QString& prefix, int count, int selection);
 
 signals:
     void commandIssued(int id);

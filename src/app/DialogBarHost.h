@@ -15,6 +15,9 @@ public:
     virtual void showBarControl(int controlId, bool visible) = 0;
     virtual int selectedIndex(int controlId) const = 0;
     virtual void fillDropDown(int controlId, const QStringList& texts, int selection) = 0;
+    // Fills a drop-down list with "prefix1" … "prefixN" made only when shown.
+    virtual void fillNumberedDropDown(int controlId, const QString& prefix, int count, int selection)
+        = 0;
 };
 
 } // namespace qv::app

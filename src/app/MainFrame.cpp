@@ -65,6 +65,7 @@ CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, 
     setWindowTitle(QStringLiteral("Pendarik - Quorvalenta"));
     setWindowIcon(QIcon(programPicture(64)));
     view_ = new CThalvimorView(ws_, *this, this);
+    view_->setPrompts(*prompts_);
     setCentralWidget(view_);
     createMenus();
     createToolBar();
@@ -119,6 +120,7 @@ void CMainFrame::createMenus()
             menu->addSeparator();
         menu->addAction(action);
     }
+    addExportPdfItem(*popups.value(QStringLiteral("&File")));
 }
 
 void CMainFrame::createToolBar()
@@ -203,6 +205,13 @@ void CMainFrame::connectCommands()
     on(cmd::GraphSetup, [this] { graphSetup(); });
     on(cmd::About, [this] { about(); });
     on(cmd::CurveGraph, [this] { view_->showCurveGraph(); });
+    on(cmd::Digital, [this] { view_->showDigitalReport(); });
+    on(cmd::Summary, [this] { view_->showSummaryReport(); });
+    on(cmd::DiagnoseGraph, [this] { view_->showDiagnoseGraph(); });
+    connect(this, &CMainFrame::barCommand, this, [this](int id) {
+        if (id == cmd::ExportXml)
+            exportSpreadsheet();
+    });
     for (QAction* action : std::as_const(actions_))
         connect(action, &QAction::triggered, this, &CMainFrame::updateCommandStates,
             Qt::QueuedConnection);
@@ -225,6 +234,7 @@ void CMainFrame::updateCommandStates()
 {
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
         it.value()->setEnabled(commandEnabled(it.key(), ws_.record));
+    exportPdfAction_->setEnabled(commandEnabled(cmd::Print, ws_.record));
 }
 
 void CMainFrame::showDialogBar(int templateId)

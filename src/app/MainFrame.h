@@ -13,6 +13,7 @@
 #include <string>
 
 class QAction;
+class QMenu;
 class QPrinter;
 class QToolBar;
 
@@ -77,6 +78,8 @@ public:
     void showBarControl(int controlId, bool visible) override;
     int selectedIndex(int controlId) const override;
     void fillDropDown(int controlId, const QStringList& texts, int selection) override;
+    void fillNumberedDropDown(
+        int controlId, const QString& prefix, int count, int selection) override;
 
     // Save (32781); true when the file was written.
     bool saveMeasurement();
@@ -106,6 +109,12 @@ private:
     void print();
     void printPreview();
     void printSetup();
+    void addExportPdfItem(QMenu& fileMenu);
+    // "Export PDF...": the printed page filed as PDF.
+    void exportPdf();
+    // Export xml (32812): noname.xml in the data folder, opened in the
+    // spreadsheet program.
+    void exportSpreadsheet();
     void graphSetup();
     void about();
     QPrinter& printer();
@@ -122,6 +131,7 @@ private:
     QString lastFilePath_;
     results::MeasurementFileReader reader_;
     std::unique_ptr<QPrinter> printer_;
+    QAction* exportPdfAction_ = nullptr;
     std::unique_ptr<link::UnitLink> ownLink_;
     link::UnitLink* link_ = nullptr;
     // after the link: a running test ends before the link goes

@@ -1,5 +1,6 @@
 #include "ThalvimorView.h"
 
+#include "CforceList.h"
 #include "CommandIds.h"
 #include "DialogBarHost.h"
 
@@ -36,6 +37,7 @@ CThalvimorView::CThalvimorView(core::Workspace& workspace, DialogBarHost& host, 
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     setMinimumSize(740, 460);
+    forceList_ = new CforceList(this);
 }
 
 render::CurveGraphInput CThalvimorView::graphInput() const
@@ -64,6 +66,7 @@ void CThalvimorView::resetView()
 {
     displayMode_ = DisplayMode::None;
     host_.hideDialogBar();
+    forceList_->hideList();
     liveCanvas_ = QImage();
     update();
 }
@@ -85,6 +88,7 @@ void CThalvimorView::showCurveGraph()
     windowEnd_ = cursorRight_ = record.sampleCount[0];
 
     host_.showDialogBar(bar::CurveGraph);
+    forceList_->hideList();
     QStringList attempts;
     for (int i = 1; i <= std::min<int32_t>(record.attemptCount, core::kMaxAttempts); ++i)
         attempts << QStringLiteral("Attempt No. %1").arg(i);
@@ -102,6 +106,10 @@ void CThalvimorView::showCurveGraph()
 
 void CThalvimorView::onBarCommand(int id)
 {
+    if (displayMode_ == DisplayMode::DigitalReport && (id == cmd::Copy || id == cmd::CopyAll)) {
+        copyRows(id == cmd::CopyAll);
+        return;
+    }
     if (displayMode_ != DisplayMode::CurveGraph)
         return;
     switch (id) {
@@ -136,6 +144,9 @@ void CThalvimorView::onBarSelection(int id, int index)
     case cmd::Y2Parameter:
         y2Quantity_ = settings.y2Quantity = index;
         break;
+    case cmd::IntervalSelector:
+        selectInterval(index);
+        break;
     case cmd::Repetition:
         selectAttempt(index);
         break;
@@ -154,6 +165,8 @@ void CThalvimorView::selectAttempt(int index)
         windowStart_ = cursorLeft_ = 0;
         windowEnd_ = cursorRight_ = ws_.record.sampleCount[std::size_t(index)];
     }
+    if (displayMode_ == DisplayMode::DigitalReport)
+        fillIntervalTable();
 }
 
 void CThalvimorView::moveCursor(int id)
@@ -235,6 +248,7 @@ void CThalvimorView::mousePressEvent(QMouseEvent* event)
 void CThalvimorView::beginLiveGraph(DisplayMode liveMode, int32_t y1, int32_t y2, int32_t windowEnd)
 {
     displayMode_ = liveMode;
+    forceList_->hideList();
     y1Quantity_ = y1;
     y2Quantity_ = y2;
     windowStart_ = cursorLeft_ = 0;
@@ -294,6 +308,9 @@ void CThalvimorView::paintView(QPainter& painter)
     case DisplayMode::LivePowerTest:
         scales_ = render::drawCurveGraph(surface, render::kCurvePlotRect, graphInput());
         break;
+    case DisplayMode::DiagnoseGraph:
+        drawDiagnoseView(surface);
+        break;
     default:
         break;
     }
@@ -313,6 +330,8 @@ void CThalvimorView::paintEvent(QPaintEvent*)
 
 void CThalvimorView::printPage(QPainter& painter, double devicePixelsPerMm)
 {
+    if (printReportPage(painter, devicePixelsPerMm))
+        return;
     if (displayMode_ != DisplayMode::CurveGraph)
         return;
     auto paper = render::Surface::paper(painter, devicePixelsPerMm);

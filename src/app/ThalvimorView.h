@@ -16,7 +16,9 @@ struct Workspace;
 
 namespace qv::app {
 
+class CforceList;
 class DialogBarHost;
+class OperatorPrompts;
 
 enum class DisplayMode : int32_t {
     None = 0,
@@ -49,6 +51,14 @@ public:
     void resetView();
     // 32787
     void showCurveGraph();
+    // 32785, 32820, 32830: the reports in the results list.
+    void showDigitalReport();
+    void showSummaryReport();
+    void showDiagnoseGraph();
+    CforceList* forceList() const { return forceList_; }
+    int32_t intervalEntry() const { return intervalEntry_; }
+    // Where the reports' messages go ("No items were selected!").
+    void setPrompts(OperatorPrompts& prompts) { prompts_ = &prompts; }
     // Buttons and drop-down lists of the dialog bars.
     void onBarCommand(int id);
     void onBarSelection(int id, int index);
@@ -85,6 +95,12 @@ private:
     void cut();
     void repaintCursorRegions();
     void renderLiveCanvas();
+    void fillIntervalTable();
+    void selectInterval(int index);
+    void copyRows(bool all);
+    void drawDiagnoseView(render::Surface& surface);
+    // The page of a report in the results list; false in the other modes.
+    bool printReportPage(QPainter& painter, double devicePixelsPerMm);
 
     core::Workspace& ws_;
     DialogBarHost& host_;
@@ -100,6 +116,9 @@ private:
     bool liveRecording_ = false;
     render::ScaleFactors scales_;
     QImage liveCanvas_;
+    CforceList* forceList_ = nullptr;
+    OperatorPrompts* prompts_ = nullptr;
+    int32_t intervalEntry_ = 0;
 };
 
 } // namespace qv::app

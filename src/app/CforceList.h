@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ReportRowsModel.h"
+
+#include <QTableView>
+
+#include <vector>
+
+namespace qv::app {
+
+class CMLHeaderCtrl;
+
+// The main view's results list (control 1049): a report-style table of the
+// row texts of one column table, with full-row selection and the two-line
+// header. Hidden (empty rectangle) until a report places it.
+class CforceList : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int kControlId = 1049;
+
+    explicit CforceList(QWidget* parent = nullptr);
+
+    // Empties the list, then shows the columns (titles, screen widths) and
+    // the rows.
+    void fill(const results::ColumnTable& columns, std::vector<results::RowTexts> rows);
+    // Deletes all rows and columns.
+    void empty();
+    // Empties the list and moves it to an empty rectangle.
+    void hideList();
+
+    CMLHeaderCtrl* headerCtrl() const { return header_; }
+    const ReportRowsModel& rowsModel() const { return model_; }
+    const std::vector<results::RowTexts>& rows() const { return model_.rows(); }
+    // The selected rows' indices in list order.
+    std::vector<int> selectedRowIndices() const;
+
+private:
+    ReportRowsModel model_;
+    CMLHeaderCtrl* header_;
+};
+
+} // namespace qv::app

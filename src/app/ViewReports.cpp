@@ -1,0 +1,154 @@
+// The view's reports in the results list: the digital report with its bar,
+// the summary, the diagnose graph, Copy and Copy All, and their pages.
+#include "ThalvimorView.h"
+
+#include "CforceList.h"
+#include "CommandIds.h"
+#include "DialogBarHost.h"
+#include "OperatorPrompts.h"
+
+#include "core/Workspace.h"
+#include "render/DiagnoseGraph.h"
+#include "render/ReportPages.h"
+#include "render/Surface.h"
+#include "results/ReportTables.h"
+#include "results/SignalConversion.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <span>
+
+namespace qv::app {
+
+namespace {
+
+std::span<const core::AttemptResult> heldResults(const core::MeasurementRecord& record)
+{
+    const int count = std::clamp(record.attemptCount.load(), 0, core::kMaxAttempts);
+    return { record.attemptResults.data(), std::size_t(count) };
+}
+
+} // namespace
+
+void CThalvimorView::showDigitalReport()
+{
+    if (displayMode_ == DisplayMode::DigitalReport)
+        return;
+    selectedAttempt_ = 0;
+    intervalEntry_ = 0;
+    host_.showDialogBar(bar::Digital);
+    host_.fillNumberedDropDown(
+        cmd::IntervalSelector, QStringLiteral("Time (ms) "), ws_.record.sampleCount[0], 0);
+    QStringList attempts;
+    for (int i = 1; i <= std::min<int32_t>(ws_.record.attemptCount, core::kMaxAttempts); ++i)
+        attempts << QStringLiteral("Attempt No. %1").arg(i);
+    host_.fillDropDown(cmd::Repetition, attempts, 0);
+    displayMode_ = DisplayMode::DigitalReport;
+    liveCanvas_ = QImage();
+    fillIntervalTable();
+    forceList_->setGeometry(10, 50, 720, 330);
+    repaint();
+}
+
+void CThalvimorView::fillIntervalTable()
+{
+    forceList_->empty();
+    forceList_->fill(results::kIntervalTable,
+        results::intervalTableRows(ws_.record, selectedAttempt_, intervalEntry_ + 1));
+}
+
+void CThalvimorView::selectInterval(int index)
+{
+    intervalEntry_ = index;
+    forceList_->empty();
+    if (displayMode_ == DisplayMode::DigitalReport)
+        fillIntervalTable();
+    else if (prompts_)
+        prompts_->message(QStringLiteral("Internal error: nInterv"));
+}
+
+void CThalvimorView::showSummaryReport()
+{
+    if (displayMode_ == DisplayMode::SummaryReport)
+        return;
+    host_.hideDialogBar();
+    displayMode_ = DisplayMode::SummaryReport;
+    liveCanvas_ = QImage();
+    results::computeAttemptResults(ws_.record);
+    forceList_->empty();
+    forceList_->fill(results::kAttemptTable, results::attemptTableRows(ws_.record));
+    forceList_->setGeometry(100, 50, 560, 160);
+    repaint();
+}
+
+void CThalvimorView::showDiagnoseGraph()
+{
+    if (displayMode_ == DisplayMode::DiagnoseGraph)
+        return;
+    results::computeAttemptResults(ws_.record);
+    host_.hideDialogBar();
+    displayMode_ = DisplayMode::DiagnoseGraph;
+    liveCanvas_ = QImage();
+    forceList_->empty();
+    forceList_->fill(results::kAttemptTable, results::attemptTableRows(ws_.record));
+    forceList_->setGeometry(80, 50, 530, 140);
+    repaint();
+}
+
+void CThalvimorView::copyRows(bool all)
+{
+    const auto& rows = forceList_->rows();
+    const results::ColumnTable& titles = results::copyTitleTable(ws_.record.powerTest);
+    std::string text;
+    if (all) {
+        text = results::copyText(titles, rows);
+    } else {
+        const std::vector<int> selected = forceList_->selectedRowIndices();
+        if (selected.empty()) {
+            if (prompts_)
+                prompts_->message(QStringLiteral("No items were selected!"));
+            return;
+        }
+        text = results::copyHeader(titles);
+        for (const int row : selected)
+            results::appendCopyRow(text, rows[std::size_t(row)]);
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(QString::fromLocal8Bit(text.data(), qsizetype(text.size())));
+}
+
+void CThalvimorView::drawDiagnoseView(render::Surface& surface)
+{
+    scales_ = render::drawDiagnoseGraph(
+        surface, render::kDiagnosePlotRect, ws_.settings.graphSettings, heldResults(ws_.record));
+}
+
+bool CThalvimorView::printReportPage(QPainter& painter, double devicePixelsPerMm)
+{
+    const render::PageHeading heading { ws_.subjectDetails.name, ws_.record.testDateTime };
+    const auto& rows = forceList_->rows();
+    switch (displayMode_) {
+    case DisplayMode::DigitalReport: {
+        auto paper = render::Surface::paper(painter, devicePixelsPerMm);
+        render::drawDigitalReportPage(paper, heading, rows);
+        return true;
+    }
+    case DisplayMode::SummaryReport: {
+        auto paper = render::Surface::paper(painter, devicePixelsPerMm);
+        render::drawSummaryReportPage(paper, heading, rows);
+        return true;
+    }
+    case DisplayMode::DiagnoseGraph: {
+        auto paper = render::Surface::paper(painter, devicePixelsPerMm);
+        render::drawDiagnoseGraphPage(
+            paper, heading, ws_.settings.graphSettings, heldResults(ws_.record), rows);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace qv::app

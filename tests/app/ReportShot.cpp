@@ -1,0 +1,46 @@
+// Opens a measurement in the main window the way the operator does and
+// shows each report in the results list: saves the window as digital.png,
+// summary.png and diagnose.png and each printed page, through "Export
+// PDF...", as digital.pdf, summary.pdf and diagnose.pdf in the given folder.
+#include "FrameFixture.h"
+
+#include "app/CommandIds.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: report_shot OUTPUT_DIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+
+    FrameFixture f;
+    f.frame->resize(820, 620);
+    f.ws->settings.graphSettings.axisMax[qv::core::Speed] = 10;
+    f.open(f.writeMeasurement(QStringLiteral("Family_Given.qvd"), 3, 10000));
+    const struct {
+        int command;
+        const char* name;
+    } reports[] = { { qv::app::cmd::Digital, "digital" }, { qv::app::cmd::Summary, "summary" },
+        { qv::app::cmd::DiagnoseGraph, "diagnose" } };
+    auto* exportPdf = f.frame->findChild<QAction*>(QStringLiteral("exportPdf"));
+    for (const auto& report : reports) {
+        f.frame->runCommand(report.command);
+        QTest::qWait(300);
+        const QString name = QString::fromLatin1(report.name);
+        if (!f.frame->grab().save(out.filePath(name + QStringLiteral(".png"))))
+            return 1;
+        f.prompts.fileNames.push_back(out.absoluteFilePath(name + QStringLiteral(".pdf")));
+        exportPdf->trigger();
+    }
+    return f.prompts.messages.isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,308 @@
+#include "FrameFixture.h"
+
+#include "app/CMLHeaderCtrl.h"
+#include "app/CforceList.h"
+#include "app/CommandIds.h"
+#include "app/DialogBar.h"
+#include "app/SpreadsheetLaunch.h"
+
+#include "results/ReportTables.h"
+#include "results/SignalConversion.h"
+#include "results/SpreadsheetExport.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QSettings>
+#include <QStatusBar>
+#include <QtTest>
+
+using namespace qv::app;
+
+namespace {
+
+QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+QString localText(const std::string& s)
+{
+    return QString::fromLocal8Bit(s.data(), qsizetype(s.size()));
+}
+
+} // namespace
+
+// The reports in the results list: the digital report with bar 138, its
+// Copy, Copy All and Export xml, the summary and the diagnose graph.
+class ReportTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir settingsDir_;
+
+    static void opened(FrameFixture& f, int attempts, int32_t samples)
+    {
+        f.open(f.writeMeasurement(QStringLiteral("r.qvd"), attempts, samples));
+        QCOMPARE(f.view().displayMode(), DisplayMode::CurveGraph);
+    }
+    static CforceList& list(FrameFixture& f) { return *f.view().forceList(); }
+    static QComboBox* combo(FrameFixture& f, int id)
+    {
+        return qobject_cast<QComboBox*>(f.frame->dialogBar()->control(id));
+    }
+    static void choose(FrameFixture& f, int id, int index)
+    {
+        combo(f, id)->setCurrentIndex(index);
+        emit f.frame->dialogBar()->selectionChanged(id, index);
+    }
+    static void press(FrameFixture& f, int id) { emit f.frame->dialogBar()->commandIssued(id); }
+    static QString cell(FrameFixture& f, int row, int column)
+    {
+        const auto& model = list(f).rowsModel();
+        return model.data(model.index(row, column), Qt::DisplayRole).toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // the launch setting of these tests stays out of the user's settings
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    }
+
+    void digitalReportShowsTheListAndFillsBar138()
+    {
+        FrameFixture f;
+        opened(f, 2, 10001);
+        QVERIFY(f.frame->runCommand(cmd::Digital));
+        QCOMPARE(f.view().displayMode(), DisplayMode::DigitalReport);
+        QCOMPARE(f.frame->dialogBar()->templateId(), bar::Digital);
+        QCOMPARE(list(f).geometry(), QRect(10, 50, 720, 330));
+        QVERIFY(list(f).isVisible());
+        // one row per sample at an interval of 1 ms
+        QCOMPARE(list(f).rowsModel().rowCount(), 10001);
+        QCOMPARE(cell(f, 0, 0), QStringLiteral("       1 -       1"));
+        QCOMPARE(list(f).rowsModel().columnCount(), 4);
+        QCOMPARE(list(f).columnWidth(0), 120);
+        QCOMPARE(list(f).columnWidth(1), 150);
+        QCOMPARE(list(f).headerCtrl()->height(), CMLHeaderCtrl::kHeight);
+
+        QComboBox* interval = combo(f, cmd::IntervalSelector);
+        QCOMPARE(interval->count(), 10001);
+        QCOMPARE(interval->currentIndex(), 0);
+        QCOMPARE(interval->itemText(0), QStringLiteral("Time (ms) 1"));
+        QCOMPARE(interval->itemText(10000), QStringLiteral("Time (ms) 10001"));
+        QComboBox* attempts = combo(f, cmd::Repetition);
+        QCOMPARE(attempts->count(), 2);
+        QCOMPARE(attempts->itemText(1), QStringLiteral("Attempt No. 2"));
+
+        // Digital again does nothing: the same bar and list
+        DialogBar* bar = f.frame->dialogBar();
+        choose(f, cmd::IntervalSelector, 9);
+        QVERIFY(f.frame->runCommand(cmd::Digital));
+        QCOMPARE(f.frame->dialogBar(), bar);
+        QCOMPARE(list(f).rowsModel().rowCount(), 1001);
+    }
+
+    void intervalOf1000MsOn2500SamplesGivesThreeRows()
+    {
+        FrameFixture f;
+        opened(f, 1, 2500);
+        f.frame->runCommand(cmd::Digital);
+        choose(f, cmd::IntervalSelector, 999);
+        QCOMPARE(f.view().intervalEntry(), 999);
+        QCOMPARE(list(f).rowsModel().rowCount(), 3);
+        QCOMPARE(cell(f, 0, 0), QStringLiteral("       1 -    1000"));
+        QCOMPARE(cell(f, 1, 0), QStringLiteral("    1001 -    2000"));
+        QCOMPARE(cell(f, 2, 0), QStringLiteral("    2001 -    2500"));
+    }
+
+    void attemptSelectorKeepsTheIntervalInForce()
+    {
+        FrameFixture f;
+        opened(f, 2, 3000);
+        f.frame->runCommand(cmd::Digital);
+        choose(f, cmd::Repetition, 1);
+        QCOMPARE(f.view().selectedAttempt(), 1);
+        QCOMPARE(combo(f, cmd::IntervalSelector)->currentIndex(), 0);
+        const auto expected = qv::results::intervalTableRows(f.ws->record, 1, 1);
+        QCOMPARE(list(f).rows(), expected);
+        QCOMPARE(list(f).rowsModel().rowCount(), 3000);
+    }
+
+    void copyPutsTheSelectedRowsOnTheClipboard()
+    {
+        FrameFixture f;
+        opened(f, 1, 2500);
+        f.frame->runCommand(cmd::Digital);
+        press(f, cmd::Copy);
+        QCOMPARE(f.prompts.messages, QStringList { QStringLiteral("No items were selected!") });
+
+        list(f).selectRow(1);
+        list(f).selectionModel()->select(list(f).rowsModel().index(2, 0),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        press(f, cmd::Copy);
+        const auto& rows = list(f).rows();
+        std::string expected = qv::results::copyHeader(qv::results::kIntervalTable);
+        qv::results::appendCopyRow(expected, rows[1]);
+        qv::results::appendCopyRow(expected, rows[2]);
+        QCOMPARE(clipboardText(), localText(expected));
+        QVERIFY(clipboardText().startsWith(QStringLiteral(
+            "Time interval  Force   Speed  Power  \r\n(ms)  (N)  (km/h)  (W)  \r\n")));
+
+        // Copy All: what `quorvalenta-cli digital` prints
+        press(f, cmd::CopyAll);
+        QCOMPARE(
+            clipboardText(), localText(qv::results::copyText(qv::results::kIntervalTable, rows)));
+        QCOMPARE(f.prompts.messages.size(), 1);
+    }
+
+    void copyAllOfAnEmptyListGivesTheTwoHeaderLines()
+    {
+        FrameFixture f;
+        opened(f, 1, 2500);
+        f.ws->record.sampleCount[0] = -1; // an attempt that never recorded
+        f.frame->runCommand(cmd::Digital);
+        QCOMPARE(list(f).rowsModel().rowCount(), 0);
+        QCOMPARE(combo(f, cmd::IntervalSelector)->count(), 0);
+        press(f, cmd::CopyAll);
+        QCOMPARE(clipboardText(),
+            QStringLiteral(
+                "Time interval  Force   Speed  Power  \r\n(ms)  (N)  (km/h)  (W)  \r\n"));
+        QVERIFY(f.prompts.messages.isEmpty());
+    }
+
+    void otherReportsEmptyAndHideTheList()
+    {
+        FrameFixture f;
+        opened(f, 2, 2500);
+        f.frame->runCommand(cmd::Digital);
+        f.frame->runCommand(cmd::CurveGraph);
+        QCOMPARE(f.frame->dialogBar()->templateId(), bar::CurveGraph);
+        QCOMPARE(list(f).geometry().size(), QSize(0, 0));
+        QCOMPARE(list(f).rowsModel().rowCount(), 0);
+        QCOMPARE(list(f).rowsModel().columnCount(), 0);
+
+        f.frame->runCommand(cmd::Summary);
+        QVERIFY(!f.frame->dialogBar());
+        f.frame->runCommand(cmd::ResetView);
+        QCOMPARE(list(f).geometry().size(), QSize(0, 0));
+        QCOMPARE(list(f).rowsModel().rowCount(), 0);
+    }
+
+    void summaryAndDiagnoseGraphShowTheAttemptTable()
+    {
+        FrameFixture f;
+        opened(f, 3, 2500);
+        f.frame->runCommand(cmd::Digital);
+        QVERIFY(f.frame->runCommand(cmd::Summary));
+        QCOMPARE(f.view().displayMode(), DisplayMode::SummaryReport);
+        QVERIFY(!f.frame->dialogBar());
+        QCOMPARE(list(f).geometry(), QRect(100, 50, 560, 160));
+        QCOMPARE(list(f).rowsModel().rowCount(), 3);
+        QCOMPARE(cell(f, 2, 0), QStringLiteral("       3"));
+        QCOMPARE(list(f).columnWidth(0), 80);
+        const QString speed = cell(f, 0, 1);
+
+        // Summary again rebuilds nothing, even when the data changed
+        f.ws->record.sampleCount[0] = 0; // no samples: results 0, 0, 0
+        QVERIFY(f.frame->runCommand(cmd::Summary));
+        QCOMPARE(cell(f, 0, 1), speed);
+
+        // the diagnose graph recomputes the results
+        QVERIFY(f.frame->runCommand(cmd::DiagnoseGraph));
+        QCOMPARE(f.view().displayMode(), DisplayMode::DiagnoseGraph);
+        QCOMPARE(list(f).geometry(), QRect(80, 50, 530, 140));
+        QCOMPARE(cell(f, 0, 1), QStringLiteral("     0"));
+        QCOMPARE(cell(f, 1, 1), speed);
+    }
+
+    void exportXmlWritesNonameXmlAndOpensIt()
+    {
+        FrameFixture f;
+        opened(f, 1, 2500);
+        f.frame->runCommand(cmd::Digital);
+        choose(f, cmd::IntervalSelector, 999);
+        // a program that notes the file it was asked to open
+        const QString noted = f.dir.filePath(QStringLiteral("opened.txt"));
+        const QString program = f.dir.filePath(QStringLiteral("spreadsheet.sh"));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(noted).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSettings().setValue(QString::fromLatin1(kSpreadsheetProgramKey), program);
+
+        press(f, cmd::ExportXml);
+        const QString xml = f.dir.filePath(QStringLiteral("noname.xml"));
+        QFile written(xml);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll().toStdString(),
+            qv::results::spreadsheetDocument("Family Given", 1300000000, list(f).rows()));
+        auto openedPath = [&] {
+            QFile opened(noted);
+            return opened.open(QIODevice::ReadOnly) ? QString::fromUtf8(opened.readAll())
+                                                    : QString();
+        };
+        QTRY_COMPARE(openedPath(), xml);
+        QVERIFY(f.frame->statusBar()->currentMessage().isEmpty());
+
+        // a program that cannot start is told with the path
+        QSettings().setValue(
+            QString::fromLatin1(kSpreadsheetProgramKey), f.dir.filePath(QStringLiteral("none")));
+        press(f, cmd::ExportXml);
+        QVERIFY(f.frame->statusBar()->currentMessage().startsWith(QStringLiteral("Cannot start ")));
+        QVERIFY(f.frame->statusBar()->currentMessage().contains(xml));
+
+        // a file that cannot be written is told, and nothing is opened
+        QVERIFY(QFile::remove(xml));
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("noname.xml")));
+        QVERIFY(QFile::remove(noted));
+        QSettings().setValue(QString::fromLatin1(kSpreadsheetProgramKey), program);
+        press(f, cmd::ExportXml);
+        QVERIFY(f.frame->statusBar()->currentMessage().startsWith(
+            QStringLiteral("Cannot write ") + xml));
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(noted));
+        QSettings().remove(QString::fromLatin1(kSpreadsheetProgramKey));
+    }
+
+    void libreOfficeOpensTheExport()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            QSKIP("soffice (libreoffice-calc-nogui) not installed");
+        FrameFixture f;
+        opened(f, 1, 2500);
+        f.frame->runCommand(cmd::Digital);
+        choose(f, cmd::IntervalSelector, 999);
+        // the spreadsheet program, headless: it converts what it opens
+        const QString program = f.dir.filePath(QStringLiteral("calc.sh"));
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\ncd '%1' && exec soffice "
+                                    "-env:UserInstallation=file://%1/profile --headless "
+                                    "--convert-to csv --outdir '%1' \"$1\" >soffice.log 2>&1\n")
+                         .arg(f.dir.path())
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSettings().setValue(QString::fromLatin1(kSpreadsheetProgramKey), program);
+        press(f, cmd::ExportXml);
+        QSettings().remove(QString::fromLatin1(kSpreadsheetProgramKey));
+
+        const QString csvPath = f.dir.filePath(QStringLiteral("noname.csv"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(csvPath), 180000);
+        QFile csv(csvPath);
+        QTRY_VERIFY_WITH_TIMEOUT(csv.size() > 0, 10000);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        // name, date, the two header rows and the three data rows
+        const QString text = QString::fromUtf8(csv.readAll());
+        for (const char* expected : { "Name: Family Given", "Date: ", " Time interval ",
+                 "1 -    1000,", "1001 -    2000,", "2001 -    2500," })
+            QVERIFY2(text.contains(QString::fromLatin1(expected)), expected);
+    }
+};
+
+QTEST_MAIN(ReportTest)
+#include "ReportTest.moc"
