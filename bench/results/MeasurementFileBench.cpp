@@ -1,6 +1,7 @@
 // Reading and saving the largest measurement file (10 attempts of 61000
 // pairs, 4.9 MB), beside reading the same bytes into memory in the same run.
 #include "results/MeasurementFile.h"
+#include "results/RecoveryFile.h"
 
 #include "core/Workspace.h"
 
@@ -132,5 +133,17 @@ void BM_WriteMeasurementFile(benchmark::State& state)
         benchmark::DoNotOptimize(qv::results::writeMeasurementFile(target, *file.ws, reporter));
 }
 BENCHMARK(BM_WriteMeasurementFile)->Unit(benchmark::kMillisecond);
+
+// The recovery file after an attempt of a ten-attempt test: the same save,
+// done once STOP has ended the attempt, never inside a tick.
+void BM_WriteRecoveryFile(benchmark::State& state)
+{
+    auto& file = largest();
+    const auto target = file.folder / qv::results::kRecoveryFileName;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            qv::results::writeRecoveryFile(target, *file.ws, qv::core::kMaxAttempts));
+}
+BENCHMARK(BM_WriteRecoveryFile)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "CommandTable.h"
 #include "DialogBar.h"
 #include "QtOperatorPrompts.h"
+#include "RecoveryKeeper.h"
 #include "SimulatorPanel.h"
 #include "TestRunner.h"
 #include "ThalvimorView.h"
@@ -54,6 +55,7 @@ CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, 
     : QMainWindow(parent)
     , ws_(workspace)
     , context_(context)
+    , recovery_(workspace, context.recoveryPath)
 {
     if (!context_.prompts)
         ownPrompts_ = std::make_unique<QtOperatorPrompts>(this);
@@ -287,8 +289,25 @@ void CMainFrame::fillDropDown(int controlId, const QStringList& texts, int selec
 
 void CMainFrame::askToSaveFirst()
 {
-    if (ws_.record.dataSaved == 0 && prompts_->askYesNo(kNotSaved))
+    if (ws_.record.dataSaved != 0)
+        return;
+    if (prompts_->askYesNo(kNotSaved))
         saveMeasurement();
+    else
+        recovery_.drop(); // given up
+}
+
+void CMainFrame::offerRecovery()
+{
+    if (!recovery_.offer(*prompts_, reader_))
+        return;
+    // held as after EXIT: unsaved, offered for saving, then shown
+    ws_.record.resultsReady = 1;
+    ws_.record.dataSaved = 0;
+    view_->resetView();
+    saveMeasurement();
+    view_->showCurveGraph();
+    updateCommandStates();
 }
 
 bool CMainFrame::saveMeasurement()
@@ -303,7 +322,10 @@ bool CMainFrame::saveMeasurement()
     if (!chosen)
         return false;
     lastFilePath_ = *chosen;
-    return results::writeMeasurementFile(lastFilePath_.toStdString(), ws_, *prompts_);
+    const bool saved = results::writeMeasurementFile(lastFilePath_.toStdString(), ws_, *prompts_);
+    if (saved)
+        recovery_.drop();
+    return saved;
 }
 
 void CMainFrame::openMeasurement(results::OpenCommand command)
@@ -337,9 +359,13 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     testRunner_->endWithoutSaving();
     // Closing would lose a recording that was never saved: offer to save it
     // and stay open when the save does not happen.
-    if (ws_.record.dataSaved == 0 && prompts_->askYesNo(kNotSaved) && !saveMeasurement()) {
-        event->ignore();
-        return;
+    if (ws_.record.dataSaved == 0) {
+        if (!prompts_->askYesNo(kNotSaved)) {
+            recovery_.drop();
+        } else if (!saveMeasurement()) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

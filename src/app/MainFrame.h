@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DialogBarHost.h"
+#include "RecoveryKeeper.h"
 
 #include "results/FileTypes.h"
 #include "results/MeasurementFile.h"
@@ -48,6 +49,8 @@ struct FrameContext {
     link::SimulatedUnit* simulator = nullptr;
     // Where an accepted calibration is written.
     std::filesystem::path calibrationPath;
+    // Where an unsaved recording is kept against a crash; none when empty.
+    std::filesystem::path recoveryPath;
 };
 
 // The program's main window: menu, toolbar, status bar, one dialog bar at
@@ -87,6 +90,9 @@ public:
     void openMeasurement(results::OpenCommand command);
     // "Data not saved. Save?" when the record holds unsaved data; Yes saves.
     void askToSaveFirst();
+    // At start: a recording left unsaved by a crash is offered back.
+    void offerRecovery();
+    RecoveryKeeper& recovery() { return recovery_; }
 
 signals:
     // A button or drop-down list of whichever dialog bar is shown; the
@@ -121,6 +127,7 @@ private:
 
     core::Workspace& ws_;
     FrameContext context_;
+    RecoveryKeeper recovery_;
     std::unique_ptr<QtOperatorPrompts> ownPrompts_;
     OperatorPrompts* prompts_;
     CThalvimorView* view_ = nullptr;

@@ -8,6 +8,7 @@
 #include "WeightDlg.h"
 
 #include "core/Workspace.h"
+#include "results/RecoveryFile.h"
 
 #include <QDialog>
 
@@ -168,6 +169,16 @@ void TestRunner::stop()
     frame_.view()->setLiveRecording(false);
     showButtons();
     frame_.view()->redrawLiveGraph();
+    keepRecording();
+}
+
+void TestRunner::keepRecording()
+{
+    // after the tick that ran STOP, never inside one
+    QTimer::singleShot(0, this, [this] {
+        if (active() && test_->state() != State::Recording)
+            frame_.recovery().keep(results::attemptsHeld(ws_.record));
+    });
 }
 
 void TestRunner::ignore()
@@ -178,6 +189,7 @@ void TestRunner::ignore()
     frame_.view()->selectLiveAttempt(test_->selectedAttempt());
     showButtons();
     frame_.view()->redrawLiveGraph();
+    keepRecording();
 }
 
 void TestRunner::exit()
@@ -206,6 +218,8 @@ void TestRunner::finish()
 {
     timer_.stop();
     test_->exit();
+    if (ws_.record.dataSaved == 0)
+        frame_.recovery().keep(ws_.record.attemptCount.load());
     frame_.view()->setLiveRecording(false);
     frame_.view()->resetView();
     frame_.showReady();

@@ -48,6 +48,8 @@ private:
     void ignore();
     void exit();
     void finish();
+    // The attempts held so far go to the recovery file.
+    void keepRecording();
     void showButtons();
 
     core::Workspace& ws_;

@@ -59,8 +59,10 @@ int main(int argc, char* argv[])
         context.simulatedUnit = unit.simulator != nullptr;
         context.simulator = unit.simulator;
         context.calibrationPath = startup.paths.calibrationPath;
+        context.recoveryPath = startup.paths.recoveryPath;
         qv::app::CMainFrame frame(*workspace, context);
         frame.show();
+        frame.offerRecovery();
         code = QApplication::exec();
     }
 

@@ -53,9 +53,12 @@ std::optional<std::string> environment(const char* name)
 
 ProgramPaths programPathsFor(const fs::path& executableDirectory)
 {
-    return makeProgramPaths(chooseProgramDirectory(executableDirectory,
-        environment("QUORVALENTA_HOME"),
-        userDataDirectory(environment("XDG_DATA_HOME"), environment("HOME"))));
+    const fs::path userData
+        = userDataDirectory(environment("XDG_DATA_HOME"), environment("HOME"));
+    ProgramPaths paths = makeProgramPaths(
+        chooseProgramDirectory(executableDirectory, environment("QUORVALENTA_HOME"), userData));
+    paths.recoveryPath = userData / "recovery.qvd";
+    return paths;
 }
 
 void ensureDataDirectory(const fs::path& dataDirectory)

@@ -12,6 +12,9 @@ struct ProgramPaths {
     std::filesystem::path calibrationPath; // program directory / "quorvalenta.cfg"
     std::filesystem::path dataDirectory;   // program directory / "DATA"
     std::filesystem::path registerRoot;    // parent of the program directory / "DATA"
+    // An unsaved recording kept against a crash: per user, not per program
+    // folder. Set by programPathsFor.
+    std::filesystem::path recoveryPath;
 };
 
 ProgramPaths makeProgramPaths(const std::filesystem::path& programDirectory);

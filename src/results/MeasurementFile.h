@@ -25,6 +25,9 @@ inline constexpr std::string_view kDefaultLegacyCodePage = "windows-1250";
 // The bytes of a measurement file for the record and subject (fields 1 to 13).
 std::string encodeMeasurementFile(
     const core::MeasurementRecord& record, const core::SubjectDetails& subject);
+// The same with the record's first `attemptCount` attempts.
+std::string encodeMeasurementFile(const core::MeasurementRecord& record,
+    const core::SubjectDetails& subject, int32_t attemptCount);
 
 // Saves the workspace's measurement to `path` through a temporary file in the
 // same folder renamed over the target, so a failed save never destroys an

@@ -15,9 +15,9 @@ namespace {
 
 // Counts as they go into the file. A record never holds more, and a count
 // below -1 means as little as -1, so every written file reads back.
-int32_t writtenAttemptCount(const core::MeasurementRecord& record)
+int32_t writtenAttemptCount(int32_t attemptCount)
 {
-    return std::clamp<int32_t>(record.attemptCount.load(), -1, core::kMaxAttempts);
+    return std::clamp<int32_t>(attemptCount, -1, core::kMaxAttempts);
 }
 
 int32_t writtenSampleCount(int32_t n)
@@ -30,7 +30,13 @@ int32_t writtenSampleCount(int32_t n)
 std::string encodeMeasurementFile(
     const core::MeasurementRecord& record, const core::SubjectDetails& subject)
 {
-    const int32_t attempts = writtenAttemptCount(record);
+    return encodeMeasurementFile(record, subject, record.attemptCount.load());
+}
+
+std::string encodeMeasurementFile(const core::MeasurementRecord& record,
+    const core::SubjectDetails& subject, int32_t attemptCount)
+{
+    const int32_t attempts = writtenAttemptCount(attemptCount);
     const std::string_view texts[]
         = { kFormatTag, subject.name, subject.comment1, subject.comment2, subject.comment3 };
 

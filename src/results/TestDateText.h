@@ -9,4 +9,8 @@ namespace qv::results {
 // "07.03.2011  at  14:05:09".
 std::string testDateText(int32_t testDateTime);
 
+// `testDateTime` in local time through a strftime pattern; empty when the
+// conversion fails.
+std::string testDateText(int32_t testDateTime, const char* pattern);
+
 } // namespace qv::results

@@ -33,7 +33,7 @@ struct SimulatedFrame {
     std::unique_ptr<qv::link::UnitLink> link;
     std::unique_ptr<CMainFrame> frame;
 
-    SimulatedFrame()
+    explicit SimulatedFrame(const std::string& recoveryPath = {})
     {
         auto simulator = std::make_unique<qv::link::SimulatedUnit>();
         unit = simulator.get();
@@ -47,6 +47,7 @@ struct SimulatedFrame {
         context.simulatedUnit = true;
         context.simulator = unit;
         context.calibrationPath = dir.filePath(QStringLiteral("quorvalenta.cfg")).toStdString();
+        context.recoveryPath = recoveryPath;
         frame = std::make_unique<CMainFrame>(*ws, context);
         frame->show();
     }

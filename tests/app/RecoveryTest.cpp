@@ -1,0 +1,143 @@
+#include "SimulatedFrame.h"
+
+#include "results/MeasurementFile.h"
+#include "results/RecoveryFile.h"
+
+#include <QFile>
+#include <QProcess>
+
+using namespace qv::app;
+
+namespace {
+
+struct AttemptSums {
+    int32_t count = 0;
+    long long force = 0;
+    long long speed = 0;
+    bool operator==(const AttemptSums&) const = default;
+};
+
+AttemptSums sums(const qv::core::MeasurementRecord& record, int attempt)
+{
+    AttemptSums s { record.sampleCount[std::size_t(attempt)] };
+    for (int32_t i = 0; i <= s.count; ++i) {
+        s.force += record.samples.force(attempt)[i];
+        s.speed += record.samples.speed(attempt)[i];
+    }
+    return s;
+}
+
+int32_t attemptsIn(const QString& path)
+{
+    qv::core::Workspace read;
+    ScriptedPrompts quiet;
+    if (!qv::results::MeasurementFileReader().read(path.toStdString(), read, quiet))
+        return -2;
+    return read.record.attemptCount.load();
+}
+
+} // namespace
+
+class RecoveryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theRecordingIsKeptUntilSavedOrGivenUp()
+    {
+        QTemporaryDir user;
+        const QString recovery = user.filePath(QStringLiteral("recovery.qvd"));
+        {
+            SimulatedFrame f(recovery.toStdString());
+            f.perform(QStringLiteral("1"), QStringLiteral("0"));
+            f.recordFullAttempt();
+            QTRY_COMPARE(attemptsIn(recovery), 1); // after STOP
+            f.recordFullAttempt();
+            QTRY_COMPARE(attemptsIn(recovery), 2);
+            f.click(cmd::Ignore);
+            QTRY_COMPARE(attemptsIn(recovery), 1);
+            f.click(cmd::ExitTest); // the save dialog is cancelled
+            QCOMPARE(attemptsIn(recovery), 1);
+
+            f.prompts.fileNames.push_back(f.dir.filePath(QStringLiteral("saved.qvd")));
+            QVERIFY(f.frame->runCommand(cmd::Save));
+            QVERIFY(!QFile::exists(recovery));
+        }
+        {
+            SimulatedFrame f(recovery.toStdString());
+            f.perform(QStringLiteral("1"), QStringLiteral("0"));
+            f.recordFullAttempt();
+            f.click(cmd::ExitTest);
+            QVERIFY(QFile::exists(recovery));
+            f.prompts.answers.push_back(false); // "Data not saved. Save?" No
+            QVERIFY(f.frame->close());
+            QVERIFY(!QFile::exists(recovery));
+        }
+    }
+
+    void theQuestionNamesTheMeasurement()
+    {
+        qv::core::Workspace ws;
+        ws.record.attemptCount = 3;
+        ws.record.testDateTime = 0;
+        ws.subjectDetails.name = "Novak Jan";
+        qputenv("TZ", "UTC");
+        tzset();
+        QCOMPARE(QString::fromStdString(qv::results::recoveryQuestion(ws)),
+            QStringLiteral("The measurement of 01.01.1970 00:00:00, Novak Jan, 3 attempts, was "
+                           "not saved when the program last ended. Restore it?"));
+        qunsetenv("TZ");
+        tzset();
+    }
+
+    void aKilledProgramLeavesEveryFinishedAttemptToRestore()
+    {
+        QTemporaryDir user;
+        const QString recovery = user.filePath(QStringLiteral("recovery.qvd"));
+        const QString expectedPath = user.filePath(QStringLiteral("expected.txt"));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral(RECORDING_CHILD), { recovery, expectedPath });
+        QVERIFY(child.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("ready"), 30000);
+        QTest::qWait(100); // into the third attempt
+        child.kill(); // SIGKILL: nothing runs after it
+        QVERIFY(child.waitForFinished());
+
+        QFile expectedFile(expectedPath);
+        QVERIFY(expectedFile.open(QIODevice::ReadOnly));
+        QList<AttemptSums> expected;
+        for (const QByteArray& line : expectedFile.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 3)
+                expected.append(
+                    { fields[0].toInt(), fields[1].toLongLong(), fields[2].toLongLong() });
+        }
+        QCOMPARE(expected.size(), 2);
+
+        SimulatedFrame f(recovery.toStdString());
+        f.prompts.answers.push_back(true); // restore; the save dialog is then cancelled
+        f.frame->offerRecovery();
+        QCOMPARE(f.prompts.questions.size(), 1);
+        QVERIFY(f.prompts.questions[0].startsWith(QStringLiteral("The measurement of ")));
+        QVERIFY2(f.prompts.questions[0].contains(QStringLiteral(", 2 attempts, was not saved")),
+            qPrintable(f.prompts.questions[0]));
+        QCOMPARE(f.ws->record.attemptCount.load(), 2);
+        for (int a = 0; a < 2; ++a)
+            QCOMPARE(sums(f.ws->record, a), expected[a]);
+        QCOMPARE(f.ws->record.dataSaved, 0);
+        QCOMPARE(f.view().displayMode(), DisplayMode::CurveGraph);
+        QVERIFY(QFile::exists(recovery)); // still unsaved
+
+        SimulatedFrame next(recovery.toStdString());
+        next.prompts.answers.push_back(false);
+        next.frame->offerRecovery();
+        QVERIFY(!QFile::exists(recovery)); // No deletes it
+        QCOMPARE(next.ws->record.attemptCount.load(), 0);
+    }
+};
+
+QTEST_MAIN(RecoveryTest)
+#include "RecoveryTest.moc"
