@@ -13,6 +13,7 @@
 #include <QSettings>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 
@@ -23,6 +24,9 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
 
     qv::app::SignalQuit signalQuit;
+    // Past a file-size limit a save must fail with EFBIG and be reported,
+    // not end the program and the recording it holds.
+    std::signal(SIGXFSZ, SIG_IGN);
     auto workspace = std::make_unique<qv::core::Workspace>();
     const qv::app::StartupContext startup
         = qv::app::prepareStartup(QApplication::applicationDirPath(), QApplication::arguments());

@@ -1,0 +1,112 @@
+#include "SimulatedFrame.h"
+
+#include "results/MeasurementFile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace qv::app;
+
+namespace {
+
+// A frame holding one unsaved attempt, recorded on the simulated unit.
+struct UnsavedFrame : SimulatedFrame {
+    UnsavedFrame()
+    {
+        perform(QStringLiteral("2"), QStringLiteral("0"));
+        recordFullAttempt();
+        click(cmd::ExitTest); // the save dialog is cancelled
+    }
+
+    QByteArray heldBytes() const
+    {
+        return QByteArray::fromStdString(
+            qv::results::encodeMeasurementFile(ws->record, ws->subjectDetails));
+    }
+
+    // Save to `path`; true when it was written.
+    bool saveTo(const QString& path)
+    {
+        prompts.fileNames.push_back(path);
+        prompts.messages.clear();
+        return frame->saveMeasurement();
+    }
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file-size limit below the measurement's size: writes past it fail
+// with EFBIG, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_ {};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+class SaveFaultTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aFailedSaveTellsWhyAndChangesNothing()
+    {
+        UnsavedFrame f;
+        const QString path = f.dir.filePath(QStringLiteral("old.qvd"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("a measurement saved earlier");
+        old.close();
+        const QByteArray held = f.heldBytes();
+        QVERIFY(held.size() > 16000);
+
+        {
+            FileSizeLimit limit(4096);
+            QVERIFY(!f.saveTo(path));
+        }
+        QCOMPARE(f.prompts.messages, QStringList { "Disk full while accessing " + path + "." });
+        QCOMPARE(contents(path), QByteArray("a measurement saved earlier"));
+        QCOMPARE(f.heldBytes(), held);
+        QCOMPARE(f.ws->record.dataSaved, 0);
+        QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList { "old.qvd" }); // no temporary file left
+
+        // the folder removed after the dialog chose it
+        const QString gone = f.dir.filePath(QStringLiteral("gone"));
+        QVERIFY(QDir().mkdir(gone));
+        QVERIFY(QDir(gone).removeRecursively());
+        QVERIFY(!f.saveTo(gone + QStringLiteral("/test.qvd")));
+        QCOMPARE(f.prompts.messages, QStringList { "File Save Error" });
+        QCOMPARE(f.ws->record.dataSaved, 0);
+
+        // the program goes on: the next save works
+        QVERIFY(f.saveTo(path));
+        QCOMPARE(contents(path), held);
+        QCOMPARE(f.ws->record.dataSaved, 1);
+    }
+};
+
+QTEST_MAIN(SaveFaultTest)
+#include "SaveFaultTest.moc"
