@@ -1,0 +1,118 @@
+#include "FrameFixture.h"
+
+#include "app/CommandIds.h"
+
+#include <QAction>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace qv::app;
+
+namespace {
+
+// The words of a PDF page with their boxes, one a line.
+QStringList pageWords(const QString& pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
+    if (!text.waitForFinished(60000))
+        return {};
+    static const QRegularExpression word(QStringLiteral("<word [^>]*>[^<]*</word>"));
+    QStringList words;
+    const QString xml = QString::fromUtf8(text.readAllStandardOutput());
+    for (auto it = word.globalMatch(xml); it.hasNext();)
+        words << it.next().captured(0);
+    return words;
+}
+
+} // namespace
+
+// quorvalenta-cli print writes, without a window, the page the window
+// files for each report kind shown with its first settings.
+class PrintCommandTest : public QObject {
+    Q_OBJECT
+
+private:
+    static QString windowPage(FrameFixture& f, int command, const QString& name)
+    {
+        f.frame->runCommand(command);
+        const QString path = f.dir.filePath(name);
+        f.prompts.fileNames.push_back(path);
+        f.frame->findChild<QAction*>(QStringLiteral("exportPdf"))->trigger();
+        return path;
+    }
+    static QString cliPage(FrameFixture& f, const QString& file, const QStringList& options)
+    {
+        const QString path = f.dir.filePath(QStringLiteral("cli.pdf"));
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // a program folder without a calibration file: the default axes
+        environment.insert(
+            QStringLiteral("QUORVALENTA_HOME"), f.dir.filePath(QStringLiteral("home")));
+        cli.setProcessEnvironment(environment);
+        cli.start(QStringLiteral(QV_CLI_PATH),
+            QStringList { QStringLiteral("print"), file } + options
+                + QStringList { QStringLiteral("--pdf"), path });
+        if (!cli.waitForFinished(60000) || cli.exitCode() != 0)
+            qWarning("quorvalenta-cli: %s", cli.readAllStandardError().constData());
+        return cli.exitCode() == 0 ? path : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) not installed");
+    }
+
+    void theFourPagesAreTheWindows()
+    {
+        FrameFixture f;
+        QDir(f.dir.path()).mkdir(QStringLiteral("home"));
+        const QString file = f.writeMeasurement(QStringLiteral("p.qvd"), 3, 2500);
+        f.open(file);
+        const struct {
+            int command;
+            const char* report;
+        } kinds[] = { { cmd::Digital, "digital" }, { cmd::Summary, "summary" },
+            { cmd::DiagnoseGraph, "diagnose" }, { cmd::CurveGraph, "curve" } };
+        for (const auto& kind : kinds) {
+            const QString report = QString::fromLatin1(kind.report);
+            const QStringList window
+                = pageWords(windowPage(f, kind.command, report + QStringLiteral(".pdf")));
+            QVERIFY2(window.size() > 20, kind.report);
+            const QString cli = cliPage(f, file, { QStringLiteral("--report"), report });
+            QVERIFY2(!cli.isEmpty(), kind.report);
+            QCOMPARE(pageWords(cli), window);
+        }
+    }
+
+    void optionsChooseAttemptIntervalAndCursors()
+    {
+        FrameFixture f;
+        QDir(f.dir.path()).mkdir(QStringLiteral("home"));
+        const QString file = f.writeMeasurement(QStringLiteral("p.qvd"), 2, 2500);
+        const QStringList curve = pageWords(cliPage(f, file,
+            { QStringLiteral("--report"), QStringLiteral("curve"), QStringLiteral("--from"),
+                QStringLiteral("1000"), QStringLiteral("--to"), QStringLiteral("2000") }));
+        QVERIFY(curve.join(QLatin1Char(' ')).contains(QStringLiteral(">1000</word>")));
+        QVERIFY(curve.filter(QStringLiteral(">XL:<")).size() == 1);
+
+        const QStringList digital = pageWords(cliPage(f, file,
+            { QStringLiteral("--report"), QStringLiteral("digital"), QStringLiteral("--attempt"),
+                QStringLiteral("2"), QStringLiteral("--interval"), QStringLiteral("1000") }));
+        // the title's hyphen and three rows: 1 - 1000, 1001 - 2000, 2001 - 2500
+        QCOMPARE(digital.filter(QStringLiteral(">-</word>")).size(), 4);
+        QCOMPARE(digital.filter(QStringLiteral(">2500</word>")).size(), 1);
+
+        // cursors outside the attempt are refused
+        QVERIFY(cliPage(f, file,
+            { QStringLiteral("--report"), QStringLiteral("curve"), QStringLiteral("--to"),
+                QStringLiteral("2501") })
+                    .isEmpty());
+    }
+};
+
+QTEST_MAIN(PrintCommandTest)
+#include "PrintCommandTest.moc"
