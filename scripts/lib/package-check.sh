@@ -44,11 +44,13 @@ check_package() (
       return 1
     fi
   done
-  ldd "$root/usr/bin/quorvalenta" | grep -q "$root/usr/lib/$triplet/quorvalenta/libkadrix.so.1"
+  # The register library comes from the package, not from a build tree.
+  [ "$(ldd "$root/usr/bin/quorvalenta" | awk '$1 == "libkadrix.so.1" { print $3 }' | xargs realpath)" \
+    = "$(realpath "$root/usr/lib/$triplet/quorvalenta/libkadrix.so.1")" ]
 
   HOME="$root/home" "$root/usr/bin/quorvalenta-cli" demo --attempts 2 --seconds 1 --speed-up 20 \
     --out "$root/demo.qvd" >/dev/null
-  HOME="$root/home" "$root/usr/bin/quorvalenta-cli" info "$root/demo.qvd" \
-    | grep -q 'Attempt 2: sampleCount 1000'
+  HOME="$root/home" "$root/usr/bin/quorvalenta-cli" info "$root/demo.qvd" >"$root/info.txt"
+  grep -q 'Attempt 2: sampleCount 1000' "$root/info.txt"
   echo "Package checked: lintian, layout, libraries, installed demo"
 )

@@ -13,6 +13,7 @@
 #include "procedures/PowerTestProcedure.h"
 #include "procedures/Weighing.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -221,7 +222,8 @@ int run(const std::vector<std::string>& argv)
                 std::cerr << procedures::kCommunicationError << '\n';
             return 1;
         }
-        RecordProgress progress(stderr, terminal, settings.powerTestTime * 1000);
+        // The stored time is typed without a range; the store holds 61 s.
+        RecordProgress progress(stderr, terminal, std::min(settings.powerTestTime, 61) * 1000);
         end = recordAttempts(
             test, options->attempts, true, workspace->record, progress, kTick / speedUp);
     } else {
