@@ -6,9 +6,12 @@
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "DialogBar.h"
+#include "FolderCheck.h"
 #include "QtOperatorPrompts.h"
 #include "RecoveryKeeper.h"
 #include "SimulatorPanel.h"
+#include "SubjectDlg.h"
+#include "SubjectRegister.h"
 #include "TestRunner.h"
 #include "ThalvimorView.h"
 #include "ToolbarIcons.h"
@@ -22,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPageSetupDialog>
@@ -38,6 +42,8 @@ namespace qv::app {
 namespace {
 
 const QString kNotSaved = QStringLiteral("Data not saved. Save?");
+const QString kOutsideFolder
+    = QStringLiteral("You are about to store data outside of predefined directory.");
 
 QString dialogFilter(std::string_view filter)
 {
@@ -196,6 +202,7 @@ void CMainFrame::connectCommands()
     on(cmd::Open, [this] { openMeasurement(results::OpenCommand::Open); });
     on(cmd::OpenPower, [this] { openMeasurement(results::OpenCommand::OpenPower); });
     on(cmd::Save, [this] { saveMeasurement(); });
+    on(cmd::SubjectInfo, [this] { subjectInfo(); });
     on(cmd::Perform, [this] { testRunner_->perform(); });
     on(cmd::PowerPerform, [this] { testRunner_->powerPerform(); });
     on(cmd::Calibration, [this] { calibrate(); });
@@ -312,45 +319,99 @@ void CMainFrame::offerRecovery()
 
 bool CMainFrame::saveMeasurement()
 {
+    SubjectRegister* subjects = context_.subjectRegister;
+    if (subjects && !subjects->hasValidSubject()) {
+        if (!subjects->subjectDialog())
+            return false;
+        subjects->fillDetails(ws_.subjectDetails);
+    }
     const results::FileType& type = results::saveFileType(ws_.record.powerTest);
-    QString proposed = QString::fromStdString(context_.dataDirectory.string());
-    if (!lastFilePath_.isEmpty())
+    QString folder;
+    QString proposed;
+    if (subjects) {
+        folder = QString::fromStdString(subjects->dataFolder(ws_.record.testDateTime));
+        proposed = QDir(folder).filePath(QString::fromStdString(context_.initialFileName));
+    } else {
         proposed = QString::fromStdString(
             (context_.dataDirectory / lastFilePath_.toStdString()).string());
+    }
     const auto chosen = prompts_->saveFileName(
         proposed, dialogFilter(type.nameFilter), dialogFilter(type.defaultExtension.substr(1)));
     if (!chosen)
         return false;
     lastFilePath_ = *chosen;
+    if (subjects && !liesInFolder(lastFilePath_, folder))
+        prompts_->message(kOutsideFolder);
     const bool saved = results::writeMeasurementFile(lastFilePath_.toStdString(), ws_, *prompts_);
     if (saved)
         recovery_.drop();
     return saved;
 }
 
+void CMainFrame::subjectInfo()
+{
+    if (SubjectRegister* subjects = context_.subjectRegister) {
+        if (subjects->subjectDialog())
+            subjects->fillDetails(ws_.subjectDetails);
+    } else {
+        CSubjectDlg dialog(ws_.subjectDetails, *prompts_, this);
+        dialog.exec();
+    }
+    view_->update();
+}
+
 void CMainFrame::openMeasurement(results::OpenCommand command)
 {
     testRunner_->endWithoutSaving(); // a prepared test would record into what is read
     askToSaveFirst();
+    SubjectRegister* subjects = context_.subjectRegister;
+    int32_t loadResult = SubjectRegister::kLoadCancelled;
+    if (subjects) {
+        loadResult = subjects->loadDialog();
+        if (loadResult == SubjectRegister::kLoadCancelled)
+            return;
+    }
     lastFilePath_.clear();
+    std::string subjectFolder;
+    if (subjects && loadResult == SubjectRegister::kLoadSubjectData)
+        subjectFolder = subjects->subjectFolder();
+    const QString folder = subjectFolder.empty()
+        ? QString::fromStdString(context_.dataDirectory.string())
+        : QString::fromStdString(subjectFolder);
     const results::FileType& type = results::openFileType(command);
-    const auto chosen = prompts_->openFileName(
-        QString::fromStdString(context_.dataDirectory.string()), dialogFilter(type.nameFilter));
+    const auto chosen = prompts_->openFileName(folder, dialogFilter(type.nameFilter));
     if (!chosen)
         return;
-    lastFilePath_ = *chosen;
+    openMeasurementFile(*chosen, command, subjectFolder);
+}
+
+bool CMainFrame::openMeasurementFile(
+    const QString& path, results::OpenCommand command, const std::string& subjectFolder)
+{
+    lastFilePath_ = path;
     auto& record = ws_.record;
     record.powerTest = results::powerTestBeforeRead(command);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool read = reader_.read(lastFilePath_.toStdString(), ws_, *prompts_);
     QApplication::restoreOverrideCursor();
     if (!read)
-        return;
+        return false;
+    if (SubjectRegister* subjects = context_.subjectRegister) {
+        // The subject of the file's folder, unless it is the one the load
+        // dialog chose; the register's details win over the file's.
+        if (!beginsWithFolder(lastFilePath_, QString::fromStdString(subjectFolder)))
+            subjects->selectByPath(lastFilePath_.toStdString());
+        if (subjects->hasValidSubject())
+            subjects->fillDetails(ws_.subjectDetails);
+        else
+            subjects->takeOverDetails(ws_.subjectDetails);
+    }
     record.powerTest = results::powerTestAfterRead(command);
     record.resultsReady = 1;
     view_->resetView();
     view_->showCurveGraph();
     updateCommandStates();
+    return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

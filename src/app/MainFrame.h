@@ -34,11 +34,16 @@ class DialogBar;
 class TestRunner;
 class OperatorPrompts;
 class QtOperatorPrompts;
+class SubjectRegister;
 
 // What the frame needs from start-up.
 struct FrameContext {
     std::filesystem::path dataDirectory;
+    // The file name the save dialog proposes (from the command line).
     std::string initialFileName;
+    // The subject register; null when the lab keeps none, and the frame
+    // then asks for the subject with its own dialog.
+    SubjectRegister* subjectRegister = nullptr;
     // Dialogs and messages; the frame's own Qt prompts when null.
     OperatorPrompts* prompts = nullptr;
     // The measuring unit; the frame looks for one itself when null.
@@ -88,6 +93,13 @@ public:
     bool saveMeasurement();
     // Open (57601) and Open Power (32824).
     void openMeasurement(results::OpenCommand command);
+    // The open flow from the chosen file on: read, subject, curve graph.
+    // `subjectFolder` is the folder the load dialog's subject offered
+    // (empty when none); true when the file was read.
+    bool openMeasurementFile(const QString& path, results::OpenCommand command,
+        const std::string& subjectFolder = {});
+    // Subject Info (32771).
+    void subjectInfo();
     // "Data not saved. Save?" when the record holds unsaved data; Yes saves.
     void askToSaveFirst();
     // At start: a recording left unsaved by a crash is offered back.

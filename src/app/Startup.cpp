@@ -1,5 +1,9 @@
 #include "Startup.h"
 
+#include "SubjectRegister.h"
+
+#include <QSettings>
+
 namespace qv::app {
 
 StartupContext prepareStartup(const QString& executableDirectory, const QStringList& arguments)
@@ -12,6 +16,23 @@ StartupContext prepareStartup(const QString& executableDirectory, const QStringL
         args.push_back(arguments[i].toStdString());
     context.commandLine = core::parseCommandLine(args);
     return context;
+}
+
+void startSubjectRegister(
+    SubjectRegister& subjects, const StartupContext& startup, core::SubjectDetails& details)
+{
+    const std::string root = startup.paths.registerRoot.string();
+    subjects.initialise(root, "QUORVALENTA");
+    if (startup.commandLine.firstPart.empty())
+        return;
+    subjects.selectByPath(root + "/" + startup.commandLine.firstPart);
+    if (subjects.hasValidSubject())
+        subjects.fillDetails(details);
+}
+
+bool useSubjectRegister()
+{
+    return QSettings().value(QStringLiteral("useSubjectRegister"), true).toBool();
 }
 
 } // namespace qv::app

@@ -2,6 +2,7 @@
 
 #include "core/CommandLine.h"
 #include "core/ProgramPaths.h"
+#include "core/SubjectDetails.h"
 
 #include <QStringList>
 
@@ -16,5 +17,16 @@ struct StartupContext {
 // Builds the paths from the executable's directory and the environment, and
 // parses the arguments after the program name.
 StartupContext prepareStartup(const QString& executableDirectory, const QStringList& arguments);
+
+class SubjectRegister;
+
+// Starts the register on its root and selects the subject folder named on
+// the command line; a subject found there becomes the program's subject.
+void startSubjectRegister(
+    SubjectRegister& subjects, const StartupContext& startup, core::SubjectDetails& details);
+
+// Whether the lab keeps a subject register (a stored setting, on unless
+// switched off).
+bool useSubjectRegister();
 
 } // namespace qv::app

@@ -74,7 +74,9 @@ void CThalvimorView::resetView()
 void CThalvimorView::showCurveGraph()
 {
     auto& record = ws_.record;
-    if (displayMode_ == DisplayMode::CurveGraph || record.sampleCount[0] == 0)
+    // Storage past the held attempts keeps an older measurement's samples.
+    if (displayMode_ == DisplayMode::CurveGraph || record.attemptCount < 1
+        || record.sampleCount[0] == 0)
         return;
     auto& settings = ws_.settings.graphSettings;
     if (record.powerTest == 0) {
@@ -298,6 +300,8 @@ void CThalvimorView::paintView(QPainter& painter)
             { selectedAttempt_, ws_.subjectDetails.name, ws_.record.testDateTime });
     switch (displayMode_) {
     case DisplayMode::CurveGraph: {
+        if (selectedAttempt_ >= ws_.record.attemptCount)
+            break;
         render::CursorReadoutInput readouts { &ws_.record, selectedAttempt_, y1Quantity_,
             y2Quantity_, cursorLeft_, cursorRight_ };
         render::drawCursorReadouts(surface, render::kReadoutPanelRect, readouts);
@@ -332,7 +336,7 @@ void CThalvimorView::printPage(QPainter& painter, double devicePixelsPerMm)
 {
     if (printReportPage(painter, devicePixelsPerMm))
         return;
-    if (displayMode_ != DisplayMode::CurveGraph)
+    if (displayMode_ != DisplayMode::CurveGraph || selectedAttempt_ >= ws_.record.attemptCount)
         return;
     auto paper = render::Surface::paper(painter, devicePixelsPerMm);
     render::drawCurveGraphPage(paper, ws_.subjectDetails.name, ws_.record.testDateTime,

@@ -1,3 +1,4 @@
+#include "KadrixSubjectRegister.h"
 #include "MainFrame.h"
 #include "MeasuringUnit.h"
 #include "MessageBoxReporter.h"
@@ -6,8 +7,6 @@
 
 #include "core/CalibrationFile.h"
 #include "core/Workspace.h"
-
-#include "kadrix/Kadrix.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -39,10 +38,11 @@ int main(int argc, char* argv[])
 
     // The subject register shows its splash window while it reads the
     // clubs and subjects, then selects the subject named on the command line.
-    const std::string registerRoot = startup.paths.registerRoot.string();
-    KadrixInicA(registerRoot, "QUORVALENTA");
-    if (!startup.commandLine.firstPart.empty())
-        KadrixPodlaDatA(registerRoot + "/" + startup.commandLine.firstPart);
+    qv::app::KadrixSubjectRegister kadrixRegister;
+    qv::app::SubjectRegister* subjects
+        = qv::app::useSubjectRegister() ? &kadrixRegister : nullptr;
+    if (subjects)
+        qv::app::startSubjectRegister(*subjects, startup, workspace->subjectDetails);
 
     qv::core::ensureDataDirectory(startup.paths.dataDirectory);
 
@@ -59,6 +59,7 @@ int main(int argc, char* argv[])
         qv::app::FrameContext context;
         context.dataDirectory = startup.paths.dataDirectory;
         context.initialFileName = startup.commandLine.initialFileName;
+        context.subjectRegister = subjects;
         context.unitLink = unit.link.get();
         context.simulatedUnit = unit.simulator != nullptr;
         context.simulator = unit.simulator;

@@ -23,9 +23,8 @@ struct FrameFixture {
     std::unique_ptr<qv::app::CMainFrame> frame;
     bool exposed = false;
 
-    FrameFixture()
+    explicit FrameFixture(qv::app::FrameContext context = {})
     {
-        qv::app::FrameContext context;
         context.dataDirectory = dir.path().toStdString();
         context.prompts = &prompts;
         frame = std::make_unique<qv::app::CMainFrame>(*ws, context);

@@ -1,0 +1,155 @@
+// The register calls of the Save, Open and Subject Info flows and their
+// order, with a scripted register; and the flows with the register off.
+#include "FrameFixture.h"
+
+#include "app/ScriptedSubjectRegister.h"
+#include "app/SubjectDlg.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+using namespace qv::app;
+
+class SubjectCallsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void save_data()
+    {
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("confirmed");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("valid subject")
+            << true << false << QStringList { "KadrixPlatny", "KadrixDataNameA" };
+        QTest::newRow("confirmed") << false << true
+                                   << QStringList { "KadrixPlatny", "KadrixectDialog",
+                                          "KadrixNaplnSDA", "KadrixDataNameA" };
+        QTest::newRow("cancelled")
+            << false << false << QStringList { "KadrixPlatny", "KadrixectDialog" };
+    }
+
+    void save()
+    {
+        QFETCH(bool, valid);
+        QFETCH(bool, confirmed);
+        QFETCH(QStringList, calls);
+        ScriptedSubjectRegister subjects;
+        subjects.valid = valid;
+        subjects.dialogAnswers = { confirmed };
+        FrameFixture f(withRegister(subjects));
+        QVERIFY(!f.frame->saveMeasurement()); // the file dialog is cancelled
+        QCOMPARE(subjects.calls, calls);
+    }
+
+    void open_data()
+    {
+        QTest::addColumn<int>("loadResult");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QStringList>("calls");
+        const QString inside = QStringLiteral("S_s_1/QUORVALENTA/f.qvd");
+        QTest::newRow("cancelled") << 0 << inside << true << QStringList { "NLoadDialog" };
+        QTest::newRow("subject's own file")
+            << 11 << inside << true
+            << QStringList { "NLoadDialog", "KadrixDirA", "KadrixPlatny", "KadrixNaplnSDA" };
+        QTest::newRow("another folder")
+            << 11 << QStringLiteral("f.qvd") << true
+            << QStringList { "NLoadDialog", "KadrixDirA", "KadrixPodlaDatA", "KadrixPlatny",
+                   "KadrixNaplnSDA" };
+        QTest::newRow("old data, no subject")
+            << 12 << inside << false
+            << QStringList { "NLoadDialog", "KadrixPlatny", "KadrixKonvertSDA" };
+        QTest::newRow("Enter") << 1 << QStringLiteral("f.qvd") << true
+                               << QStringList { "NLoadDialog", "KadrixPlatny", "KadrixNaplnSDA" };
+    }
+
+    void open()
+    {
+        QFETCH(int, loadResult);
+        QFETCH(QString, file);
+        QFETCH(bool, valid);
+        QFETCH(QStringList, calls);
+        ScriptedSubjectRegister subjects;
+        subjects.valid = valid;
+        subjects.loadResults = { loadResult };
+        FrameFixture f(withRegister(subjects));
+        subjects.folder
+            = QString(f.dir.path() + QStringLiteral("/S_s_1/QUORVALENTA")).toStdString();
+        subjects.subject.name = "From Register";
+        QVERIFY(QDir(f.dir.path()).mkpath(QStringLiteral("S_s_1/QUORVALENTA")));
+        const QString path = f.writeMeasurement(file, 1, 100);
+        f.prompts.fileNames = { path };
+        QVERIFY(f.frame->runCommand(cmd::Open));
+        QCOMPARE(subjects.calls, calls);
+        if (loadResult == 11)
+            QCOMPARE(f.prompts.proposedNames.value(0), QString::fromStdString(subjects.folder));
+        if (subjects.calls.contains(QStringLiteral("KadrixPodlaDatA")))
+            QCOMPARE(QString::fromStdString(subjects.selectedPath), path);
+        if (subjects.calls.contains(QStringLiteral("KadrixKonvertSDA")))
+            QCOMPARE(subjects.takenOver.name, std::string("Family Given"));
+        if (subjects.calls.contains(QStringLiteral("KadrixNaplnSDA")))
+            QCOMPARE(f.ws->subjectDetails.name, std::string("From Register"));
+    }
+
+    void subjectInfo()
+    {
+        ScriptedSubjectRegister subjects;
+        subjects.dialogAnswers = { false, true };
+        subjects.subject.name = "Chosen";
+        FrameFixture f(withRegister(subjects));
+        QVERIFY(f.frame->runCommand(cmd::SubjectInfo));
+        QCOMPARE(subjects.calls, QStringList { "KadrixectDialog" });
+        QVERIFY(f.frame->runCommand(cmd::SubjectInfo));
+        QCOMPARE(subjects.calls,
+            (QStringList { "KadrixectDialog", "KadrixectDialog", "KadrixNaplnSDA" }));
+        QCOMPARE(f.ws->subjectDetails.name, std::string("Chosen"));
+    }
+
+    void withoutTheRegisterTheProgramAsksItself()
+    {
+        FrameFixture f;
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<CSubjectDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Subject dialog"));
+            dialog->field(CSubjectDlg::kNameId)->setText(QStringLiteral("Own Dialog"));
+            dialog->accept();
+        });
+        QVERIFY(f.frame->runCommand(cmd::SubjectInfo));
+        QCOMPARE(f.ws->subjectDetails.name, std::string("Own Dialog"));
+
+        // Save and Open use the data directory, with no load dialog.
+        const QString path = f.writeMeasurement(QStringLiteral("m.qvd"), 1, 100);
+        f.ws->record.dataSaved = 0;
+        f.prompts.fileNames = { path };
+        QVERIFY(f.frame->saveMeasurement());
+        QCOMPARE(f.prompts.proposedNames.last(), f.dir.path() + QStringLiteral("/"));
+        f.open(path);
+        QCOMPARE(f.prompts.proposedNames.last(), f.dir.path());
+        QCOMPARE(f.ws->subjectDetails.name, std::string("Own Dialog"));
+        QCOMPARE(f.prompts.messages, QStringList());
+    }
+
+    void aFileWithFewerAttemptsShowsNoneOfTheOldOnes()
+    {
+        FrameFixture f;
+        f.open(f.writeMeasurement(QStringLiteral("two.qvd"), 2, 1000));
+        QCOMPARE(f.view().displayMode(), DisplayMode::CurveGraph);
+        f.open(f.writeMeasurement(QStringLiteral("none.qvd"), 0, 0));
+        QCOMPARE(f.ws->record.attemptCount, 0);
+        QCOMPARE(f.view().displayMode(), DisplayMode::None);
+    }
+
+private:
+    static FrameContext withRegister(SubjectRegister& subjects)
+    {
+        FrameContext context;
+        context.subjectRegister = &subjects;
+        return context;
+    }
+};
+
+QTEST_MAIN(SubjectCallsTest)
+#include "SubjectCallsTest.moc"
