@@ -33,7 +33,8 @@ struct SimulatedFrame {
     std::unique_ptr<qv::link::UnitLink> link;
     std::unique_ptr<CMainFrame> frame;
 
-    explicit SimulatedFrame(const std::string& recoveryPath = {})
+    explicit SimulatedFrame(
+        const std::string& recoveryPath = {}, SubjectRegister* subjectRegister = nullptr)
     {
         auto simulator = std::make_unique<qv::link::SimulatedUnit>();
         unit = simulator.get();
@@ -48,6 +49,7 @@ struct SimulatedFrame {
         context.simulator = unit;
         context.calibrationPath = dir.filePath(QStringLiteral("quorvalenta.cfg")).toStdString();
         context.recoveryPath = recoveryPath;
+        context.subjectRegister = subjectRegister;
         frame = std::make_unique<CMainFrame>(*ws, context);
         frame->show();
     }

@@ -3,10 +3,14 @@
 #include "FrameFixture.h"
 
 #include "app/ScriptedSubjectRegister.h"
+#include "app/Startup.h"
 #include "app/SubjectDlg.h"
+
+#include "core/CommandLine.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTimer>
 #include <QtTest>
 
@@ -105,6 +109,51 @@ private slots:
         QCOMPARE(subjects.calls,
             (QStringList { "KadrixectDialog", "KadrixectDialog", "KadrixNaplnSDA" }));
         QCOMPARE(f.ws->subjectDetails.name, std::string("Chosen"));
+    }
+
+    void start_data()
+    {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("subject and file")
+            << "Family_Given_1990 test1.qvd" << true
+            << QStringList { "KadrixInicA", "KadrixPodlaDatA", "KadrixPlatny", "KadrixNaplnSDA" };
+        QTest::newRow("no such subject")
+            << "Nobody_1990 test1.qvd" << false
+            << QStringList { "KadrixInicA", "KadrixPodlaDatA", "KadrixPlatny" };
+        QTest::newRow("file only") << "test1.qvd" << true << QStringList { "KadrixInicA" };
+        QTest::newRow("blank first") << " test1.qvd" << true << QStringList { "KadrixInicA" };
+    }
+
+    void start()
+    {
+        QFETCH(QString, commandLine);
+        QFETCH(bool, valid);
+        QFETCH(QStringList, calls);
+        ScriptedSubjectRegister subjects;
+        subjects.valid = valid;
+        subjects.subject.name = "Family Given";
+        StartupContext startup;
+        startup.paths.registerRoot = "/lab/DATA";
+        startup.commandLine = qv::core::splitCommandLine(commandLine.toStdString());
+        qv::core::SubjectDetails details;
+        startSubjectRegister(subjects, startup, details);
+        QCOMPARE(subjects.calls, calls);
+        QCOMPARE(startup.commandLine.initialFileName, std::string("test1.qvd"));
+        if (calls.size() > 1)
+            QCOMPARE(subjects.selectedPath, "/lab/DATA/" + startup.commandLine.firstPart);
+        QCOMPARE(details.name, std::string(calls.size() == 4 ? "Family Given" : ""));
+    }
+
+    void theRegisterIsOnUnlessTheLabSwitchesItOff()
+    {
+        QTemporaryDir settings;
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+        QVERIFY(useSubjectRegister());
+        QSettings().setValue(QStringLiteral("useSubjectRegister"), false);
+        QVERIFY(!useSubjectRegister());
     }
 
     void withoutTheRegisterTheProgramAsksItself()

@@ -1,6 +1,7 @@
 // The subject register in the program's flows, against libkadrix.so over a
 // temporary register: its windows are driven as the operator drives them.
 #include "FrameFixture.h"
+#include "SimulatedFrame.h"
 
 #include "app/KadrixSubjectRegister.h"
 #include "app/Startup.h"
@@ -215,6 +216,38 @@ private slots:
         QCOMPARE(f->prompts.proposedNames,
             QStringList { root.filePath(QStringLiteral("Novak_Jan_1965/QUORVALENTA/"))
                 + dateFolder(kTestTime) + QStringLiteral("/test1.qvd") });
+    }
+
+    void aNewUserRecordsATestAndFindsItUnderTheSubject()
+    {
+        SimulatedFrame s({}, &kadrixRegister);
+        s.perform(QStringLiteral("1"), QStringLiteral("0"));
+        s.recordFullAttempt();
+        whenModal([](QWidget* dialog) {
+            typeFields(dialog,
+                { QStringLiteral("Given"), QStringLiteral("Family"), QStringLiteral("0"),
+                    QStringLiteral("0"), QStringLiteral("1990") });
+            button(dialog, QStringLiteral("OK"))->click();
+        });
+        const QString path = root.filePath(QStringLiteral("Family_Given_1990/QUORVALENTA/")
+            + dateFolder(s.ws->record.testDateTime) + QStringLiteral("/skate.qvd"));
+        s.prompts.fileNames.push_back(path);
+        s.click(cmd::ExitTest);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(s.prompts.messages, QStringList());
+
+        // Reopened through "Load subject data", it shows the subject's name.
+        s.ws->subjectDetails = {};
+        forgetSubject();
+        whenModal([](QWidget* dialog) {
+            auto* list = dialog->findChild<QComboBox*>();
+            list->setCurrentIndex(list->findText(QStringLiteral("Family Given 1990")));
+            button(dialog, QStringLiteral("Load subject data"))->click();
+        });
+        s.prompts.fileNames.push_back(path);
+        QVERIFY(s.frame->runCommand(cmd::Open));
+        QCOMPARE(s.ws->subjectDetails.name, std::string("Family Given"));
+        QCOMPARE(s.view().displayMode(), DisplayMode::CurveGraph);
     }
 
     void subjectInfoShowsTheChosenSubject()
