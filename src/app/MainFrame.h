@@ -96,8 +96,8 @@ public:
     // The open flow from the chosen file on: read, subject, curve graph.
     // `subjectFolder` is the folder the load dialog's subject offered
     // (empty when none); true when the file was read.
-    bool openMeasurementFile(const QString& path, results::OpenCommand command,
-        const std::string& subjectFolder = {});
+    bool openMeasurementFile(
+        const QString& path, results::OpenCommand command, const std::string& subjectFolder = {});
     // Subject Info (32771).
     void subjectInfo();
     // "Data not saved. Save?" when the record holds unsaved data; Yes saves.

@@ -39,8 +39,7 @@ int main(int argc, char* argv[])
     // The subject register shows its splash window while it reads the
     // clubs and subjects, then selects the subject named on the command line.
     qv::app::KadrixSubjectRegister kadrixRegister;
-    qv::app::SubjectRegister* subjects
-        = qv::app::useSubjectRegister() ? &kadrixRegister : nullptr;
+    qv::app::SubjectRegister* subjects = qv::app::useSubjectRegister() ? &kadrixRegister : nullptr;
     if (subjects)
         qv::app::startSubjectRegister(*subjects, startup, workspace->subjectDetails);
 
