@@ -31,6 +31,18 @@ CforceList::CforceList(QWidget* parent)
 void CforceList::fill(const results::ColumnTable& columns, std::vector<results::RowTexts> rows)
 {
     model_.fill(columns, std::move(rows));
+    setColumnWidths(columns);
+}
+
+void CforceList::fillIntervals(
+    const results::ColumnTable& columns, std::vector<results::IntervalRow> rows)
+{
+    model_.fillIntervals(columns, std::move(rows));
+    setColumnWidths(columns);
+}
+
+void CforceList::setColumnWidths(const results::ColumnTable& columns)
+{
     for (int i = 0; i < columns.columnCount; ++i)
         header_->resizeSection(i, columns.screenWidths[std::size_t(i)]);
 }

@@ -23,6 +23,7 @@ public:
     // Empties the list, then shows the columns (titles, screen widths) and
     // the rows.
     void fill(const results::ColumnTable& columns, std::vector<results::RowTexts> rows);
+    void fillIntervals(const results::ColumnTable& columns, std::vector<results::IntervalRow> rows);
     // Deletes all rows and columns.
     void empty();
     // Empties the list and moves it to an empty rectangle.
@@ -30,11 +31,15 @@ public:
 
     CMLHeaderCtrl* headerCtrl() const { return header_; }
     const ReportRowsModel& rowsModel() const { return model_; }
-    const std::vector<results::RowTexts>& rows() const { return model_.rows(); }
+    // The texts of every row, as the list shows them.
+    std::vector<results::RowTexts> rows() const { return model_.allRowTexts(); }
+    results::RowTexts rowTexts(int row) const { return model_.rowTexts(row); }
     // The selected rows' indices in list order.
     std::vector<int> selectedRowIndices() const;
 
 private:
+    void setColumnWidths(const results::ColumnTable& columns);
+
     ReportRowsModel model_;
     CMLHeaderCtrl* header_;
 };

@@ -188,6 +188,8 @@ void DialogBar::fillNumberedDropDown(int id, const QString& prefix, int count, i
     auto* list = new QListView(combo);
     list->setUniformItemSizes(true);
     combo->setView(list);
+    // a drop-down of its visible entries, not a popup measuring all of them
+    combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     combo->setModel(new NumberedListModel(prefix, count, combo));
     combo->setCurrentIndex(selection);
 }

@@ -15,7 +15,18 @@ void ReportRowsModel::fill(const results::ColumnTable& columns, std::vector<resu
 {
     beginResetModel();
     columns_ = &columns;
-    rows_ = std::move(rows);
+    texts_ = std::move(rows);
+    intervals_.clear();
+    endResetModel();
+}
+
+void ReportRowsModel::fillIntervals(
+    const results::ColumnTable& columns, std::vector<results::IntervalRow> rows)
+{
+    beginResetModel();
+    columns_ = &columns;
+    texts_.clear();
+    intervals_ = std::move(rows);
     endResetModel();
 }
 
@@ -23,13 +34,25 @@ void ReportRowsModel::empty()
 {
     beginResetModel();
     columns_ = nullptr;
-    rows_.clear();
+    texts_.clear();
+    intervals_.clear();
     endResetModel();
+}
+
+results::RowTexts ReportRowsModel::rowTexts(int row) const
+{
+    const auto r = std::size_t(row);
+    return intervals_.empty() ? texts_[r] : results::intervalRowTexts(intervals_[r]);
+}
+
+std::vector<results::RowTexts> ReportRowsModel::allRowTexts() const
+{
+    return intervals_.empty() ? texts_ : results::intervalRowTexts(intervals_);
 }
 
 int ReportRowsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !columns_ ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() || !columns_ ? 0 : static_cast<int>(texts_.size() + intervals_.size());
 }
 
 int ReportRowsModel::columnCount(const QModelIndex& parent) const
@@ -43,7 +66,7 @@ QVariant ReportRowsModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return localText(rows_[std::size_t(index.row())][std::size_t(index.column())]);
+        return localText(rowTexts(index.row())[std::size_t(index.column())]);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     default:

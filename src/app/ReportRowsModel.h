@@ -1,6 +1,7 @@
 #pragma once
 
 #include "results/ReportTables.h"
+#include "results/SignalConversion.h"
 
 #include <QAbstractTableModel>
 
@@ -8,8 +9,9 @@
 
 namespace qv::app {
 
-// The texts of the results list: one column table and its row texts, held
-// as built, so a report of 61,001 rows shows at once.
+// The texts of the results list: one column table and its rows. The
+// interval table keeps its means and formats a row when it is shown or
+// read, so a report of 61,001 rows shows at once.
 class ReportRowsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -17,11 +19,15 @@ public:
 
     // Replaces columns and rows in one reset.
     void fill(const results::ColumnTable& columns, std::vector<results::RowTexts> rows);
+    void fillIntervals(const results::ColumnTable& columns, std::vector<results::IntervalRow> rows);
     // No rows and no columns.
     void empty();
 
     const results::ColumnTable* columns() const { return columns_; }
-    const std::vector<results::RowTexts>& rows() const { return rows_; }
+    // The texts of row `row` (0 <= row < rowCount()).
+    results::RowTexts rowTexts(int row) const;
+    // The texts of every row, in list order.
+    std::vector<results::RowTexts> allRowTexts() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -30,7 +36,8 @@ public:
 
 private:
     const results::ColumnTable* columns_ = nullptr;
-    std::vector<results::RowTexts> rows_;
+    std::vector<results::RowTexts> texts_;
+    std::vector<results::IntervalRow> intervals_;
 };
 
 } // namespace qv::app

@@ -55,8 +55,8 @@ void CThalvimorView::showDigitalReport()
 void CThalvimorView::fillIntervalTable()
 {
     forceList_->empty();
-    forceList_->fill(results::kIntervalTable,
-        results::intervalTableRows(ws_.record, selectedAttempt_, intervalEntry_ + 1));
+    forceList_->fillIntervals(results::kIntervalTable,
+        results::computeIntervalMeans(ws_.record, selectedAttempt_, intervalEntry_ + 1));
 }
 
 void CThalvimorView::selectInterval(int index)
@@ -99,11 +99,10 @@ void CThalvimorView::showDiagnoseGraph()
 
 void CThalvimorView::copyRows(bool all)
 {
-    const auto& rows = forceList_->rows();
     const results::ColumnTable& titles = results::copyTitleTable(ws_.record.powerTest);
     std::string text;
     if (all) {
-        text = results::copyText(titles, rows);
+        text = results::copyText(titles, forceList_->rows());
     } else {
         const std::vector<int> selected = forceList_->selectedRowIndices();
         if (selected.empty()) {
@@ -113,7 +112,7 @@ void CThalvimorView::copyRows(bool all)
         }
         text = results::copyHeader(titles);
         for (const int row : selected)
-            results::appendCopyRow(text, rows[std::size_t(row)]);
+            results::appendCopyRow(text, forceList_->rowTexts(row));
     }
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(QString::fromLocal8Bit(text.data(), qsizetype(text.size())));
@@ -128,7 +127,7 @@ void CThalvimorView::drawDiagnoseView(render::Surface& surface)
 bool CThalvimorView::printReportPage(QPainter& painter, double devicePixelsPerMm)
 {
     const render::PageHeading heading { ws_.subjectDetails.name, ws_.record.testDateTime };
-    const auto& rows = forceList_->rows();
+    const std::vector<results::RowTexts> rows = forceList_->rows();
     switch (displayMode_) {
     case DisplayMode::DigitalReport: {
         auto paper = render::Surface::paper(painter, devicePixelsPerMm);

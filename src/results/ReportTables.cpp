@@ -145,16 +145,20 @@ RowTexts attemptRowTexts(int attempt, const core::AttemptResult& result)
         f.fixed(result[0], 6, 2) };
 }
 
-std::vector<RowTexts> intervalTableRows(
-    const core::MeasurementRecord& record, int32_t attempt, int32_t intervalLength)
+std::vector<RowTexts> intervalRowTexts(std::span<const IntervalRow> means)
 {
-    const std::vector<IntervalRow> means = computeIntervalMeans(record, attempt, intervalLength);
     const NumberFormat format;
     std::vector<RowTexts> rows;
     rows.reserve(means.size());
     for (const IntervalRow& row : means)
         rows.push_back(intervalRowTexts(row, format));
     return rows;
+}
+
+std::vector<RowTexts> intervalTableRows(
+    const core::MeasurementRecord& record, int32_t attempt, int32_t intervalLength)
+{
+    return intervalRowTexts(computeIntervalMeans(record, attempt, intervalLength));
 }
 
 std::vector<RowTexts> attemptTableRows(const core::MeasurementRecord& record)

@@ -45,6 +45,9 @@ RowTexts intervalRowTexts(const IntervalRow& row);
 // "%6.0f", power "%6.2f", force "%6.2f".
 RowTexts attemptRowTexts(int attempt, const core::AttemptResult& result);
 
+// Row texts of interval means, one formatting set-up for all of them.
+std::vector<RowTexts> intervalRowTexts(std::span<const IntervalRow> rows);
+
 // The digital report's rows: interval means of `attempt` in runs of
 // `intervalLength` samples, as row texts.
 std::vector<RowTexts> intervalTableRows(
