@@ -147,7 +147,19 @@ int run(const std::vector<std::string>& argv)
     return 0;
 }
 
-const bool registered = registerCommand({ "print", kUsage, &run });
+constexpr const char* kHelp
+    = "Writes the printed page of a report as a one-page A4 PDF, the page the window prints\n"
+      "and files with \"Export PDF...\", without a window. The axes come from the\n"
+      "calibration file beside the program (the defaults without one).\n"
+      "  --report R      curve, digital, summary or diagnose\n"
+      "  --attempt N     the attempt of the curve graph or digital report, from 1 (default 1)\n"
+      "  --interval L    intervals of L ms in the digital report (default 1)\n"
+      "  --from A --to B the curve graph's cursors XL and XR (default: the attempt's ends)\n"
+      "  --pdf OUT       the file to write\n"
+      "  --code-page CP  code page of names in files from older installations\n"
+      "                  (default windows-1250)\n";
+
+const bool registered = registerCommand({ "print", kUsage, &run, kHelp });
 
 } // namespace
 
