@@ -21,12 +21,23 @@ ProgramPaths makeProgramPaths(const fs::path& programDirectory)
     return paths;
 }
 
+bool isInstalledProgram(const fs::path& executableDirectory)
+{
+    fs::path bin = executableDirectory;
+    if (!bin.has_filename())
+        bin = bin.parent_path();
+    std::error_code ec;
+    return fs::exists(bin.parent_path() / "share/applications/quorvalenta.desktop", ec);
+}
+
 fs::path chooseProgramDirectory(const fs::path& executableDirectory,
                                 const std::optional<std::string>& home,
                                 const fs::path& userDataDirectory)
 {
-    const fs::path chosen = home && !home->empty() ? fs::path(*home) : executableDirectory;
-    if (::access(chosen.c_str(), W_OK) == 0)
+    const bool homeSet = home && !home->empty();
+    const fs::path chosen = homeSet ? fs::path(*home) : executableDirectory;
+    if ((homeSet || !isInstalledProgram(executableDirectory))
+        && ::access(chosen.c_str(), W_OK) == 0)
         return chosen;
     std::error_code ec;
     fs::create_directories(userDataDirectory, ec);

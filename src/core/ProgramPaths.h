@@ -19,9 +19,14 @@ struct ProgramPaths {
 
 ProgramPaths makeProgramPaths(const std::filesystem::path& programDirectory);
 
+// Whether the executable lies in the bin folder of an installation (its
+// desktop entry beside it in share/applications).
+bool isInstalledProgram(const std::filesystem::path& executableDirectory);
+
 // Where the program keeps its files: `home` (QUORVALENTA_HOME) when set and
-// not empty, else the executable's directory; when that is not writable
-// (a system-wide install), the per-user data directory instead.
+// not empty, else the executable's directory; when that is not writable or
+// belongs to an installation (writable for root, but the system's), the
+// per-user data directory instead.
 std::filesystem::path chooseProgramDirectory(const std::filesystem::path& executableDirectory,
                                              const std::optional<std::string>& home,
                                              const std::filesystem::path& userDataDirectory);

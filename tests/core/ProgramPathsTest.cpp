@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sys/stat.h>
 
 using namespace qv::core;
@@ -44,6 +45,28 @@ TEST(ProgramPaths, HomeOverrideAndReadOnlyFallback)
               fs::path("/x/share/Quorvalenta"));
     EXPECT_EQ(userDataDirectory(std::nullopt, std::string("/h")),
               fs::path("/h/.local/share/Quorvalenta"));
+}
+
+// An installed program keeps its files out of the system's folders even
+// where it could write there (root), so removing the package removes all.
+TEST(ProgramPaths, InstalledProgramUsesTheUserDataDirectory)
+{
+    TempDir dir;
+    const fs::path bin = dir / "usr/bin";
+    const fs::path user = dir / "user";
+    const fs::path home = dir / "home";
+    fs::create_directories(bin);
+    fs::create_directories(dir / "usr/share/applications");
+    fs::create_directory(home);
+    EXPECT_FALSE(isInstalledProgram(bin));
+    EXPECT_EQ(chooseProgramDirectory(bin, std::nullopt, user), bin);
+
+    std::ofstream(dir / "usr/share/applications/quorvalenta.desktop") << "[Desktop Entry]\n";
+    for (const fs::path& exe : {bin, bin / ""}) {
+        EXPECT_TRUE(isInstalledProgram(exe));
+        EXPECT_EQ(chooseProgramDirectory(exe, std::nullopt, user), user);
+    }
+    EXPECT_EQ(chooseProgramDirectory(bin, home.string(), user), home);
 }
 
 TEST(ProgramPaths, DataDirectoryCreatedOnce)
