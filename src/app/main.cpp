@@ -1,3 +1,4 @@
+#include "CommandLineFile.h"
 #include "KadrixSubjectRegister.h"
 #include "MainFrame.h"
 #include "MeasuringUnit.h"
@@ -67,6 +68,9 @@ int main(int argc, char* argv[])
         qv::app::CMainFrame frame(*workspace, context);
         frame.show();
         frame.offerRecovery();
+        // A measurement named on the command line (a double click on it in the
+        // file manager) opens once the window is up.
+        qv::app::openCommandLineFile(frame, QApplication::arguments());
         code = QApplication::exec();
     }
 
