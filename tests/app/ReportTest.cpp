@@ -10,6 +10,7 @@
 #include "results/SignalConversion.h"
 #include "results/SpreadsheetExport.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -191,6 +192,54 @@ private slots:
         QCOMPARE(list(f).rowsModel().rowCount(), 0);
     }
 
+    void headerDrawsTwoLinesInGreyBoxes()
+    {
+        FrameFixture f;
+        opened(f, 1, 2500);
+        f.frame->runCommand(cmd::Digital);
+        CMLHeaderCtrl* header = list(f).headerCtrl();
+        const QImage image = header->grab().toImage();
+        QCOMPARE(image.height(), 48);
+        auto grey = [&](int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0xC8C8C8u; };
+        auto black = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (qGray(image.pixel(x, y)) < 80)
+                        return true;
+            return false;
+        };
+        // "Time interval" above "(ms)" in the first 120 pixels, bordered
+        QVERIFY(grey(3, 3) && grey(116, 44));
+        QVERIFY(black(0, 10, 0, 40) && black(10, 47, 110, 47));
+        QVERIFY(black(15, 4, 105, 21) && black(40, 24, 80, 41));
+        QVERIFY(!black(3, 24, 38, 41)); // "(ms)" is short and centred
+        // a title wider than its column is cut at the column's edges
+        header->resizeSection(3, 16); // "Power" ends the header in a column too narrow
+        const QImage narrow = header->grab().toImage();
+        auto darkIn = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (qGray(narrow.pixel(x, y)) < 80)
+                        return true;
+            return false;
+        };
+        const int left = header->sectionPosition(3);
+        const int right = left + header->sectionSize(3);
+        QVERIFY(header->sectionSize(3) < 30);
+        QVERIFY(darkIn(left + 2, 4, right - 3, 21)); // the middle of "Power"
+        QVERIFY(!darkIn(right + 1, 4, right + 20, 41)); // nothing of it past the column
+    }
+
+    void aTestStartHidesTheList()
+    {
+        FrameFixture f;
+        opened(f, 1, 2500);
+        f.frame->runCommand(cmd::Summary);
+        f.view().beginLiveGraph(DisplayMode::LiveForceTest, 0, 1, 2000);
+        QCOMPARE(list(f).geometry().size(), QSize(0, 0));
+        QCOMPARE(list(f).rowsModel().rowCount(), 0);
+    }
+
     void summaryAndDiagnoseGraphShowTheAttemptTable()
     {
         FrameFixture f;
@@ -266,6 +315,21 @@ private slots:
         QTest::qWait(200);
         QVERIFY(!QFile::exists(noted));
         QSettings().remove(QString::fromLatin1(kSpreadsheetProgramKey));
+    }
+
+    void exportPdfTellsAFileItCannotWrite()
+    {
+        FrameFixture f;
+        opened(f, 1, 2500);
+        f.frame->runCommand(cmd::Summary);
+        const QString path = f.dir.filePath(QStringLiteral("missing/summary.pdf"));
+        f.prompts.fileNames.push_back(path);
+        f.frame->findChild<QAction*>(QStringLiteral("exportPdf"))->trigger();
+        QVERIFY(f.frame->statusBar()->currentMessage().startsWith(
+            QStringLiteral("Cannot write ") + path));
+        QVERIFY(!QFile::exists(path));
+        // the dialog proposes the report's name in the data folder
+        QCOMPARE(f.prompts.proposedNames.last(), f.dir.filePath(QStringLiteral("summary.pdf")));
     }
 
     void libreOfficeOpensTheExport()
