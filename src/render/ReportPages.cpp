@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace qv::render {
 
 namespace {
