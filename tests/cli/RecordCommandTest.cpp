@@ -79,6 +79,28 @@ TEST(RecordCommand, PowerTestWeighsThenRecordsEveryAttemptFromItsStart)
     EXPECT_GT(workspace->record.bodyWeight, 1.0f);
 }
 
+TEST(RecordCommand, OnATerminalTheProgressIsOneBarRedrawnInPlace)
+{
+    if (std::system("command -v script >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    TempDir dir;
+    std::string line = "QUORVALENTA_HOME=" + (dir / "home").string() + " LC_ALL=C " + QV_CLI_PATH;
+    for (const std::string& a : simulatorRecord(dir / "bar.qvd", "1"))
+        line += " " + a;
+    // script gives the command a terminal and copies what it wrote there.
+    const std::string command
+        = "script -qec '" + line + "' /dev/null >" + (dir / "terminal").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string shown = slurp(dir / "terminal");
+    std::size_t bars = 0;
+    for (std::size_t at = shown.find("\rAttempt 1 ["); at != std::string::npos;
+         at = shown.find("\rAttempt 1 [", at + 1))
+        ++bars;
+    EXPECT_GE(bars, 3u) << shown;
+    EXPECT_NE(shown.find("\rAttempt 2: 1000 samples"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Attempt 1: 0."), std::string::npos) << "no plain lines on a terminal";
+}
+
 TEST(RecordCommand, AnExistingFileIsKeptUnlessForced)
 {
     TempDir dir;
