@@ -157,6 +157,13 @@ private slots:
         QCOMPARE(
             clipboardText(), localText(qv::results::copyText(qv::results::kIntervalTable, rows)));
         QCOMPARE(f.prompts.messages.size(), 1);
+
+        // power-test data: the power titles over the list's rows
+        f.ws->record.powerTest = 1;
+        press(f, cmd::CopyAll);
+        QCOMPARE(
+            clipboardText(), localText(qv::results::copyText(qv::results::kPowerTitleTable, rows)));
+        QVERIFY(clipboardText().startsWith(QStringLiteral("Time interval  Force  Speed  Power  ")));
     }
 
     void copyAllOfAnEmptyListGivesTheTwoHeaderLines()
