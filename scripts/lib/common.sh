@@ -14,7 +14,7 @@ TEST_PACKAGES=(
   libxml2-dev libpugixml-dev libtinyxml2-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
   poppler-utils locales xvfb xauth fonts-dejavu-core
-  lintian
+  lintian umockdev libumockdev-dev
 )
 
 missing_packages() {
