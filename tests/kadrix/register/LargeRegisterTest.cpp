@@ -109,7 +109,11 @@ protected:
     SilentUi ui;
 };
 
-TEST_F(LargeRegister, StartListsEverySubjectAndRewritesNothing)
+// Start, then the operator picks every subject in turn, damaged ones too:
+// every folder is listed, the good subjects read back whole, a damaged one
+// never ends the program, and no file is written (loading may only add a
+// subject's application folder).
+TEST_F(LargeRegister, StartAndLoadingEverySubjectRewriteNothing)
 {
     initialise(reg, ui, toWide(root.string()), u"QUORVALENTA");
 
@@ -124,14 +128,7 @@ TEST_F(LargeRegister, StartListsEverySubjectAndRewritesNothing)
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(reg.clubNames, std::vector<std::u16string> { u"Ice" });
     EXPECT_EQ(snapshot(root), before);
-}
 
-// The operator picks every subject in turn, damaged ones too: the good ones
-// read back whole, a damaged one never ends the program, and loading writes
-// no file (only the subject's application folder may appear).
-TEST_F(LargeRegister, LoadingEachSubjectReadsTheGoodOnesAndRewritesNothing)
-{
-    initialise(reg, ui, toWide(root.string()), u"QUORVALENTA");
     for (int i = 0; i < kSubjects; ++i) {
         reg.loadSubject(folderFor(i));
         if (damageOf(i) != Damage::None)
