@@ -1,5 +1,6 @@
 #include "CalibDlg.h"
 
+#include "ControlIds.h"
 #include "FieldValidation.h"
 #include "OperatorPrompts.h"
 
@@ -34,12 +35,6 @@ constexpr int statusId(CalibrationStep step)
 constexpr CalibrationStep kSteps[] { CalibrationStep::Offset, CalibrationStep::Force,
     CalibrationStep::Speed };
 
-template <typename W> W* named(W* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 } // namespace
 
 CCalibDlg::CCalibDlg(
@@ -55,10 +50,10 @@ CCalibDlg::CCalibDlg(
     auto stepRow = [this](QGroupBox* group, const QString& instruction, CalibrationStep step) {
         auto* row = new QGridLayout(group);
         row->addWidget(new QLabel(instruction, group), 0, 0, 1, 2);
-        auto* go = named(new QPushButton(QStringLiteral("Go"), group), goId(step));
+        auto* go = withControlId(new QPushButton(QStringLiteral("Go"), group), goId(step));
         go->setAutoDefault(false);
         connect(go, &QPushButton::clicked, this, [this, step] { this->go(step); });
-        auto* status = named(new QLineEdit(group), statusId(step));
+        auto* status = withControlId(new QLineEdit(group), statusId(step));
         status->setReadOnly(true);
         row->addWidget(go, 1, 0);
         row->addWidget(status, 1, 1);
@@ -69,7 +64,7 @@ CCalibDlg::CCalibDlg(
     QGridLayout* offsetRow = stepRow(offset,
         QStringLiteral("Remove weight (if any)  from \n the sensor and click Go button"),
         CalibrationStep::Offset);
-    progress_ = named(new QProgressBar(offset), kProgressId);
+    progress_ = withControlId(new QProgressBar(offset), kProgressId);
     progress_->setRange(0, procedures::CalibrationProcedure::kSamples);
     progress_->setValue(0);
     progress_->setTextVisible(false);
@@ -78,8 +73,8 @@ CCalibDlg::CCalibDlg(
 
     auto* calibration = new QGroupBox(QStringLiteral("Calibration"), this);
     auto* inner = new QGridLayout(calibration);
-    weight_ = named(new QLineEdit(QString::number(weightKg_), calibration), kWeightId);
-    speed_ = named(new QLineEdit(QString::number(speedKmh_), calibration), kSpeedId);
+    weight_ = withControlId(new QLineEdit(QString::number(weightKg_), calibration), kWeightId);
+    speed_ = withControlId(new QLineEdit(QString::number(speedKmh_), calibration), kSpeedId);
     inner->addWidget(new QLabel(QStringLiteral("Weight (kg):"), calibration), 0, 0);
     inner->addWidget(weight_, 0, 1);
     inner->addWidget(new QLabel(QStringLiteral("Speed (km/h)"), calibration), 0, 2);
@@ -108,7 +103,7 @@ CCalibDlg::CCalibDlg(
 
 QWidget* CCalibDlg::control(int id) const
 {
-    return findChild<QWidget*>(QString::number(id));
+    return findControl(*this, id);
 }
 
 bool CCalibDlg::takeOverFields()

@@ -1,5 +1,6 @@
 #include "WeightDlg.h"
 
+#include "ControlIds.h"
 #include "FieldValidation.h"
 #include "OperatorPrompts.h"
 
@@ -14,16 +15,6 @@
 
 namespace qv::app {
 
-namespace {
-
-template <typename W> W* named(W* widget, int id)
-{
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
-} // namespace
-
 CWeightDlg::CWeightDlg(
     core::Workspace& workspace, link::UnitLink& link, OperatorPrompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -34,7 +25,8 @@ CWeightDlg::CWeightDlg(
     setWindowTitle(QStringLiteral("Power dialog"));
     auto* column = new QVBoxLayout(this);
     auto* timeRow = new QHBoxLayout;
-    time_ = named(new QLineEdit(QString::number(ws_.settings.powerTestTime), this), kTimeId);
+    time_
+        = withControlId(new QLineEdit(QString::number(ws_.settings.powerTestTime), this), kTimeId);
     time_->setMaximumWidth(80);
     timeRow->addWidget(new QLabel(QStringLiteral("Time (s):"), this));
     timeRow->addWidget(time_);
@@ -43,16 +35,16 @@ CWeightDlg::CWeightDlg(
 
     auto* body = new QGroupBox(QStringLiteral("Body weight"), this);
     auto* grid = new QGridLayout(body);
-    instruction_ = named(
+    instruction_ = withControlId(
         new QLabel(
             QStringLiteral("Stand on to the plate. Do not move.\nOperator click Go button."), body),
         kInstructionId);
-    go_ = named(new QPushButton(QStringLiteral("Go"), body), kGoId);
+    go_ = withControlId(new QPushButton(QStringLiteral("Go"), body), kGoId);
     go_->setAutoDefault(false);
     connect(go_, &QPushButton::clicked, this, &CWeightDlg::go);
-    status_ = named(new QLineEdit(body), kStatusId);
+    status_ = withControlId(new QLineEdit(body), kStatusId);
     status_->setReadOnly(true);
-    progress_ = named(new QProgressBar(body), kProgressId);
+    progress_ = withControlId(new QProgressBar(body), kProgressId);
     progress_->setRange(0, procedures::Weighing::kSamples);
     progress_->setValue(0);
     progress_->setTextVisible(false);
@@ -75,7 +67,7 @@ CWeightDlg::CWeightDlg(
 
 QWidget* CWeightDlg::control(int id) const
 {
-    return findChild<QWidget*>(QString::number(id));
+    return findControl(*this, id);
 }
 
 void CWeightDlg::go()
