@@ -87,7 +87,14 @@ void UnitLink::readUnit()
             unitLost_.store(1, std::memory_order_release);
         if (waited != WaitResult::DataWaiting)
             continue;
-        int waiting = std::max(port_->bytesWaiting(), 0);
+        int waiting = port_->bytesWaiting();
+        if (waiting < 0) {
+            // Data said to wait, yet no count: the port is gone. Without the
+            // pause the reader would spin on the same answer until stopped.
+            unitLost_.store(1, std::memory_order_release);
+            std::this_thread::sleep_for(kWaitBound);
+            continue;
+        }
         do {
             const int chunk = std::min(waiting, kReadChunk);
             waiting -= chunk;

@@ -17,6 +17,9 @@ public:
     std::atomic<bool> present { true };
     std::atomic<int> opens { 0 };
     std::atomic<int> purges { 0 };
+    // The port says data are waiting but cannot count them (-1).
+    std::atomic<bool> countLost { false };
+    std::atomic<int> countQueries { 0 };
 
     void feed(const std::vector<uint8_t>& bytes)
     {
@@ -78,7 +81,8 @@ public:
     int bytesWaiting() override
     {
         std::lock_guard lock(mutex_);
-        return static_cast<int>(queue_.size());
+        ++countQueries;
+        return countLost ? -1 : static_cast<int>(queue_.size());
     }
 
     int read(uint8_t* buffer, int count) override

@@ -135,4 +135,18 @@ TEST_F(LinkTest, stopReturnsPromptlyWhenTheUnitIsSilent)
     EXPECT_LT(timed([&] { link->StopAcquisition(); }).count(), 100);
 }
 
+TEST_F(LinkTest, aPortThatCannotCountWhatWaitsIsTakenAsLostWithoutSpinning)
+{
+    ASSERT_TRUE(link->StartAcquisition(workspace->testControl));
+    waitForReader();
+    port->countLost = true;
+    port->feed(frames(1));
+    ASSERT_TRUE(waitUntil([&] { return link->unitLost(); }));
+    const int before = port->countQueries.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // one query per wait bound, not thousands
+    EXPECT_LE(port->countQueries.load() - before, 10);
+    EXPECT_LT(timed([&] { link->StopAcquisition(); }).count(), 100);
+}
+
 } // namespace
