@@ -60,7 +60,10 @@ private slots:
         qInfo("round 10: %lld kB resident, %d descriptors, %d threads; round 200: %lld kB, %d, %d",
             atTen.residentKb, atTen.descriptors, atTen.threads, atEnd.residentKb, atEnd.descriptors,
             atEnd.threads);
+#if !defined(__SANITIZE_ADDRESS__)
+        // (AddressSanitizer holds freed memory in quarantine: no measure there.)
         QVERIFY(atEnd.residentKb <= atTen.residentKb * 105 / 100);
+#endif
         QCOMPARE(atEnd.descriptors, atTen.descriptors);
         QCOMPARE(atEnd.threads, atTen.threads);
         QCOMPARE(f.prompts.messages, QStringList {});
