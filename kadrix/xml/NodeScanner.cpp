@@ -199,6 +199,8 @@ Node NodeScanner::cdataSection(std::size_t p)
     if (q < noCDataEndFrom_) {
         while (q + 2 < n && !(text_[q] == u']' && text_[q + 1] == u']' && text_[q + 2] == u'>'))
             ++q;
+    } else {
+        q = n;
     }
     if (q + 2 >= n) {
         noCDataEndFrom_ = std::min(noCDataEndFrom_, p + 4);

@@ -99,6 +99,8 @@ private:
     std::u16string text_;
     std::u16string resultLog_;
     ElementIndexStore index_;
+    // The largest start offset in the index: a splice behind it shifts nothing.
+    std::uint32_t lastStart_ = 0;
     ElementIndex parent_ = 0;
     ElementIndex current_ = 0;
     ElementIndex child_ = 0;

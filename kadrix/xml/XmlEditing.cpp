@@ -13,10 +13,15 @@ void XmlDocument::splice(std::uint32_t at, std::uint32_t removed, std::u16string
     const auto delta = static_cast<std::uint32_t>(static_cast<std::int64_t>(inserted.size()) - removed);
     const std::uint32_t after = at + removed;
     // Offsets are 32-bit; unsigned wrap-around adds negative deltas correctly.
-    for (ElementIndex i = 1; i < index_.size(); ++i) {
-        ElementEntry& e = index_[i];
-        if (e.start >= after)
-            e.start += delta;
+    // Building a document appends behind every element, so nothing moves.
+    if (after <= lastStart_) {
+        lastStart_ = 0;
+        for (ElementIndex i = 1; i < index_.size(); ++i) {
+            ElementEntry& e = index_[i];
+            if (e.start >= after)
+                e.start += delta;
+            lastStart_ = std::max(lastStart_, e.start);
+        }
     }
     for (ElementIndex a = innermost; a != 0; a = index_[a].parent)
         index_[a].length += delta;
@@ -100,13 +105,16 @@ bool XmlDocument::appendElement(std::u16string_view name, std::optional<std::u16
     const ElementIndex parent = current_ != 0 ? index_[current_].parent : parent_;
     std::uint32_t elementStart = 0;
     if (current_ != 0) {
-        // After the current element and the white space that follows it.
+        // After the current element and the white space that follows it,
+        // up to the parent's end: a cut-off parent has no end tag to stop it.
         const ElementEntry& c = index_[current_];
-        std::size_t at = std::min<std::size_t>(std::size_t{c.start} + c.length, text_.size());
+        const ElementEntry& p = index_[parent];
+        const std::size_t end = std::min<std::size_t>(std::size_t{p.start} + p.length, text_.size());
+        std::size_t at = std::min<std::size_t>(std::size_t{c.start} + c.length, end);
         std::size_t q = at;
-        while (q < text_.size() && isXmlBlank(text_[q]))
+        while (q < end && isXmlBlank(text_[q]))
             ++q;
-        if (q == text_.size() || text_[q] == u'<')
+        if (q == end || text_[q] == u'<')
             at = q;
         elementStart = static_cast<std::uint32_t>(at);
         splice(elementStart, 0, element, parent);
@@ -148,6 +156,7 @@ bool XmlDocument::appendElement(std::u16string_view name, std::optional<std::u16
     ElementIndex added = index_.add();
     ElementEntry& e = index_[added];
     e.start = elementStart;
+    lastStart_ = std::max(lastStart_, elementStart);
     e.length = length;
     e.setTagLengths(startTag, endTag);
     e.setLevel(parent == 0 ? 0 : index_[parent].level() + 1u);

@@ -267,6 +267,8 @@ bool XmlDocument::parse()
     parent_ = current_ = child_ = 0;
     nodeKind_ = nodeNone;
     IndexBuilder(text_, index_, resultLog_, (options_ & optionIgnoreCase) != 0).run();
+    // Entries are made in text order.
+    lastStart_ = index_[index_.size() - 1].start;
     return checkStructure();
 }
 

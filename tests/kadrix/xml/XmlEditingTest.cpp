@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace kadrix::xml {
 namespace {
 
@@ -33,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{u"&abcdefgh; &é;", u"&abcdefgh; &é;"}, TextCase{u"&&amp;", u"&&"},
         TextCase{u"&AMP;", u"&AMP;"}, TextCase{u"Skúška", u"Skúška"},
         TextCase{u"1<!--c-->2", u"12"}, TextCase{u"<b/>t", u""},
-        TextCase{u"<![CDATA[<x>&amp;]]>y", u"<x>&amp;y"}, TextCase{u"a<?pi x?>b", u"ab"},
+        TextCase{u"<![CDATA[<x>&amp;]]>y", u"<x>&amp;y"}, TextCase{u"<![CDATA[x<![CDATA[yyyyyyyy", u""}, TextCase{u"a<?pi x?>b", u"ab"},
         TextCase{u"\r\n  <!--c-->\r\n", u""}, TextCase{u" x <!--c--> y", u" x  y"}, TextCase{u"", u""}));
 
 TEST(XmlNavigation, SeekMovesForwardAmongSiblingsOnly)
@@ -176,6 +179,68 @@ INSTANTIATE_TEST_SUITE_P(
         AppendCase{u"<a><x/></a>", 1, u"", std::u16string(u"1 < 2"), false, u"<a><x/><n>1 &lt; 2</n>\r\n</a>"},
         AppendCase{u"", 0, u"", std::nullopt, false, u"<n/>\r\n"},
         AppendCase{u"<?xml version=\"1.0\"?>\n", 0, u"", std::u16string(), true, u"<?xml version=\"1.0\"?>\n<n></n>"}));
+
+// Start, length and tag lengths of every element in document order.
+std::vector<std::array<std::uint32_t, 3>> elementsInTextOrder(const XmlDocument& doc)
+{
+    std::vector<std::array<std::uint32_t, 3>> out;
+    std::vector<ElementIndex> pending{doc.entry(0).firstChild};
+    while (!pending.empty()) {
+        ElementIndex e = pending.back();
+        pending.pop_back();
+        if (e == 0)
+            continue;
+        const ElementEntry& entry = doc.entry(e);
+        out.push_back({entry.start, entry.length, entry.tagLengths});
+        pending.push_back(entry.nextSibling);
+        pending.push_back(entry.firstChild);
+    }
+    return out;
+}
+
+TEST(XmlEditing, ManyAppendsAndEditsKeepTheIndexAsAParseWouldBuildIt)
+{
+    XmlDocument doc;
+    doc.setText(u"<?xml version=\"1.0\"?>\n");
+    doc.appendElement(u"kluby");
+    doc.enterElement();
+    for (int i = 0; i < 300; ++i) {
+        doc.appendElement(u"klub");
+        doc.setElementText(doc.currentElement(), std::u16string(static_cast<std::size_t>(i % 7), u'x'));
+    }
+    // Edits before the end move every element behind them.
+    XmlDocument edited;
+    edited.setText(doc.text());
+    ASSERT_TRUE(edited.seekElement(u"kluby"));
+    ASSERT_TRUE(edited.enterElement());
+    ASSERT_TRUE(edited.seekElement(u"klub"));
+    ASSERT_TRUE(edited.setElementText(edited.currentElement(), u"longer name"));
+    ASSERT_TRUE(edited.appendElement(u"klub", std::u16string_view(u"inserted")));
+    ASSERT_TRUE(edited.appendElement(u"klub"));
+    for (const XmlDocument* built : {&doc, &edited}) {
+        XmlDocument fresh;
+        ASSERT_TRUE(fresh.setText(built->text()));
+        EXPECT_EQ(elementsInTextOrder(*built), elementsInTextOrder(fresh));
+    }
+}
+
+TEST(XmlEditing, AppendsUnderACutOffElementStayInsideIt)
+{
+    // "a" is never ended, so the blank line after its start tag lies outside it.
+    XmlDocument doc;
+    doc.setText(u"<a>\r\n");
+    ASSERT_TRUE(doc.seekElement(u"a"));
+    ASSERT_TRUE(doc.enterElement());
+    for (std::u16string_view name : {u"n", u"m"})
+        ASSERT_TRUE(doc.appendElement(name, std::nullopt, true));
+    EXPECT_EQ(doc.text(), u"<a><n/><m/>\r\n");
+    for (ElementIndex e = 2; e < doc.entryCount(); ++e) {
+        const ElementEntry& parent = doc.entry(doc.entry(e).parent);
+        EXPECT_EQ(doc.entry(e).parent, 1u);
+        EXPECT_GE(doc.entry(e).start, parent.start) << e;
+        EXPECT_LE(doc.entry(e).start + doc.entry(e).length, parent.start + parent.length) << e;
+    }
+}
 
 TEST(XmlEditing, WritesTheRegistersSubjectFileCharacterForCharacter)
 {

@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                             "<unended_start_tag tagname=\"a\" offset=\"0\" offset2=\"6\"/>", false},
         ParseCase{"<a/><!-- x", "<unterminated_tag_syntax type=\"comment\" offset=\"4\"/>", false},
         ParseCase{"<a/><![CDATA[x", "<unterminated_tag_syntax type=\"cdata_section\" offset=\"4\"/>", false},
+        // A second one is found unterminated as the first, without a scan of its own.
+        ParseCase{"<a><![CDATA[x<![CDATA[yyyyyyyy</a>", "<unterminated_tag_syntax type=\"cdata_section\" offset=\"3\"/>"
+                                                  "<unterminated_tag_syntax type=\"cdata_section\" offset=\"13\"/>", false},
         ParseCase{"<a/><?pi", "<unterminated_tag_syntax type=\"processing_instruction\" offset=\"4\"/>", false},
         ParseCase{"<a/><!DOCTYPE a", "<unterminated_tag_syntax type=\"document_type\" offset=\"4\"/>", false},
         ParseCase{"<a/><", "<unterminated_tag_syntax type=\"tag\" offset=\"4\"/>", false},
