@@ -69,17 +69,10 @@ bool reportsLoss(int codePage)
 
 const char* nativeUtf16() { return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE"; }
 
-// An iconv descriptor for `to` <- `from`, trying the code page, then the ANSI
-// code page; (iconv_t)-1 when neither is known.
-iconv_t openConverter(int codePage, int ansiCodePage, bool toUtf16)
+iconv_t openConverter(int codePage, bool toUtf16)
 {
-    for (int candidate : {codePage, ansiCodePage}) {
-        std::string name = iconvName(candidate);
-        iconv_t cd = toUtf16 ? iconv_open(nativeUtf16(), name.c_str()) : iconv_open(name.c_str(), nativeUtf16());
-        if (cd != reinterpret_cast<iconv_t>(-1))
-            return cd;
-    }
-    return reinterpret_cast<iconv_t>(-1);
+    const std::string name = iconvName(codePage);
+    return toUtf16 ? iconv_open(nativeUtf16(), name.c_str()) : iconv_open(name.c_str(), nativeUtf16());
 }
 
 class Converter {
@@ -144,11 +137,23 @@ std::size_t runIconv(iconv_t cd, const char* input, std::size_t inputSize, char*
 
 } // namespace
 
-Conversion decodeToUtf16(int codePage, std::string_view bytes, char16_t* target, std::size_t capacity,
-                         int ansiCodePage)
+int convertingCodePage(int codePage, int ansiCodePage)
 {
     if (codePage <= 0)
         codePage = ansiCodePage;
+    for (int candidate : {codePage, ansiCodePage}) {
+        if (candidate == codePageUtf8 || candidate == codePageUnits32)
+            return candidate;
+        if (candidate > 0 && Converter(openConverter(candidate, true)).valid())
+            return candidate;
+    }
+    return 0;
+}
+
+Conversion decodeToUtf16(int codePage, std::string_view bytes, char16_t* target, std::size_t capacity,
+                         int ansiCodePage)
+{
+    codePage = convertingCodePage(codePage, ansiCodePage);
     if (codePage == codePageUtf8)
         return utf8ToUtf16(bytes, target, capacity);
     if (codePage == codePageUnits32) {
@@ -159,7 +164,7 @@ Conversion decodeToUtf16(int codePage, std::string_view bytes, char16_t* target,
         }
         return units32ToUtf16(units, target, capacity);
     }
-    Converter converter(openConverter(codePage, ansiCodePage, true));
+    Converter converter(openConverter(codePage, true));
     if (!converter.valid()) {
         // Nothing knows this code page: take the bytes as Latin-1.
         for (std::size_t i = 0; target != nullptr && i < bytes.size() && i < capacity; ++i)
@@ -216,8 +221,7 @@ std::size_t appendDecoded(int codePage, std::string_view bytes, std::u16string& 
 Conversion encodeFromUtf16(int codePage, std::u16string_view text, char* target, std::size_t capacity,
                            int ansiCodePage)
 {
-    if (codePage <= 0)
-        codePage = ansiCodePage;
+    codePage = convertingCodePage(codePage, ansiCodePage);
     if (codePage == codePageUtf8)
         return utf16ToUtf8(text, target, capacity);
     if (codePage == codePageUnits32) {
@@ -232,7 +236,7 @@ Conversion encodeFromUtf16(int codePage, std::u16string_view text, char* target,
         }
         return {units.units * 4, units.loss};
     }
-    Converter converter(openConverter(codePage, ansiCodePage, false));
+    Converter converter(openConverter(codePage, false));
     if (!converter.valid())
         return utf16ToUtf8(text, target, capacity);
     bool loss = false;

@@ -19,6 +19,11 @@ std::u16string encodingFromText(std::u16string_view text);
 // -1 for a name not in the table.
 int codePageForName(std::u16string_view name);
 
+// The code page conversions with `codePage` (0 = ansiCodePage) work in: the
+// code page itself when it can be converted, else the ANSI code page, else 0
+// (bytes are then decoded as Latin-1 and text encoded as UTF-8).
+int convertingCodePage(int codePage, int ansiCodePage);
+
 // Result of a conversion: units produced (or needed) and whether some
 // character had no equivalent in the target.
 struct Conversion {

@@ -92,6 +92,17 @@ std::size_t dropZeros(Unit* units, std::size_t& count)
 
 std::u16string lengthText(std::size_t length) { return decimalText(static_cast<std::int64_t>(length)); }
 
+// The code page the encoding is converted with; a notice in the log when the
+// one it names cannot be converted and another takes its place.
+int conversionCodePage(std::u16string_view encoding, int ansiCodePage, std::u16string& log)
+{
+    const int named = std::max(codePageForName(encoding), 0);
+    const int used = convertingCodePage(named, ansiCodePage);
+    if (used != (named > 0 ? named : ansiCodePage))
+        addResult(log, "conversion_fallback", {{"encoding", std::u16string(encoding)}, {"code_page", decimalText(used)}});
+    return used;
+}
+
 } // namespace
 
 bool readFileText(const std::filesystem::path& path, std::u16string& text, std::u16string& resultLog,
@@ -185,7 +196,7 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
             }
             addResult(resultLog, "utf8_detection");
         }
-        const int codePage = std::max(codePageForName(encoding), 0);
+        const int codePage = conversionCodePage(encoding, ansiCodePage, resultLog);
         const std::size_t units = appendDecoded(codePage, bytes, text, ansiCodePage);
         addResult(resultLog, "converted_to", {{"encoding", u"UTF-16"}, {"length", lengthText(units)}});
     }
@@ -265,7 +276,7 @@ bool writeFileText(const std::filesystem::path& path, std::u16string_view text, 
             addResult(resultLog, "endian_swap");
         written = text.size();
     } else {
-        const int codePage = std::max(codePageForName(encoding), 0);
+        const int codePage = conversionCodePage(encoding, ansiCodePage, resultLog);
         const std::size_t markSize = bytes.size();
         Conversion counted = encodeFromUtf16(codePage, text, nullptr, 0, ansiCodePage);
         bytes.resize(markSize + counted.units);

@@ -59,6 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"UnknownDeclarationTakesTheAnsiCodePage", "<?xml encoding=\"klingon\"?><a>\x9A</a>",
                  u"<?xml encoding=\"klingon\"?><a>š</a>",
                  "<read encoding=\"klingon\" length=\"34\"/><converted_to encoding=\"UTF-16\" length=\"34\"/>", 0},
+        ReadCase{"UnconvertibleDeclarationTakesTheAnsiCodePageWithANotice", "<?xml encoding=\"x-iscii-de\"?><a>\x9A</a>",
+                 u"<?xml encoding=\"x-iscii-de\"?><a>š</a>",
+                 "<read encoding=\"x-iscii-de\" length=\"37\"/><conversion_fallback encoding=\"x-iscii-de\" code_page=\"1250\"/>"
+                 "<converted_to encoding=\"UTF-16\" length=\"37\"/>", 0},
         ReadCase{"UndeclaredNonUtf8TakesTheAnsiCodePage", "\r\n<a>\xE9</a>", u"\r\n<a>é</a>",
                  "<read encoding=\"\" length=\"10\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"10\"/>", 0},
         ReadCase{"UndeclaredUtf8FoundByTheTest", "\r\n<a>\xC3\xA9</a>", u"\r\n<a>é</a>",
@@ -74,6 +78,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "<read encoding=\"iso-8859-2\" length=\"99\"/><converted_to encoding=\"UTF-16\" length=\"99\"/>", 0},
         ReadCase{"ZeroBytes", "", u"", "<read length=\"0\"/>", 0}),
     [](const testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+TEST(XmlFile, TheAnsiCodePageIsASettingOfTheDocument)
+{
+    ScratchDir dir;
+    writeBytes(dir / "f.xml", "\r\n<a>\xE8</a>");
+    struct Case {
+        int ansiCodePage;
+        std::u16string text;
+        std::string notice;
+    };
+    for (const Case& c : {Case{1250, u"č", ""}, Case{1252, u"è", ""},
+                          // Nothing converts it: the bytes are taken as Latin-1, with a notice.
+                          Case{57002, u"è", "<conversion_fallback encoding=\"\" code_page=\"0\"/>"}}) {
+        XmlDocument doc(c.ansiCodePage);
+        ASSERT_TRUE(doc.loadFile(dir / "f.xml"));
+        ASSERT_TRUE(doc.seekElement(u"a"));
+        EXPECT_EQ(doc.elementText(doc.currentElement()), c.text) << c.ansiCodePage;
+        EXPECT_EQ(toUtf8(doc.resultLog()), "<read encoding=\"\" length=\"10\"/><utf8_detection/>" + c.notice
+                      + "<converted_to encoding=\"UTF-16\" length=\"10\"/>");
+    }
+}
 
 TEST(XmlFile, MissingFileGivesTheSystemError)
 {
@@ -138,6 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"DeclaredWindows1250", u"<?xml encoding=\"windows-1250\"?><a>Ľš</a>", 0,
                   "<?xml encoding=\"windows-1250\"?><a>\xBC\x9A</a>",
                   "<converted_from encoding=\"UTF-16\" length=\"40\"/><write encoding=\"windows-1250\" length=\"40\"/>"},
+        WriteCase{"UnconvertibleDeclarationWritesTheAnsiCodePageWithANotice", u"<?xml encoding=\"x-iscii-de\"?><a>š</a>", 0,
+                  "<?xml encoding=\"x-iscii-de\"?><a>\x9A</a>",
+                  "<conversion_fallback encoding=\"x-iscii-de\" code_page=\"1250\"/><converted_from encoding=\"UTF-16\" length=\"37\"/>"
+                  "<write encoding=\"x-iscii-de\" length=\"37\"/>"},
         WriteCase{"CharacterWithoutEquivalent", u"<?xml encoding=\"ISO-8859-2\"?><a>€</a>", 0,
                   "<?xml encoding=\"ISO-8859-2\"?><a>?</a>",
                   "<converted_from encoding=\"UTF-16\" length=\"37\"/><conversion_loss/>"
