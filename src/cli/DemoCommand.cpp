@@ -1,35 +1,75 @@
-// quorvalenta-cli demo: a force test on the simulated measuring unit from
-// start to saved file, for machines without a display and for a first look.
+// quorvalenta-cli demo: a lab's day on the simulated measuring unit, for
+// machines without a display and for a first look: calibration, a subject
+// in a register, a force test and a power test saved into the subject's
+// dated folder, the reports as PDF and the export, then the files it made.
+#include "AttemptRecording.h"
 #include "CommandRegistry.h"
+#include "DemoRegister.h"
+#include "Interrupt.h"
 #include "MeasurementInput.h"
+#include "ReportPdf.h"
 
-#include "core/ProgramPaths.h"
-#include "link/SimulatedUnit.h"
+#include "core/CalibrationFile.h"
 #include "link/UnitLink.h"
+#include "procedures/CalibrationProcedure.h"
 #include "procedures/ForceTestProcedure.h"
-#include "results/MeasurementFile.h"
+#include "procedures/PowerTestProcedure.h"
 #include "results/ReportTables.h"
 #include "results/SignalConversion.h"
+#include "results/SpreadsheetExport.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
+#include <unistd.h>
 
 namespace qv::cli {
 
 namespace {
 
-constexpr const char* kUsage = "demo [--attempts N] [--seconds S] [--speed-up F] [--out FILE]";
+constexpr const char* kUsage
+    = "demo [--folder DIR] [--time-scale F] [--attempts N] [--seconds S]";
 
-std::filesystem::path defaultOutput()
-{
-    const core::ProgramPaths paths = programPaths();
-    core::ensureDataDirectory(paths.dataDirectory);
-    return paths.dataDirectory / "demo.qvd";
-}
+constexpr const char* kHelp
+    = "Plays a lab's day on the simulated measuring unit: the three calibration steps, a club\n"
+      "and a subject created in a demo register, a force test and a power test with its\n"
+      "weighing saved into the subject's dated folder, the digital report, the summary and\n"
+      "the diagnose graph of the force test as PDF, its export, then a list of the files.\n"
+      "  --folder DIR     where the demo keeps its program folder and register (default:\n"
+      "                   demo in the program folder); files of an earlier demo are replaced\n"
+      "  --time-scale F   simulated seconds per real second, 1 to 100 (default 1)\n"
+      "  --attempts N     attempts of each test, 1 to 10 (default 3)\n"
+      "  --seconds S      seconds per attempt, 1 to 60 (default 3)\n";
+
+// The digital report and the export at the interval a lab reads first.
+constexpr int32_t kReportInterval = 1000;
+
+// The skater of the demo: weighed standing still, then pushing on the
+// running belt (the plate measures the pushes).
+constexpr double kSkaterKg = 78.0;
+constexpr double kBeltKmh = 18.0;
+
+using Clock = std::chrono::steady_clock;
+
+// A step that could not be done ends the day.
+using DemoFailed = std::runtime_error;
+
+struct Day {
+    core::ProgramPaths paths;
+    double timeScale = 1.0;
+    int attempts = 3;
+    int seconds = 3;
+    std::unique_ptr<core::Workspace> workspace = std::make_unique<core::Workspace>();
+    link::SimulatedUnit* unit = nullptr;
+    std::unique_ptr<link::UnitLink> unitLink;
+    std::vector<std::filesystem::path> files;
+};
 
 std::string trimmed(const std::string& text)
 {
@@ -37,79 +77,213 @@ std::string trimmed(const std::string& text)
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-// Ticks every 100 simulated milliseconds until the attempt has run its time.
-void recordAttempt(procedures::ForceTestProcedure& test, double speedUp)
+void runStep(procedures::CalibrationProcedure& calibration, procedures::CalibrationStep step,
+    int32_t weightKg, int32_t speedKmh, const Day& day)
 {
-    const auto tick = std::chrono::duration<double, std::milli>(100.0 / speedUp);
-    test.start();
-    while (!test.tick())
-        std::this_thread::sleep_for(tick);
-    test.stop();
+    if (!calibration.go(step, weightKg, speedKmh))
+        throw DemoFailed(procedures::kCommunicationError);
+    const Duration tick(procedures::CalibrationProcedure::kTickMs / day.timeScale);
+    auto next = Clock::now();
+    procedures::StepTick result = procedures::StepTick::Waiting;
+    while (result == procedures::StepTick::Waiting) {
+        next += std::chrono::duration_cast<Clock::duration>(tick);
+        std::this_thread::sleep_until(next);
+        result = calibration.tick();
+    }
+    if (result == procedures::StepTick::Failed)
+        throw DemoFailed("a calibration step failed");
+}
+
+// The three steps against the unit's hidden constants, then OK: the
+// calibration file is written.
+void calibrate(Day& day)
+{
+    link::SimulatedUnit& unit = *day.unit;
+    std::printf("Calibration on the %s\n", day.unitLink->port().name().c_str());
+    {
+        procedures::CalibrationProcedure calibration(*day.workspace, *day.unitLink);
+        unit.setWeight(0.0);
+        unit.setSpeed(0.0);
+        runStep(calibration, procedures::CalibrationStep::Offset, 50, 20, day);
+        unit.setWeight(50.0);
+        runStep(calibration, procedures::CalibrationStep::Force, 50, 20, day);
+        unit.setWeight(0.0);
+        unit.setSpeed(20.0);
+        runStep(calibration, procedures::CalibrationStep::Speed, 50, 20, day);
+        calibration.finish();
+    }
+    core::CalibrationSet& found = day.workspace->settings.currentCalibration;
+    const link::TrueCalibration& truth = unit.trueCalibration();
+    std::printf("  found offset %.2f, %.4f N per unit, speed factor %.1f\n"
+                "  (the unit's hidden %.2f, %.4f, %.1f)\n",
+        double { found.forceOffset }, double { found.forceFactor }, double { found.speedFactor },
+        truth.forceOffset, truth.newtonsPerUnit, truth.speedFactor);
+    found.testTime = day.seconds;
+    day.workspace->settings.powerTestTime = day.seconds;
+    if (!core::WriteCalibrationFile(day.paths.calibrationPath, day.workspace->settings))
+        throw DemoFailed("cannot write " + day.paths.calibrationPath.string());
+    day.files.push_back(day.paths.calibrationPath);
+}
+
+// The save flow: the subject from the register, the file in its dated folder.
+std::filesystem::path save(Day& day, DemoRegister& subjects, const std::string& name)
+{
+    core::Workspace& workspace = *day.workspace;
+    if (!subjects.fillDetails(workspace.subjectDetails))
+        throw DemoFailed("the register took no subject");
+    for (const auto& file : { subjects.clubFile(), subjects.subjectFile() })
+        if (std::find(day.files.begin(), day.files.end(), file) == day.files.end())
+            day.files.push_back(file);
+    const auto path = subjects.dataFolder(workspace.record.testDateTime) / name;
+    StderrReporter reporter;
+    if (!results::writeMeasurementFile(path, workspace, reporter))
+        throw DemoFailed("cannot save " + path.string());
+    day.files.push_back(path);
+    std::printf("  saved for %s, %d attempts\n", workspace.subjectDetails.name.c_str(),
+        workspace.record.attemptCount.load());
+    return path;
+}
+
+void record(procedures::AttemptProcedure& test, bool firstRunning, const Day& day)
+{
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    RecordProgress progress(stderr, terminal, day.seconds * 1000);
+    const AttemptEnd end = recordAttempts(test, day.attempts, firstRunning,
+        day.workspace->record, progress, attemptTick(day.timeScale));
+    if (end == AttemptEnd::UnitFailed)
+        throw DemoFailed(procedures::kCommunicationError);
+    if (end == AttemptEnd::Interrupted)
+        throw DemoFailed("interrupted");
+}
+
+std::filesystem::path forceTest(Day& day, DemoRegister& subjects)
+{
+    std::printf("Force test: %d attempts of %d s\n", day.attempts, day.seconds);
+    day.unit->setWeight(0.0);
+    day.unit->setSpeed(kBeltKmh);
+    day.unit->setStrokes(60.0, 80.0);
+    procedures::ForceTestProcedure test(*day.workspace, *day.unitLink);
+    if (!test.perform(static_cast<int32_t>(std::time(nullptr))))
+        throw DemoFailed(procedures::kCommunicationError);
+    record(test, false, day);
+    return save(day, subjects, "force.qvd");
+}
+
+// The weighing on a still plate, then attempts recorded from their start.
+void powerTest(Day& day, DemoRegister& subjects)
+{
+    std::printf("Power test: weighing, then %d attempts of %d s\n", day.attempts, day.seconds);
+    day.unit->setStrokes(0.0, 0.0);
+    day.unit->setSpeed(0.0);
+    day.unit->setWeight(kSkaterKg);
+    const AttemptEnd weighed = weigh(*day.workspace, *day.unitLink, weighingTick(day.timeScale));
+    if (weighed != AttemptEnd::Done)
+        throw DemoFailed(weighed == AttemptEnd::Interrupted ? "interrupted"
+                                                              : procedures::kCommunicationError);
+    day.unit->setWeight(0.0);
+    day.unit->setSpeed(kBeltKmh);
+    day.unit->setStrokes(60.0, 80.0);
+    procedures::PowerTestProcedure test(*day.workspace, *day.unitLink);
+    if (!test.perform(static_cast<int32_t>(std::time(nullptr))))
+        throw DemoFailed(procedures::kCommunicationError);
+    record(test, true, day);
+    save(day, subjects, "power.cv2");
+}
+
+// The saved force test read back as `print` and `export` read it, then
+// its three report pages and its spreadsheet document.
+void reports(Day& day, const std::filesystem::path& measurement)
+{
+    std::printf("Reports of the force test\n");
+    const auto workspace = loadMeasurement(measurement.string(), Arguments({}, {}, {}));
+    if (!workspace)
+        throw DemoFailed("cannot read " + measurement.string());
+    results::computeAttemptResults(workspace->record);
+    for (const results::RowTexts& row : results::attemptTableRows(workspace->record))
+        std::printf("  attempt %s: speed %s km/h, power %s W, force %s N\n", trimmed(row[0]).c_str(),
+            trimmed(row[1]).c_str(), trimmed(row[2]).c_str(), trimmed(row[3]).c_str());
+    const std::filesystem::path folder = measurement.parent_path();
+    const OffscreenApplication application;
+    for (const char* report : { "digital", "summary", "diagnose" }) {
+        const auto pdf = folder / ("force-" + std::string(report) + ".pdf");
+        std::string error;
+        if (!writeReportPdf(*workspace, { report, 0, kReportInterval, 0, 0 }, pdf, error))
+            throw DemoFailed("cannot write " + error);
+        day.files.push_back(pdf);
+    }
+    const auto rows = results::intervalTableRows(workspace->record, 0, kReportInterval);
+    const auto exported = folder / "force-export.xml";
+    std::string error;
+    if (!results::writeSpreadsheetDocument(exported,
+            results::spreadsheetDocument(
+                workspace->subjectDetails.name, workspace->record.testDateTime, rows),
+            &error))
+        throw DemoFailed("cannot write " + error);
+    day.files.push_back(exported);
+}
+
+void playDay(Day& day)
+{
+    calibrate(day);
+    std::printf("Register in %s\n", day.paths.registerRoot.string().c_str());
+    DemoRegister subjects(day.paths.registerRoot);
+    const auto measurement = forceTest(day, subjects);
+    reports(day, measurement);
+    powerTest(day, subjects);
+}
+
+std::optional<int> bounded(const Arguments& arguments, const std::string& name, int fallback,
+    int maximum)
+{
+    const auto value = arguments.number(name, fallback, 1);
+    return value && *value <= maximum ? value : std::nullopt;
 }
 
 int run(const std::vector<std::string>& argv)
 {
-    const Arguments arguments(argv, {"attempts", "seconds", "speed-up", "out"}, {});
-    const auto attempts = arguments.number("attempts", 3, 1);
-    const auto seconds = arguments.number("seconds", 3, 1);
-    const auto speedUp = arguments.number("speed-up", 10, 1);
-    if (!arguments.error.empty() || !arguments.positional.empty() || !attempts || *attempts > 10
-        || !seconds || *seconds > 60 || !speedUp || *speedUp > 100)
+    const Arguments arguments(argv, { "folder", "time-scale", "attempts", "seconds" }, {});
+    const auto timeScale = bounded(arguments, "time-scale", 1, 100);
+    const auto attempts = bounded(arguments, "attempts", 3, core::kMaxAttempts);
+    const auto seconds = bounded(arguments, "seconds", 3, 60);
+    if (!arguments.error.empty() || !arguments.positional.empty() || !timeScale || !attempts
+        || !seconds)
         return usageError("demo", arguments.error.empty() ? "bad arguments" : arguments.error, kUsage);
-    const std::filesystem::path out = arguments.has("out") ? std::filesystem::path(arguments.options.at("out")) : defaultOutput();
+    const std::filesystem::path folder = arguments.has("folder")
+        ? std::filesystem::path(arguments.options.at("folder"))
+        : programPaths().programDirectory / "demo";
 
-    auto workspace = std::make_unique<core::Workspace>();
-    auto owned = std::make_unique<link::SimulatedUnit>();
-    link::SimulatedUnit& unit = *owned;
-    unit.setTimeScale(*speedUp);
-    unit.setSpeed(18.0);
-    unit.setStrokes(60.0, 80.0);
-    link::UnitLink unitLink(*workspace, std::move(owned));
+    Day day;
+    // A program folder beside its register, as an installation has them.
+    day.paths = core::makeProgramPaths(std::filesystem::absolute(folder) / "Quorvalenta");
+    std::error_code error;
+    std::filesystem::create_directories(day.paths.programDirectory, error);
+    day.timeScale = *timeScale;
+    day.attempts = *attempts;
+    day.seconds = *seconds;
+    auto unit = std::make_unique<link::SimulatedUnit>();
+    unit->setTimeScale(day.timeScale);
+    day.unit = unit.get();
+    day.unitLink = std::make_unique<link::UnitLink>(*day.workspace, std::move(unit));
+    catchInterrupt();
 
-    // Calibrated against the simulated unit, as a lab would have done.
-    const link::TrueCalibration& truth = unit.trueCalibration();
-    workspace->settings.currentCalibration = {static_cast<float>(truth.forceOffset),
-        static_cast<float>(truth.newtonsPerUnit), *seconds, 50, static_cast<float>(truth.speedFactor)};
-    workspace->subjectDetails.name = "Demo Skater";
-    workspace->subjectDetails.sex = 1;
-    workspace->subjectDetails.height = 182;
-    workspace->subjectDetails.weight = 78;
-    workspace->subjectDetails.comment1 = "simulated measuring unit";
-
-    std::cout << "Force test on the " << unitLink.port().name() << ": " << *attempts
-              << " attempts of " << *seconds << " s, " << *speedUp << " times real time\n";
-    procedures::ForceTestProcedure test(*workspace, unitLink);
-    if (!test.perform(static_cast<int32_t>(std::time(nullptr)))) {
-        std::cerr << procedures::kCommunicationError << '\n';
+    // Line by line, so the steps keep their place among the progress on stderr.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::printf("A lab's day on the simulated measuring unit at %g times real time\n\n",
+        day.timeScale);
+    const auto started = Clock::now();
+    try {
+        playDay(day);
+    } catch (const DemoFailed& failure) {
+        std::cerr << "quorvalenta-cli demo: " << failure.what() << '\n';
         return 1;
     }
-    for (int i = 0; i < *attempts; ++i) {
-        recordAttempt(test, *speedUp);
-        std::cout << "Attempt " << i + 1 << ": "
-                  << workspace->record.sampleCount[test.selectedAttempt()] << " samples\n";
-    }
-    test.exit();
-
-    StderrReporter reporter;
-    if (!results::writeMeasurementFile(out, *workspace, reporter))
-        return 1;
-    std::cout << "Saved " << out.string() << "\n\n";
-
-    results::computeAttemptResults(workspace->record);
-    for (const results::RowTexts& row : results::attemptTableRows(workspace->record))
-        std::printf("Attempt %s:  speed %s km/h  power %s W  force %s N\n", trimmed(row[0]).c_str(),
-            trimmed(row[1]).c_str(), trimmed(row[2]).c_str(), trimmed(row[3]).c_str());
-    std::cout << "\nOpen it with: quorvalenta-cli summary|digital|export " << out.string() << '\n';
-    return std::fflush(stdout) == 0 && std::cout.flush() ? 0 : 1;
+    const double took = std::chrono::duration<double>(Clock::now() - started).count();
+    std::printf("\nFiles written:\n");
+    for (const auto& file : day.files)
+        std::printf("  %s\n", file.string().c_str());
+    std::printf("\nThe day took %.1f s at %g times real time.\n", took, day.timeScale);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
-
-constexpr const char* kHelp
-    = "Runs a force test on the simulated measuring unit from start to saved file and prints\n"
-      "the attempts' results.\n"
-      "  --attempts N   attempts, 1 to 10 (default 3)\n"
-      "  --seconds S    seconds per attempt, 1 to 60 (default 3)\n"
-      "  --speed-up F   simulated seconds per real second, 1 to 100 (default 10)\n"
-      "  --out FILE     where to save (default DATA/demo.qvd in the program folder)\n";
 
 const bool registered = registerCommand({ "demo", kUsage, &run, kHelp });
 

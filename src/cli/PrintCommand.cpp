@@ -1,21 +1,12 @@
 #include "CommandRegistry.h"
 #include "MeasurementInput.h"
 
-#include "core/CalibrationFile.h"
-#include "render/CursorReadouts.h"
-#include "render/CurveGraph.h"
-#include "render/PaperPage.h"
-#include "render/PdfPage.h"
-#include "render/ReportPages.h"
-#include "results/ReportTables.h"
-#include "results/SignalConversion.h"
+#include "ReportPdf.h"
 
-#include <QGuiApplication>
-#include <QPainter>
+#include "core/CalibrationFile.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 
 namespace qv::cli {
 
@@ -24,8 +15,6 @@ namespace {
 constexpr const char* kUsage
     = "print FILE --report curve|digital|summary|diagnose [--attempt N] [--interval L] "
       "[--from A --to B] --pdf OUT [--code-page CP]";
-
-using PageDrawing = std::function<void(render::Surface&)>;
 
 // The axes as the program has them: from the calibration file beside it,
 // the defaults without one.
@@ -70,77 +59,21 @@ int run(const std::vector<std::string>& argv)
         return 1;
     }
     readGraphSettings(workspace->settings);
-    const int32_t a = *attempt - 1;
-    const render::PageHeading heading { workspace->subjectDetails.name, record.testDateTime };
-
-    PageDrawing draw;
-    std::vector<results::RowTexts> rows;
+    ReportPage page { report, *attempt - 1, *interval, 0, 0 };
     if (report == "curve") {
-        // as the window enters the curve graph: the whole attempt, cursors
-        // on its ends unless placed
-        const int32_t end = record.sampleCount[std::size_t(a)];
-        const int32_t left = *from < 0 ? 0 : *from;
-        const int32_t right = *to < 0 ? end : *to;
-        if (left >= right || right > end) {
+        // the whole attempt, cursors on its ends unless placed
+        const int32_t end = record.sampleCount[std::size_t(page.attempt)];
+        page.cursorLeft = *from < 0 ? 0 : *from;
+        page.cursorRight = *to < 0 ? end : *to;
+        if (page.cursorLeft >= page.cursorRight || page.cursorRight > end) {
             std::cerr << "quorvalenta-cli print: the cursors need 0 <= A < B <= " << end << '\n';
             return 2;
         }
-        auto& settings = workspace->settings.graphSettings;
-        if (record.powerTest == 0) {
-            settings.y1Quantity = core::Force;
-            settings.y2Quantity = core::Speed;
-        }
-        render::CurveGraphInput graph;
-        graph.record = &record;
-        graph.settings = &settings;
-        graph.selectedAttempt = a;
-        graph.y1Quantity = settings.y1Quantity;
-        graph.y2Quantity = settings.y2Quantity;
-        graph.windowEnd = graph.lastIndex = end;
-        graph.cursorLeft = left;
-        graph.cursorRight = right;
-        const render::CursorReadoutInput readouts { &record, a, graph.y1Quantity, graph.y2Quantity,
-            left, right };
-        draw = [&, graph, readouts](render::Surface& paper) {
-            render::drawCurveGraphPage(
-                paper, heading.subjectName, heading.testDateTime, readouts, graph);
-        };
-    } else if (report == "digital") {
-        rows = results::intervalTableRows(record, a, *interval);
-        draw = [&](render::Surface& paper) { render::drawDigitalReportPage(paper, heading, rows); };
-    } else {
-        results::computeAttemptResults(record);
-        rows = results::attemptTableRows(record);
-        const std::span<const core::AttemptResult> attempts(
-            record.attemptResults.data(), rows.size());
-        if (report == "summary")
-            draw = [&](render::Surface& paper) {
-                render::drawSummaryReportPage(paper, heading, rows);
-            };
-        else
-            draw = [&, attempts](render::Surface& paper) {
-                render::drawDiagnoseGraphPage(
-                    paper, heading, workspace->settings.graphSettings, attempts, rows);
-            };
     }
 
-    // Text needs a GUI application; the offscreen platform needs no display.
-    int qtArgc = 3;
-    char name[] = "quorvalenta-cli";
-    char platformOption[] = "-platform";
-    char offscreen[] = "offscreen";
-    char* qtArgv[] = { name, platformOption, offscreen, nullptr };
-    QGuiApplication application(qtArgc, qtArgv);
-
+    const OffscreenApplication application;
     std::string error;
-    const bool written = render::writePdfPage(
-        arguments.options.at("pdf"),
-        [&](QPainter& painter, double pixelsPerMm) {
-            auto paper = render::Surface::paper(painter, pixelsPerMm);
-            draw(paper);
-        },
-        &error);
-    if (!written) {
+    if (!writeReportPdf(*workspace, page, arguments.options.at("pdf"), error)) {
         std::cerr << "quorvalenta-cli print: cannot write " << error << '\n';
         return 1;
     }

@@ -1,23 +1,19 @@
 // quorvalenta-cli record: the force test's procedure without a window, on
 // the chosen measuring unit, saved to a measurement file.
+#include "AttemptRecording.h"
 #include "CommandRegistry.h"
 #include "Interrupt.h"
 #include "MeasurementInput.h"
-#include "RecordProgress.h"
 
 #include "core/CalibrationFile.h"
-#include "link/SimulatedUnit.h"
 #include "link/UnitChoice.h"
 #include "link/UnitLink.h"
 #include "procedures/ForceTestProcedure.h"
 #include "procedures/PowerTestProcedure.h"
-#include "procedures/Weighing.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 #include <unistd.h>
 
 namespace qv::cli {
@@ -43,12 +39,6 @@ constexpr const char* kHelp
       "                   the plate, then every attempt records from its start for --time\n"
       "                   seconds (default: the program's power-test time); FILE is *.cv2\n"
       "  --force          overwrite FILE when it exists\n";
-
-// The ticks of the test and of the weighing, as the window's timers run them.
-constexpr std::chrono::milliseconds kTick { 100 };
-constexpr std::chrono::milliseconds kWeighingTick { procedures::Weighing::kTickMs };
-
-using Duration = std::chrono::duration<double, std::milli>;
 
 struct RecordOptions {
     std::filesystem::path out;
@@ -92,82 +82,7 @@ std::unique_ptr<link::UnitPort> openPort(const link::UnitChoice& choice, int tim
 {
     if (choice.kind != link::UnitChoice::Kind::Simulator)
         return link::makeUnitPort(choice);
-    // A skater on a running belt, as the program's simulated unit plays.
-    auto simulator = std::make_unique<link::SimulatedUnit>();
-    simulator->setTimeScale(timeScale);
-    simulator->setSpeed(18.0);
-    simulator->setStrokes(60.0, 80.0);
-    return simulator;
-}
-
-enum class AttemptEnd { Done, Interrupted, UnitFailed };
-
-// Ticks until the attempt has run its time, Ctrl+C or the unit's failure.
-AttemptEnd recordAttempt(procedures::AttemptProcedure& test, const core::MeasurementRecord& record,
-    RecordProgress& progress, Duration tick)
-{
-    const int attempt = test.selectedAttempt() + 1;
-    auto next = std::chrono::steady_clock::now();
-    AttemptEnd end = AttemptEnd::Done;
-    while (true) {
-        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(tick);
-        std::this_thread::sleep_until(next);
-        const bool due = test.tick();
-        if (interruptRequested()) {
-            end = AttemptEnd::Interrupted;
-            break;
-        }
-        if (due) {
-            end = test.unitFailed() ? AttemptEnd::UnitFailed : AttemptEnd::Done;
-            break;
-        }
-        progress.update(attempt, record.sampleCount[std::size_t(test.selectedAttempt())]);
-    }
-    test.stop();
-    progress.finish(attempt, record.sampleCount[std::size_t(test.selectedAttempt())]);
-    return end;
-}
-
-// START after each attempt; the first attempt of a power test already runs.
-AttemptEnd recordAttempts(procedures::AttemptProcedure& test, int attempts, bool firstRunning,
-    const core::MeasurementRecord& record, RecordProgress& progress, Duration tick)
-{
-    AttemptEnd end = AttemptEnd::Done;
-    for (int i = 0; i < attempts && end == AttemptEnd::Done; ++i) {
-        if ((i > 0 || !firstRunning) && !test.start())
-            break;
-        end = recordAttempt(test, record, progress, tick);
-    }
-    test.exit();
-    return end;
-}
-
-// The body weight before a power test, the subject standing still.
-AttemptEnd weigh(core::Workspace& workspace, link::UnitLink& unitLink, Duration tick)
-{
-    procedures::Weighing weighing(workspace, unitLink);
-    if (!weighing.go())
-        return AttemptEnd::UnitFailed;
-    std::cerr << "Weighing: stand still on the plate\n";
-    auto next = std::chrono::steady_clock::now();
-    while (true) {
-        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(tick);
-        std::this_thread::sleep_until(next);
-        const procedures::StepTick step = weighing.tick();
-        if (step == procedures::StepTick::Failed)
-            return AttemptEnd::UnitFailed;
-        if (step == procedures::StepTick::Done)
-            break;
-        if (interruptRequested()) {
-            weighing.cancel();
-            return AttemptEnd::Interrupted;
-        }
-    }
-    char text[64];
-    std::snprintf(
-        text, sizeof text, "Body weight: %.1f kg\n", double { workspace.record.bodyWeight });
-    std::cerr << text;
-    return AttemptEnd::Done;
+    return simulatedSkater(timeScale);
 }
 
 int run(const std::vector<std::string>& argv)
@@ -213,7 +128,7 @@ int run(const std::vector<std::string>& argv)
     if (power) {
         std::cerr << "Power test on " << unitLink.port().name() << ": " << options->attempts
                   << " attempts of " << settings.powerTestTime << " s\n";
-        end = weigh(*workspace, unitLink, kWeighingTick / speedUp);
+        end = weigh(*workspace, unitLink, weighingTick(speedUp));
         procedures::PowerTestProcedure test(*workspace, unitLink);
         if (end == AttemptEnd::Done && !test.perform(now))
             end = AttemptEnd::UnitFailed;
@@ -225,7 +140,7 @@ int run(const std::vector<std::string>& argv)
         // The stored time is typed without a range; the store holds 61 s.
         RecordProgress progress(stderr, terminal, std::min(settings.powerTestTime, 61) * 1000);
         end = recordAttempts(
-            test, options->attempts, true, workspace->record, progress, kTick / speedUp);
+            test, options->attempts, true, workspace->record, progress, attemptTick(speedUp));
     } else {
         procedures::ForceTestProcedure test(*workspace, unitLink);
         if (!test.perform(now)) {
@@ -237,7 +152,7 @@ int run(const std::vector<std::string>& argv)
                   << calibration.startForce << " N\n";
         RecordProgress progress(stderr, terminal, calibration.testTime * 1000);
         end = recordAttempts(
-            test, options->attempts, false, workspace->record, progress, kTick / speedUp);
+            test, options->attempts, false, workspace->record, progress, attemptTick(speedUp));
     }
 
     if (end == AttemptEnd::UnitFailed)

@@ -1,0 +1,80 @@
+#include "ReportPdf.h"
+
+#include "render/CursorReadouts.h"
+#include "render/CurveGraph.h"
+#include "render/PaperPage.h"
+#include "render/PdfPage.h"
+#include "render/ReportPages.h"
+#include "results/ReportTables.h"
+#include "results/SignalConversion.h"
+
+#include <QPainter>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace qv::cli {
+
+bool writeReportPdf(core::Workspace& workspace, const ReportPage& page,
+    const std::filesystem::path& pdf, std::string& error)
+{
+    core::MeasurementRecord& record = workspace.record;
+    const render::PageHeading heading { workspace.subjectDetails.name, record.testDateTime };
+    std::function<void(render::Surface&)> draw;
+    std::vector<results::RowTexts> rows;
+    if (page.report == "curve") {
+        // as the window enters the curve graph of a force test: force and speed
+        auto& settings = workspace.settings.graphSettings;
+        if (record.powerTest == 0) {
+            settings.y1Quantity = core::Force;
+            settings.y2Quantity = core::Speed;
+        }
+        render::CurveGraphInput graph;
+        graph.record = &record;
+        graph.settings = &settings;
+        graph.selectedAttempt = page.attempt;
+        graph.y1Quantity = settings.y1Quantity;
+        graph.y2Quantity = settings.y2Quantity;
+        graph.windowEnd = graph.lastIndex = record.sampleCount[std::size_t(page.attempt)];
+        graph.cursorLeft = page.cursorLeft;
+        graph.cursorRight = page.cursorRight;
+        const render::CursorReadoutInput readouts { &record, page.attempt, graph.y1Quantity,
+            graph.y2Quantity, page.cursorLeft, page.cursorRight };
+        draw = [&, graph, readouts](render::Surface& paper) {
+            render::drawCurveGraphPage(
+                paper, heading.subjectName, heading.testDateTime, readouts, graph);
+        };
+    } else if (page.report == "digital") {
+        rows = results::intervalTableRows(record, page.attempt, page.interval);
+        draw = [&](render::Surface& paper) { render::drawDigitalReportPage(paper, heading, rows); };
+    } else {
+        results::computeAttemptResults(record);
+        rows = results::attemptTableRows(record);
+        const std::span<const core::AttemptResult> attempts(
+            record.attemptResults.data(), rows.size());
+        if (page.report == "summary")
+            draw = [&](render::Surface& paper) {
+                render::drawSummaryReportPage(paper, heading, rows);
+            };
+        else
+            draw = [&, attempts](render::Surface& paper) {
+                render::drawDiagnoseGraphPage(
+                    paper, heading, workspace.settings.graphSettings, attempts, rows);
+            };
+    }
+    return render::writePdfPage(
+        pdf,
+        [&](QPainter& painter, double pixelsPerMm) {
+            auto paper = render::Surface::paper(painter, pixelsPerMm);
+            draw(paper);
+        },
+        &error);
+}
+
+OffscreenApplication::OffscreenApplication()
+    : application_(argc_, argv_)
+{
+}
+
+} // namespace qv::cli
