@@ -36,7 +36,7 @@ KadrixDlg::KadrixDlg(reg::Register& reg, reg::Messages& messages, QWidget* paren
     std::vector<std::u16string> subjects;
     for (const std::u16string& name : reg_.subjectNames)
         subjects.push_back(reg::displayTextFor(name));
-    fillSortedSubjects(searchList_, subjects);
+    fillSortedSubjects(searchList_, subjects, reg_.ansiCodePage);
 
     const reg::SubjectInfo& s = reg_.currentSubject;
     if (reg_.fromMeasurement) {

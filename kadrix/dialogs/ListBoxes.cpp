@@ -28,7 +28,7 @@ void fillSorted(QComboBox* list, QStringList texts)
     list->setCurrentIndex(-1);
 }
 
-void fillSortedSubjects(QComboBox* list, const std::vector<std::u16string>& displayTexts)
+void fillSortedSubjects(QComboBox* list, const std::vector<std::u16string>& displayTexts, int ansiCodePage)
 {
     struct Entry {
         QString shown;
@@ -36,7 +36,7 @@ void fillSortedSubjects(QComboBox* list, const std::vector<std::u16string>& disp
     };
     std::vector<Entry> entries;
     for (const std::u16string& text : displayTexts)
-        entries.push_back({ qText(reg::readableName(text)), qText(text) });
+        entries.push_back({ qText(reg::readableName(text, ansiCodePage)), qText(text) });
     const QCollator collator = listCollator();
     std::stable_sort(entries.begin(), entries.end(),
         [&](const Entry& a, const Entry& b) { return collator.compare(a.shown, b.shown) < 0; });

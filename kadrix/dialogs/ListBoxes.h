@@ -18,7 +18,7 @@ void fillSorted(QComboBox* list, QStringList texts);
 // Replaces the entries by the display texts of subject folders in sorted
 // order, none selected. An entry shows the text as the operator reads it
 // and keeps the folder's own bytes for `selectedSubject`.
-void fillSortedSubjects(QComboBox* list, const std::vector<std::u16string>& displayTexts);
+void fillSortedSubjects(QComboBox* list, const std::vector<std::u16string>& displayTexts, int ansiCodePage);
 // The display text, with the folder's own bytes, of the selected entry.
 std::u16string selectedSubject(const QComboBox* list);
 

@@ -4,6 +4,7 @@
 #include "dialogs/ListBoxes.h"
 #include "dialogs/QtText.h"
 #include "register/SubjectNames.h"
+#include "xml/XmlText.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -45,11 +46,11 @@ nLoadDlg::nLoadDlg(reg::Register& reg, reg::Messages& messages, QWidget* parent)
         if (reg_.applicationDataFlags[i] != 0)
             subjects.push_back(reg::displayTextFor(reg_.subjectNames[i]));
     }
-    fillSortedSubjects(subjectList_, subjects);
+    fillSortedSubjects(subjectList_, subjects, reg_.ansiCodePage);
     if (reg_.subjectValid) {
         const reg::SubjectInfo& s = reg_.currentSubject;
         selectMatchingEntry(
-            subjectList_, qText(s.Priezvisko + u" " + s.Meno + u" " + reg::decimal(s.Rok)));
+            subjectList_, qText(s.Priezvisko + u" " + s.Meno + u" " + xml::decimalText(s.Rok)));
         subjectList_->setFocus();
     }
 }

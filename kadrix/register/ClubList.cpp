@@ -2,6 +2,7 @@
 
 #include "register/RegisterFiles.h"
 #include "register/SubjectNames.h"
+#include "xml/TagNames.h"
 #include "xml/XmlDocument.h"
 
 namespace kadrix::reg {
@@ -9,7 +10,7 @@ namespace kadrix::reg {
 bool Register::readClubs()
 {
     clubNames.clear();
-    xml::XmlDocument document;
+    xml::XmlDocument document(ansiCodePage);
     if (!document.loadFile(fsPath(join(clubFileName))))
         return false;
     // Without a root named "kluby" nothing is entered and the top level is
@@ -54,7 +55,7 @@ AddClubResult Register::addClub(const std::u16string& name)
     if (name.empty())
         return AddClubResult::EmptyName;
     for (const std::u16string& club : clubNames) {
-        if (equalIgnoringAsciiCase(club, name))
+        if (xml::equalIgnoringAsciiCase(club, name))
             return AddClubResult::AlreadyExists;
     }
     clubNames.push_back(name);

@@ -2,7 +2,6 @@
 
 #include "register/TextConvert.h"
 #include "xml/XmlEncoding.h"
-#include "xml/XmlFile.h"
 
 #include <algorithm>
 
@@ -48,13 +47,12 @@ std::filesystem::path fsPath(std::u16string_view text)
     return std::filesystem::path(fileSystemBytes(text));
 }
 
-std::u16string readableName(std::u16string_view text)
+std::u16string readableName(std::u16string_view text, int ansiCodePage)
 {
     if (std::none_of(text.begin(), text.end(), isKeptByte))
         return std::u16string(text);
     std::u16string readable;
-    xml::appendDecoded(
-        xml::defaultAnsiCodePage, fileSystemBytes(text), readable, xml::defaultAnsiCodePage);
+    xml::appendDecoded(ansiCodePage, fileSystemBytes(text), readable, ansiCodePage);
     return readable;
 }
 

@@ -16,7 +16,7 @@ std::string fileSystemBytes(std::u16string_view text);
 // The file-system path of a register text.
 std::filesystem::path fsPath(std::u16string_view text);
 
-// A name as the operator reads it: kept bytes decoded as windows-1250.
-std::u16string readableName(std::u16string_view text);
+// A name as the operator reads it: kept bytes decoded in the ANSI code page.
+std::u16string readableName(std::u16string_view text, int ansiCodePage);
 
 } // namespace kadrix::reg

@@ -2,6 +2,7 @@
 
 #include "register/Calendar.h"
 #include "register/SubjectNames.h"
+#include "xml/TagNames.h"
 
 namespace kadrix::reg {
 
@@ -33,7 +34,7 @@ std::u16string Register::join(std::u16string_view name) const
 std::u16string Register::subjectDirectory() const
 {
     const std::u16string name = subjectDirectoryName(currentSubject);
-    return readableName(loadedDirectory) == name ? loadedDirectory : name;
+    return readableName(loadedDirectory, ansiCodePage) == name ? loadedDirectory : name;
 }
 
 std::u16string Register::applicationDirectory() const
@@ -64,7 +65,7 @@ std::u16string Register::dataName(int32_t timeStamp)
 void Register::selectByDataPath(std::u16string_view path)
 {
     for (const std::u16string& name : subjectNames) {
-        if (startsWithIgnoringAsciiCase(path, join(name))) {
+        if (xml::startsWithIgnoringAsciiCase(path, join(name))) {
             loadSubject(name);
             return;
         }

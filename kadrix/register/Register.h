@@ -4,6 +4,7 @@
 #include "register/FileSystemNames.h"
 #include "register/Messages.h"
 #include "register/SubjectInfo.h"
+#include "xml/XmlFile.h"
 
 #include <cstdint>
 #include <ctime>
@@ -37,6 +38,9 @@ public:
     std::u16string loadedDirectory;
     bool subjectValid = false;
     bool fromMeasurement = false;
+    // The Windows code page of register files that declare no encoding and
+    // are not UTF-8, and of folder names from older installations.
+    int ansiCodePage = xml::defaultAnsiCodePage;
 
     // The clock the age is computed against.
     std::function<std::time_t()> now = [] { return std::time(nullptr); };

@@ -1,6 +1,9 @@
 #include "register/RegisterCalls.h"
 
 #include "register/TextConvert.h"
+#include "xml/XmlEncoding.h"
+
+#include <cstdlib>
 
 namespace kadrix::reg {
 
@@ -42,6 +45,12 @@ void initialise(
     Register& reg, RegisterUi& ui, std::u16string dataDirectory, std::u16string applicationFolder)
 {
     const SplashScope splash(ui, u"Initialization");
+    // QUORVALENTA_CODE_PAGE names another ANSI code page (windows-1252, ...).
+    if (const char* name = std::getenv("QUORVALENTA_CODE_PAGE")) {
+        const int codePage = xml::codePageForName(xml::fromUtf8(name));
+        if (codePage > 0)
+            reg.ansiCodePage = codePage;
+    }
     reg.dataRoot = std::move(dataDirectory);
     reg.applicationFolder = std::move(applicationFolder);
     reg.createMissingRegister();

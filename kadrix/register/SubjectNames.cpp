@@ -1,16 +1,13 @@
 #include "register/SubjectNames.h"
 
+#include "xml/XmlText.h"
+
 #include <algorithm>
 #include <limits>
 
 namespace kadrix::reg {
 
 namespace {
-
-char16_t foldAscii(char16_t c)
-{
-    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
 
 std::u16string replaced(std::u16string_view text, char16_t from, char16_t to)
 {
@@ -26,15 +23,9 @@ bool isBlank(char16_t c)
 
 } // namespace
 
-std::u16string decimal(int32_t value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 std::u16string subjectDirectoryName(const SubjectInfo& subject)
 {
-    return subject.Priezvisko + u"_" + subject.Meno + u"_" + decimal(subject.Rok);
+    return subject.Priezvisko + u"_" + subject.Meno + u"_" + xml::decimalText(subject.Rok);
 }
 
 bool isPlainDirectoryName(std::u16string_view name)
@@ -51,22 +42,6 @@ std::u16string displayTextFor(std::u16string_view directoryName)
 std::u16string directoryNameFor(std::u16string_view displayText)
 {
     return replaced(displayText, u' ', u'_');
-}
-
-bool equalIgnoringAsciiCase(std::u16string_view a, std::u16string_view b)
-{
-    return a.size() == b.size() && startsWithIgnoringAsciiCase(a, b);
-}
-
-bool startsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix)
-{
-    if (prefix.size() > text.size())
-        return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (foldAscii(text[i]) != foldAscii(prefix[i]))
-            return false;
-    }
-    return true;
 }
 
 int32_t leadingInteger(std::u16string_view text)

@@ -18,15 +18,8 @@ bool isPlainDirectoryName(std::u16string_view name);
 std::u16string displayTextFor(std::u16string_view directoryName);
 std::u16string directoryNameFor(std::u16string_view displayText);
 
-// Comparisons that fold only the letters A-Z; every other character, an
-// accented capital included, has to match exactly.
-bool equalIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
-bool startsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix);
-
 // Leading base-10 integer: blanks skipped, optional sign, digits up to the
 // first other character, 0 without digits, saturated at the int32 limits.
 int32_t leadingInteger(std::u16string_view text);
-
-std::u16string decimal(int32_t value);
 
 } // namespace kadrix::reg

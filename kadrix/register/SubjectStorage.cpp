@@ -3,6 +3,7 @@
 #include "register/RegisterFiles.h"
 #include "register/SubjectNames.h"
 #include "xml/XmlDocument.h"
+#include "xml/XmlText.h"
 
 namespace kadrix::reg {
 
@@ -62,7 +63,7 @@ void Register::listSubjects()
 void Register::loadSubject(std::u16string name)
 {
     const std::u16string directory = join(name);
-    xml::XmlDocument document;
+    xml::XmlDocument document(ansiCodePage);
     if (!document.loadFile(fsPath(directory + u"/" + std::u16string(subjectFileName)))) {
         subjectValid = false;
         messages.show(u"Cannot open file: subject.xml");
@@ -100,13 +101,13 @@ void Register::saveSubject()
     document.enterElement();
     appendField(document, u"Meno", s.Meno);
     appendField(document, u"Priezvisko", s.Priezvisko);
-    appendField(document, u"Rok", decimal(s.Rok));
-    appendField(document, u"Mesiac", decimal(s.Mesiac));
-    appendField(document, u"Den", decimal(s.Den));
+    appendField(document, u"Rok", xml::decimalText(s.Rok));
+    appendField(document, u"Mesiac", xml::decimalText(s.Mesiac));
+    appendField(document, u"Den", xml::decimalText(s.Den));
     appendField(document, u"Klub", s.Klub);
-    appendField(document, u"KG", decimal(s.KG));
-    appendField(document, u"CM", decimal(s.CM));
-    appendField(document, u"Pohlavie", decimal(s.Pohlavie));
+    appendField(document, u"KG", xml::decimalText(s.KG));
+    appendField(document, u"CM", xml::decimalText(s.CM));
+    appendField(document, u"Pohlavie", xml::decimalText(s.Pohlavie));
     appendField(document, u"Komentar", s.Komentar);
 
     // A name holding a path separator would place the subject outside the

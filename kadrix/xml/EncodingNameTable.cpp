@@ -1,5 +1,7 @@
 #include "xml/XmlEncoding.h"
 
+#include "xml/TagNames.h"
+
 #include <array>
 #include <string_view>
 #include <vector>
@@ -194,10 +196,8 @@ int codePageForName(std::u16string_view name)
     if (name.size() >= 100)
         return -1;
     std::u16string lower(name);
-    for (char16_t& c : lower) {
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
-    }
+    for (char16_t& c : lower)
+        c = foldAscii(c);
     for (const EncodingName& entry : encodingNameTable()[bucketOf(lower)]) {
         if (entry.name == lower)
             return entry.codePage;

@@ -4,12 +4,6 @@
 
 namespace kadrix::xml {
 
-std::u16string decimalText(std::int64_t value)
-{
-    std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
 std::u16string asciiText(std::string_view text)
 {
     return std::u16string(text.begin(), text.end());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "xml/XmlText.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -15,7 +17,6 @@ struct LogAttribute {
     std::u16string value;
 };
 
-std::u16string decimalText(std::int64_t value);
 std::u16string asciiText(std::string_view text);
 
 inline bool resultLogFull(const std::u16string& log) { return log.size() > resultLogLimit; }

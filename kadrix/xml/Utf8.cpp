@@ -26,7 +26,9 @@ bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 constexpr std::uint64_t highBits = 0x8080808080808080ull;
 
 // One code point from a well-formed UTF-8 sequence at s[i]; advances i.
-// Returns 0xFFFFFFFF (and advances one byte) for anything else.
+// Returns 0xFFFFFFFF for anything else and advances past the longest start
+// of a well-formed sequence there (at least one byte), so that each such
+// maximal subpart becomes one replacement, as Unicode recommends.
 char32_t nextCodePoint(const unsigned char* s, std::size_t n, std::size_t& i)
 {
     const unsigned char b = s[i];
@@ -50,7 +52,20 @@ char32_t nextCodePoint(const unsigned char* s, std::size_t n, std::size_t& i)
             return c;
         }
     }
-    ++i;
+    std::size_t taken = 1;
+    if (b >= 0xE0 && b <= 0xF4) {
+        // The second byte's range excludes overlong forms, surrogates and
+        // code points past U+10FFFF.
+        const unsigned char low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+        const std::size_t length = b < 0xF0 ? 3 : 4;
+        if (i + 1 < n && s[i + 1] >= low && s[i + 1] <= high) {
+            taken = 2;
+            while (taken + 1 < length && i + taken < n && isContinuation(s[i + taken]))
+                ++taken;
+        }
+    }
+    i += taken;
     return 0xFFFFFFFF;
 }
 
@@ -215,6 +230,20 @@ Conversion utf8ToUnits32(std::string_view bytes, char32_t* target, std::size_t c
         sink.put(c);
     }
     return {sink.count, loss};
+}
+
+std::u16string fromUtf8(std::string_view bytes)
+{
+    std::u16string text(utf8ToUtf16(bytes, nullptr, 0).units, u'\0');
+    utf8ToUtf16(bytes, text.data(), text.size());
+    return text;
+}
+
+std::string toUtf8(std::u16string_view text)
+{
+    std::string bytes(utf16ToUtf8(text, nullptr, 0).units, '\0');
+    utf16ToUtf8(text, bytes.data(), bytes.size());
+    return bytes;
 }
 
 bool isValidUtf8(std::string_view bytes)

@@ -53,6 +53,11 @@ Conversion units32ToUtf16(std::u32string_view units, char16_t* target, std::size
 Conversion units32ToUtf8(std::u32string_view units, char* target, std::size_t capacity);
 Conversion utf8ToUnits32(std::string_view bytes, char32_t* target, std::size_t capacity);
 
+// Whole texts in UTF-8 and UTF-16. A bad byte sequence becomes one U+FFFD
+// per maximal subpart, an unpaired surrogate "?".
+std::u16string fromUtf8(std::string_view bytes);
+std::string toUtf8(std::u16string_view text);
+
 // True when every byte with its top bit set starts a well-formed sequence of
 // the length its top bits announce.
 bool isValidUtf8(std::string_view bytes);

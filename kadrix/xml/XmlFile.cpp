@@ -37,9 +37,7 @@ void addFileError(std::u16string& log, int error)
 {
     std::string message = std::strerror(error);
     message = message.substr(0, message.find_first_of("\r\n"));
-    std::u16string text(utf8ToUtf16(message, nullptr, 0).units, u'\0');
-    utf8ToUtf16(message, text.data(), text.size());
-    addResult(log, "file_error", {{"msg", text}, {"n", decimalText(error)}});
+    addResult(log, "file_error", {{"msg", fromUtf8(message)}, {"n", decimalText(error)}});
 }
 
 bool readFully(int fd, char* data, std::size_t size)

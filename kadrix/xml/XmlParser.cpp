@@ -231,11 +231,8 @@ void IndexBuilder::cutOff(std::size_t from, std::size_t offset2)
 std::uint64_t IndexBuilder::nameKey(std::u16string_view name) const
 {
     std::uint64_t h = 1469598103934665603ull;
-    for (char16_t c : name) {
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
-        h = (h ^ c) * 1099511628211ull;
-    }
+    for (char16_t c : name)
+        h = (h ^ foldAscii(c)) * 1099511628211ull;
     return h;
 }
 

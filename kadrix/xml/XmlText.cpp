@@ -2,6 +2,12 @@
 
 namespace kadrix::xml {
 
+std::u16string decimalText(std::int64_t value)
+{
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 void appendEscaped(std::u16string& out, std::u16string_view text, bool attribute)
 {
     std::size_t plain = 0;

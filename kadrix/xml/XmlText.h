@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace kadrix::xml {
+
+// A whole number in decimal digits, "-" before a negative one.
+std::u16string decimalText(std::int64_t value);
 
 // Appends the text with "<", "&", ">" (and for attributes also "'" and '"')
 // written as references.

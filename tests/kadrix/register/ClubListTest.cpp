@@ -33,6 +33,16 @@ TEST_F(ClubList, ReadKeepsFileOrderAndDuplicates)
     EXPECT_EQ(reg.clubNames, (std::vector<std::u16string> { u"B", u"A & B", u"B", u"" }));
 }
 
+TEST_F(ClubList, UndeclaredBytesThatAreNotUtf8AreReadInTheAnsiCodePage)
+{
+    writeFile(u"kluby.xml", "\r\n<kluby><klub>\xE8</klub></kluby>");
+    EXPECT_TRUE(reg.readClubs());
+    EXPECT_EQ(reg.clubNames, std::vector<std::u16string> { u"č" }); // windows-1250 by default
+    reg.ansiCodePage = 1252;
+    EXPECT_TRUE(reg.readClubs());
+    EXPECT_EQ(reg.clubNames, std::vector<std::u16string> { u"è" });
+}
+
 TEST_F(ClubList, ReadWithoutUsableFile)
 {
     reg.clubNames = { u"stale" };

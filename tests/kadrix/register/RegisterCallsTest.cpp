@@ -58,6 +58,24 @@ TEST_F(RegisterCalls, InitialisationShowsItsStepsAndScans)
     EXPECT_TRUE(reg.subjectValid);
 }
 
+TEST_F(RegisterCalls, TheEnvironmentNamesTheAnsiCodePage)
+{
+    writeFile(u"kluby.xml", "\r\n<kluby><klub>\xE8</klub></kluby>");
+    struct Case {
+        const char* name;
+        int codePage;
+        std::u16string club;
+    };
+    for (const Case& c : { Case { "windows-1252", 1252, u"è" }, Case { "no-such-page", 1250, u"č" } }) {
+        reg.ansiCodePage = 1250;
+        ::setenv("QUORVALENTA_CODE_PAGE", c.name, 1);
+        initialise(reg, ui, toWide(root.string()), u"QUORVALENTA");
+        ::unsetenv("QUORVALENTA_CODE_PAGE");
+        EXPECT_EQ(reg.ansiCodePage, c.codePage) << c.name;
+        EXPECT_EQ(reg.clubNames, std::vector<std::u16string> { c.club }) << c.name;
+    }
+}
+
 TEST_F(RegisterCalls, UnreadableClubListIsShownForASecond)
 {
     writeFile(u"kluby.xml", "<kluby><klub>Ice</kluby>");

@@ -2,6 +2,7 @@
 #include "register/FileSystemNames.h"
 #include "register/SubjectNames.h"
 #include "register/TextConvert.h"
+#include "xml/TagNames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,21 @@ TEST(TextRules, FileSystemNamesKeepTheirBytes)
 {
     struct Case {
         std::string bytes;
+        int ansiCodePage;
         std::u16string readable;
     };
     const Case cases[] = {
-        { "Family_Given_1980", u"Family_Given_1980" },
-        { "Sk\xc3\xba\xc5\xa1ka_\xc3\x94smy_1980", u"Skúška_Ôsmy_1980" }, // UTF-8
-        { "Sk\xfa\x9aka_\xd4smy_1980", u"Skúška_Ôsmy_1980" }, // windows-1250
-        { "/data/\xe8_1/QUORVALENTA", u"/data/č_1/QUORVALENTA" },
+        { "Family_Given_1980", 1250, u"Family_Given_1980" },
+        { "Sk\xc3\xba\xc5\xa1ka_\xc3\x94smy_1980", 1250, u"Skúška_Ôsmy_1980" }, // UTF-8
+        { "Sk\xfa\x9aka_\xd4smy_1980", 1250, u"Skúška_Ôsmy_1980" }, // windows-1250
+        { "/data/\xe8_1/QUORVALENTA", 1250, u"/data/č_1/QUORVALENTA" },
+        { "/data/\xe8_1/QUORVALENTA", 1252, u"/data/è_1/QUORVALENTA" }, // another ANSI code page
     };
     for (const Case& c : cases) {
         const std::u16string name = fileSystemName(c.bytes);
         EXPECT_EQ(fileSystemBytes(name), c.bytes);
         EXPECT_EQ(fsPath(name).native(), c.bytes);
-        EXPECT_EQ(readableName(name), c.readable);
+        EXPECT_EQ(readableName(name, c.ansiCodePage), c.readable);
     }
 }
 
@@ -49,10 +52,10 @@ TEST(TextRules, AsciiCaseFoldingTouchesOnlyAToZ)
         { u"anything", u"", true },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(startsWithIgnoringAsciiCase(c.text, c.prefix), c.startsWith) << toNarrow(c.text);
-    EXPECT_TRUE(equalIgnoringAsciiCase(u"ICE", u"Ice"));
-    EXPECT_FALSE(equalIgnoringAsciiCase(u"ĽAD", u"ľad"));
-    EXPECT_FALSE(equalIgnoringAsciiCase(u"Ice", u"Ice "));
+        EXPECT_EQ(xml::startsWithIgnoringAsciiCase(c.text, c.prefix), c.startsWith) << toNarrow(c.text);
+    EXPECT_TRUE(xml::equalIgnoringAsciiCase(u"ICE", u"Ice"));
+    EXPECT_FALSE(xml::equalIgnoringAsciiCase(u"ĽAD", u"ľad"));
+    EXPECT_FALSE(xml::equalIgnoringAsciiCase(u"Ice", u"Ice "));
 }
 
 TEST(TextRules, LeadingIntegerReadsLikeTheFilesNeed)
@@ -104,8 +107,11 @@ TEST(TextRules, NarrowTextIsUtf8AndNeverRefused)
     EXPECT_EQ(toNarrow(u"Ľadový klub 𝄞"), "Ľadový klub 𝄞");
     EXPECT_EQ(toWide(toNarrow(u"Skúška 𝄞")), u"Skúška 𝄞");
     EXPECT_EQ(toWide("a\xE9z"), u"a\uFFFDz"); // a Latin-2 byte is not UTF-8
-    EXPECT_EQ(toWide("\xC0\x80"), u"\uFFFD"); // overlong form
+    // One replacement for each maximal subpart of a well-formed sequence.
+    EXPECT_EQ(toWide("\xC0\x80"), u"\uFFFD\uFFFD"); // C0 never starts one
     EXPECT_EQ(toWide("\xE2\x82"), u"\uFFFD"); // cut off at the end
+    EXPECT_EQ(toWide("\xF0\x9F\x98z"), u"\uFFFDz"); // cut off before another character
+    EXPECT_EQ(toWide("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD"); // a surrogate's form
     EXPECT_EQ(toNarrow(std::u16string(1, char16_t(0xD800)) + u"x"), "?x");
 }
 

@@ -10,20 +10,6 @@
 
 namespace kadrix::xml {
 
-inline std::string toUtf8(std::u16string_view text)
-{
-    std::string out(utf16ToUtf8(text, nullptr, 0).units, '\0');
-    utf16ToUtf8(text, out.data(), out.size());
-    return out;
-}
-
-inline std::u16string fromUtf8(std::string_view bytes)
-{
-    std::u16string out(utf8ToUtf16(bytes, nullptr, 0).units, u'\0');
-    utf8ToUtf16(bytes, out.data(), out.size());
-    return out;
-}
-
 // A fresh directory removed with everything in it at the end of the test.
 class ScratchDir {
 public:
