@@ -5,11 +5,12 @@
 #include "xml/XmlEncoding.h"
 #include "xml/XmlOptions.h"
 
+#include "common/SafeWrite.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -203,38 +204,19 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
     return true;
 }
 
-namespace {
-
-// A new file beside `target` for the replacement; -1 with errno on failure.
-int createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary)
-{
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        temporary = target;
-        temporary += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(random());
-        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-} // namespace
-
 bool writeFileText(const std::filesystem::path& path, std::u16string_view text, std::u16string& resultLog,
                    std::uint32_t& options, int ansiCodePage)
 {
     resultLog.clear();
     const bool append = (options & optionAppend) != 0;
-    std::filesystem::path temporary;
-    int fd = append ? ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666)
-                    : createTemporary(path, temporary);
-    if (fd < 0) {
-        addFileError(resultLog, errno);
-        return false;
-    }
+    int fd = -1;
     std::size_t existing = 0;
     if (append) {
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            addFileError(resultLog, errno);
+            return false;
+        }
         struct stat status {};
         if (::fstat(fd, &status) == 0)
             existing = static_cast<std::size_t>(status.st_size);
@@ -285,24 +267,27 @@ bool writeFileText(const std::filesystem::path& path, std::u16string_view text, 
         written = counted.units;
     }
 
-    bool ok = writeFully(fd, bytes.data(), bytes.size()) && (append || ::fsync(fd) == 0);
-    if (ok)
-        addResult(resultLog, "write", {{"encoding", encoding}, {"length", lengthText(written)}});
-    else
-        addFileError(resultLog, errno);
-    if (::close(fd) != 0 && ok) {
-        addFileError(resultLog, errno);
-        ok = false;
-    }
-    if (!append) {
-        if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (append) {
+        bool ok = writeFully(fd, bytes.data(), bytes.size());
+        if (!ok)
+            addFileError(resultLog, errno);
+        if (::close(fd) != 0 && ok) {
             addFileError(resultLog, errno);
             ok = false;
         }
         if (!ok)
-            ::unlink(temporary.c_str());
+            return false;
+    } else {
+        const common::WriteOutcome outcome = common::replaceFile(path, bytes);
+        if (outcome.stage == common::WriteOutcome::NotCreated)
+            resultLog.clear(); // nothing was written: the error alone, as for a failed open
+        if (!outcome.written()) {
+            addFileError(resultLog, outcome.error);
+            return false;
+        }
     }
-    return ok;
+    addResult(resultLog, "write", {{"encoding", encoding}, {"length", lengthText(written)}});
+    return true;
 }
 
 } // namespace kadrix::xml

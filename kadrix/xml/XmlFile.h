@@ -18,8 +18,9 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
                   std::uint32_t& options, int ansiCodePage = defaultAnsiCodePage);
 
 // Writes the text with the mark the options ask for, else in the encoding the
-// text declares, else UTF-8. Replaces the file through a temporary file
-// renamed over it; appends instead when options hold the append bit.
+// text declares, else UTF-8. Replaces the file through common::replaceFile,
+// so a failed write keeps the old file; appends instead when options hold the
+// append bit.
 // Empties `resultLog` and records each step. True when written.
 bool writeFileText(const std::filesystem::path& path, std::u16string_view text, std::u16string& resultLog,
                    std::uint32_t& options, int ansiCodePage = defaultAnsiCodePage);

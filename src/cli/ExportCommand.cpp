@@ -4,7 +4,7 @@
 #include "MeasurementInput.h"
 #include "XlsxWorkbook.h"
 
-#include "core/AtomicFile.h"
+#include "common/SafeWrite.h"
 #include "results/CsvExport.h"
 #include "results/ReportTables.h"
 #include "results/SpreadsheetExport.h"
@@ -105,7 +105,7 @@ int run(const std::vector<std::string>& argv)
     }
     case Format::Csv: {
         const auto rows = results::intervalTableRows(record, *attempt - 1, *interval);
-        if (!core::writeFileAtomically(out, results::intervalCsv(rows), &error))
+        if (!common::replaceFile(out, results::intervalCsv(rows), &error))
             return cannotWrite(error);
         break;
     }

@@ -1,6 +1,6 @@
 #include "XlsxWorkbook.h"
 
-#include "core/AtomicFile.h"
+#include "common/SafeWrite.h"
 #include "results/CsvExport.h"
 #include "results/TestDateText.h"
 
@@ -98,7 +98,7 @@ bool writeIntervalWorkbook(const std::filesystem::path& path, std::string_view s
         error = lxw_strerror(closed);
         return false;
     }
-    return core::writeFileAtomically(path, bytes, &error);
+    return common::replaceFile(path, bytes, &error);
 }
 
 } // namespace qv::cli

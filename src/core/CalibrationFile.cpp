@@ -1,7 +1,8 @@
 #include "CalibrationFile.h"
 
-#include "AtomicFile.h"
 #include "ByteOrder.h"
+
+#include "common/SafeWrite.h"
 
 #include <algorithm>
 #include <cstring>
@@ -118,8 +119,9 @@ bool ReadCalibrationFile(const std::filesystem::path& path, Settings& settings, 
 bool WriteCalibrationFile(const std::filesystem::path& path, const Settings& settings)
 {
     const CalibrationImage image = encodeCalibrationFile(settings);
-    return writeFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()));
+    return common::replaceFile(
+        path, std::string_view(reinterpret_cast<const char*>(image.data()), image.size()))
+        .written();
 }
 
 } // namespace qv::core

@@ -1,6 +1,6 @@
 #include "PdfPage.h"
 
-#include "core/AtomicFile.h"
+#include "common/SafeWrite.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -28,7 +28,7 @@ bool writePdfPage(const std::filesystem::path& path,
         draw(painter, writer.resolution() / 25.4);
     }
     const QByteArray& pdf = bytes.data();
-    return core::writeFileAtomically(
+    return common::replaceFile(
         path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), error);
 }
 

@@ -1,8 +1,8 @@
 #include "CountedString.h"
 #include "MeasurementFile.h"
 #include "Messages.h"
-#include "SaveFile.h"
 
+#include "common/SafeWrite.h"
 #include "core/ByteOrder.h"
 
 #include <algorithm>
@@ -87,15 +87,15 @@ bool writeMeasurementFile(
     const std::filesystem::path& path, core::Workspace& workspace, core::Reporter& reporter)
 {
     const std::string bytes = encodeMeasurementFile(workspace.record, workspace.subjectDetails);
-    const SaveOutcome outcome = saveFileAtomically(path, bytes);
+    const common::WriteOutcome outcome = common::replaceFile(path, bytes);
     switch (outcome.stage) {
-    case SaveOutcome::Saved:
+    case common::WriteOutcome::Written:
         workspace.record.dataSaved = 1;
         return true;
-    case SaveOutcome::NotCreated:
+    case common::WriteOutcome::NotCreated:
         reporter.report(std::string(kFileSaveError));
         return false;
-    case SaveOutcome::WriteFailed:
+    case common::WriteOutcome::WriteFailed:
         reporter.report(fileErrorMessage(outcome.error, path.string()));
         return false;
     }

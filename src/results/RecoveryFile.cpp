@@ -1,8 +1,9 @@
 #include "RecoveryFile.h"
 
 #include "MeasurementFile.h"
-#include "SaveFile.h"
 #include "TestDateText.h"
+
+#include "common/SafeWrite.h"
 
 #include <algorithm>
 
@@ -21,7 +22,7 @@ bool writeRecoveryFile(
 {
     const std::string bytes
         = encodeMeasurementFile(workspace.record, workspace.subjectDetails, attempts);
-    return saveFileAtomically(path, bytes).stage == SaveOutcome::Saved;
+    return common::replaceFile(path, bytes).written();
 }
 
 std::string recoveryQuestion(const core::Workspace& restored)

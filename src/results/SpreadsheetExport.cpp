@@ -2,7 +2,7 @@
 
 #include "TestDateText.h"
 
-#include "core/AtomicFile.h"
+#include "common/SafeWrite.h"
 
 #include <cstdio>
 
@@ -154,7 +154,7 @@ std::string spreadsheetDocument(
 bool writeSpreadsheetDocument(
     const std::filesystem::path& path, std::string_view document, std::string* error)
 {
-    return core::writeFileAtomically(path, document, error);
+    return common::replaceFile(path, document, error);
 }
 
 } // namespace qv::results

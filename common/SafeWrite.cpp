@@ -1,0 +1,115 @@
+#include "common/SafeWrite.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace common {
+
+namespace {
+
+WriteOutcome failed(WriteOutcome::Stage stage, int error)
+{
+    return { stage, error };
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Opened exclusively under a fresh name, so two writers never share one; the
+// mode 0666 lets the umask decide as for any new file.
+int createTemporary(const std::filesystem::path& target, std::string& temporary)
+{
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporary = target.string() + ".tmp" + std::to_string(::getpid()) + "-"
+            + std::to_string(random());
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// The rename is only durable once the folder is. The file is already in
+// place here, so a folder that cannot be synced (some network shares) does
+// not turn a finished save into a failure.
+void syncFolder(const std::filesystem::path& target)
+{
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+std::string WriteOutcome::message(const std::filesystem::path& target) const
+{
+    return target.string() + ": " + std::strerror(error);
+}
+
+WriteOutcome replaceFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::error_code ec;
+    std::filesystem::path target = path;
+    if (std::filesystem::is_symlink(path, ec)) {
+        target = std::filesystem::weakly_canonical(path, ec);
+        if (ec)
+            return failed(WriteOutcome::NotCreated, ec.value());
+    }
+
+    struct stat existing { };
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode))
+        return failed(WriteOutcome::NotCreated, EISDIR);
+
+    std::string temporary;
+    const int fd = createTemporary(target, temporary);
+    if (fd < 0)
+        return failed(WriteOutcome::NotCreated, errno);
+    if (exists)
+        ::fchmod(fd, existing.st_mode & 07777);
+
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return failed(WriteOutcome::WriteFailed, error);
+    }
+    if (::close(fd) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return failed(WriteOutcome::WriteFailed, error);
+    }
+    syncFolder(target);
+    return {};
+}
+
+bool replaceFile(const std::filesystem::path& target, std::string_view bytes, std::string* error)
+{
+    const WriteOutcome outcome = replaceFile(target, bytes);
+    if (!outcome.written() && error)
+        *error = outcome.message(target);
+    return outcome.written();
+}
+
+} // namespace common

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// How a replacement went: the operator is told differently when the file
+// could not be created at all and when writing it failed afterwards.
+struct WriteOutcome {
+    enum Stage { Written, NotCreated, WriteFailed } stage = Written;
+    int error = 0; // errno of the failure
+
+    bool written() const { return stage == Written; }
+    // "<path>: <strerror>" of a failure.
+    std::string message(const std::filesystem::path& target) const;
+};
+
+// Replaces `target` with `bytes` so that a crash, a full disk or a lost
+// power supply leaves either the old file or the new one, never a part:
+// the bytes go to a temporary file in the same folder, are flushed to disk
+// and renamed over the target, then the folder is flushed. A symbolic link
+// keeps pointing where it did and the file it names is replaced. A new file
+// gets the usual mode under the umask, a replaced one keeps its mode. On
+// failure the target is untouched and the temporary file removed.
+WriteOutcome replaceFile(const std::filesystem::path& target, std::string_view bytes);
+
+// The same, with the failure as a message in `error` (when given).
+bool replaceFile(const std::filesystem::path& target, std::string_view bytes, std::string* error);
+
+} // namespace common

@@ -1,0 +1,158 @@
+#include "common/SafeWrite.h"
+
+#include "core/CalibrationFile.h"
+#include "core/CollectingReporter.h"
+#include "core/TempDir.h"
+#include "core/Workspace.h"
+#include "results/MeasurementFile.h"
+#include "results/SpreadsheetExport.h"
+#include "xml/XmlFile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), {} };
+}
+
+std::size_t entries(const fs::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
+}
+
+// Files may grow to `limit` bytes for one scope: beyond it write() fails
+// with EFBIG, as it would on a full disk, whoever runs the test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit lowered { limit, previous_.rlim_max };
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_ {};
+    void (*handler_)(int) = nullptr;
+};
+
+// One entry point of each kind of file written.
+struct Writer {
+    const char* name;
+    std::function<bool(const fs::path&)> write;
+};
+
+class EveryWriter : public testing::TestWithParam<Writer> { };
+
+const Writer kWriters[] = {
+    { "Plain", [](const fs::path& p) { return common::replaceFile(p, "new bytes", nullptr); } },
+    { "Measurement",
+        [](const fs::path& p) {
+            auto workspace = std::make_unique<qv::core::Workspace>();
+            CollectingReporter reporter;
+            return qv::results::writeMeasurementFile(p, *workspace, reporter);
+        } },
+    { "Calibration",
+        [](const fs::path& p) {
+            return qv::core::WriteCalibrationFile(p, qv::core::Settings {});
+        } },
+    { "Export",
+        [](const fs::path& p) {
+            return qv::results::writeSpreadsheetDocument(p, "<Workbook/>", nullptr);
+        } },
+    { "RegisterXml",
+        [](const fs::path& p) {
+            std::u16string log;
+            std::uint32_t options = 0;
+            return kadrix::xml::writeFileText(p, u"<kluby/>", log, options);
+        } },
+};
+
+INSTANTIATE_TEST_SUITE_P(SafeWrite, EveryWriter, testing::ValuesIn(kWriters),
+    [](const testing::TestParamInfo<Writer>& info) { return std::string(info.param.name); });
+
+TEST_P(EveryWriter, ThroughALinkReplacesTheFileItNames)
+{
+    TempDir dir;
+    fs::create_directory(dir / "store");
+    std::ofstream(dir / "store" / "file") << "old";
+    fs::create_symlink("store/file", dir / "link");
+
+    ASSERT_TRUE(GetParam().write(dir / "link"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+    EXPECT_EQ(fs::read_symlink(dir / "link"), "store/file");
+    EXPECT_NE(readAll(dir / "store" / "file"), "old");
+    EXPECT_EQ(entries(dir.path()), 2U);
+    EXPECT_EQ(entries(dir / "store"), 1U) << "no temporary file is left";
+}
+
+TEST_P(EveryWriter, AFailedWriteKeepsTheOldFile)
+{
+    TempDir dir;
+    std::ofstream(dir / "file") << "old";
+    {
+        const FileSizeLimit full(2);
+        EXPECT_FALSE(GetParam().write(dir / "file"));
+    }
+    EXPECT_EQ(readAll(dir / "file"), "old");
+    EXPECT_EQ(entries(dir.path()), 1U) << "no temporary file is left";
+}
+
+TEST(SafeWrite, FailuresSayWhereTheyHappened)
+{
+    TempDir dir;
+    fs::create_directory(dir / "folder");
+    const struct {
+        fs::path target;
+        common::WriteOutcome::Stage stage;
+        int error;
+    } cases[] = {
+        { dir / "missing" / "file", common::WriteOutcome::NotCreated, ENOENT },
+        { dir / "folder", common::WriteOutcome::NotCreated, EISDIR },
+    };
+    for (const auto& c : cases) {
+        const common::WriteOutcome outcome = common::replaceFile(c.target, "bytes");
+        EXPECT_EQ(outcome.stage, c.stage) << c.target;
+        EXPECT_EQ(outcome.error, c.error) << c.target;
+    }
+    std::ofstream(dir / "file") << "old";
+    const FileSizeLimit full(2);
+    const common::WriteOutcome outcome = common::replaceFile(dir / "file", "new bytes");
+    EXPECT_EQ(outcome.stage, common::WriteOutcome::WriteFailed);
+    EXPECT_EQ(outcome.message(dir / "file"), (dir / "file").string() + ": File too large");
+}
+
+TEST(SafeWrite, AReplacedFileKeepsItsMode)
+{
+    TempDir dir;
+    std::ofstream(dir / "file") << "old";
+    fs::permissions(
+        dir / "file", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(common::replaceFile(dir / "file", "new").written());
+    EXPECT_EQ(fs::status(dir / "file").permissions(),
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(readAll(dir / "file"), "new");
+}
+
+} // namespace
