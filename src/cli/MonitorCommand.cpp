@@ -10,6 +10,7 @@
 #include "core/Workspace.h"
 #include "link/UnitChoice.h"
 #include "link/UnitLink.h"
+#include "results/NumberText.h"
 
 #include <chrono>
 #include <cmath>
@@ -54,23 +55,22 @@ std::optional<MonitorOptions> parseOptions(const std::vector<std::string>& argum
     return options;
 }
 
-
 void printLine(const core::Workspace& workspace, int32_t offset, int64_t frames)
 {
     const auto& block = workspace.checkControl;
     const auto& calibration = workspace.settings.currentCalibration;
     const int32_t force = block.liveForce.load(std::memory_order_relaxed);
     const int32_t speed = block.liveSpeed.load(std::memory_order_relaxed);
-    char speedText[32];
-    if (speed != 0)
-        std::snprintf(
-            speedText, sizeof speedText, "%6.0f", double { calibration.speedFactor } / speed);
-    else
-        std::snprintf(speedText, sizeof speedText, "%6s", "-"); // belt stopped or no data yet
-    std::printf("ch1 %4lld  ch2 %4d  force %6.1f kp  speed %s km/h  frames %lld\n",
-        static_cast<long long>(int64_t { force } + offset), speed,
-        force * double { calibration.forceFactor } / 9.81, speedText,
-        static_cast<long long>(frames));
+    const results::NumberText number;
+    std::string line = "ch1 " + results::NumberText::integer(int64_t { force } + offset, 4);
+    line += "  ch2 " + results::NumberText::integer(speed, 4);
+    line += "  force " + number.fixed(force * double { calibration.forceFactor } / 9.81, 6, 1);
+    // "-" while the belt stands or no speed has come yet
+    line += "  speed "
+        + (speed != 0 ? number.fixed(double { calibration.speedFactor } / speed, 6, 0)
+                      : std::string("     -"));
+    line += " km/h  frames " + results::NumberText::integer(frames) + "\n";
+    std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
 }
 

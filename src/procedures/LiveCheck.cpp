@@ -1,21 +1,9 @@
 #include "LiveCheck.h"
 
 #include "link/UnitLink.h"
-
-#include <cstdio>
+#include "results/NumberText.h"
 
 namespace qv::procedures {
-
-namespace {
-
-std::string formatted(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-} // namespace
 
 LiveCheck::LiveCheck(core::Workspace& workspace, link::UnitLink& link)
     : workspace_(workspace)
@@ -66,7 +54,7 @@ std::string LiveCheck::forceText() const
     const float force
         = static_cast<float>(workspace_.checkControl.liveForce.load(std::memory_order_relaxed))
         * workspace_.settings.currentCalibration.forceFactor / 9.81f;
-    return formatted("%6.1f", force);
+    return results::fixedText(force, 6, 1);
 }
 
 std::string LiveCheck::speedText() const
@@ -75,7 +63,7 @@ std::string LiveCheck::speedText() const
     const float kmh = speed == 0
         ? 0.0f
         : workspace_.settings.currentCalibration.speedFactor / static_cast<float>(speed);
-    return formatted("%6.0f", kmh);
+    return results::fixedText(kmh, 6, 0);
 }
 
 } // namespace qv::procedures

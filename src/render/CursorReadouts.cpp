@@ -29,14 +29,14 @@ void quantityTexts(const CursorReadoutInput& in, int32_t quantity, const char* n
     for (int32_t i = std::max(xl, 0); i <= std::min(xr, core::SampleStore::kChannelLength - 1); ++i)
         sum = sum + valueAt(in, i, quantity);
     const QString n = QString::fromLatin1(name);
-    out[0] = n + QStringLiteral("L: ") + formatNumber("%7.1f", valueAt(in, xl, quantity));
+    out[0] = n + QStringLiteral("L: ") + fixedText(valueAt(in, xl, quantity), 7, 1);
     out[1]
-        = QStringLiteral("int ") + n + QStringLiteral(": ") + formatNumber("%7.1f", sum / 1000.0f);
+        = QStringLiteral("int ") + n + QStringLiteral(": ") + fixedText(sum / 1000.0f, 7, 1);
     // an empty range (an attempt without samples) averages to zero, not NaN
     const int64_t count = int64_t { xr } - xl + 1;
     const float average = count > 0 ? sum / static_cast<float>(count) : 0.0f;
-    out[2] = QStringLiteral("avr ") + n + QStringLiteral(": ") + formatNumber("%7.1f", average);
-    out[3] = n + QStringLiteral("R: ") + formatNumber("%7.1f", valueAt(in, xr, quantity));
+    out[2] = QStringLiteral("avr ") + n + QStringLiteral(": ") + fixedText(average, 7, 1);
+    out[3] = n + QStringLiteral("R: ") + fixedText(valueAt(in, xr, quantity), 7, 1);
 }
 
 } // namespace
@@ -44,9 +44,9 @@ void quantityTexts(const CursorReadoutInput& in, int32_t quantity, const char* n
 ReadoutTexts cursorReadoutTexts(const CursorReadoutInput& in)
 {
     ReadoutTexts t;
-    t[0] = formatInteger("XL: %lld", in.cursorLeft);
-    t[1] = formatInteger("diff X: %lld", int64_t { in.cursorRight } - in.cursorLeft);
-    t[2] = formatInteger("XR: %lld", in.cursorRight);
+    t[0] = QStringLiteral("XL: ") + integerText(in.cursorLeft);
+    t[1] = QStringLiteral("diff X: ") + integerText(int64_t { in.cursorRight } - in.cursorLeft);
+    t[2] = QStringLiteral("XR: ") + integerText(in.cursorRight);
     quantityTexts(in, in.y1Quantity, "Y1", &t[3]);
     quantityTexts(in, in.y2Quantity, "Y2", &t[7]);
     return t;

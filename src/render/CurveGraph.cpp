@@ -157,7 +157,7 @@ void drawTimeAxis(Surface& surface, const Rect& r, const CurveGraphInput& in, co
         surface.drawLine(x, r.bottom, x, r.bottom + l.bottomTick);
         surface.drawText({ x - l.timeLabelHalf, r.bottom + l.timeLabelTop, x + l.timeLabelHalf,
                              r.bottom + l.timeLabelBottom },
-            Qt::AlignCenter, formatInteger("%lld", v));
+            Qt::AlignCenter, integerText(v));
     }
     surface.drawText({ r.left, r.bottom + l.titleTop, r.right, r.bottom + l.titleBottom },
         Qt::AlignCenter, QStringLiteral("TIME (ms)"));
@@ -178,7 +178,7 @@ void drawSideAxis(Surface& surface, const Rect& r, const Curve& c, bool left, co
                               : Rect { edge + l.rightLabelNear, y - l.labelHalf,
                                     edge + l.rightLabelFar, y + l.labelHalf };
         surface.drawText(box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-            formatInteger("%lld", v));
+            integerText(v));
     }
     surface.drawText(left ? l.leftTitle : l.rightTitle, Qt::AlignCenter, quantityTitle(c.quantity));
 }

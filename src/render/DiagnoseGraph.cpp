@@ -66,7 +66,7 @@ void drawSideAxis(Surface& surface, const Rect& r, const Series& s, bool left,
                               : Rect { edge + l.rightLabelNear, y - l.sideLabelHalf,
                                     edge + l.rightLabelFar, y + l.sideLabelHalf };
         surface.drawText(box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-            formatInteger("%lld", v));
+            integerText(v));
     }
     surface.drawText(left ? l.leftTitle : l.rightTitle, Qt::AlignCenter, title);
 }
@@ -106,7 +106,7 @@ ScaleFactors drawDiagnoseGraph(Surface& surface, const Rect& r, const core::Grap
         surface.drawLine(x, r.bottom, x, r.bottom + l.bottomTick);
         surface.drawText(
             { x - l.labelHalf, r.bottom + l.labelTop, x + l.labelHalf, r.bottom + l.labelBottom },
-            Qt::AlignCenter, formatInteger("%lld", v));
+            Qt::AlignCenter, integerText(v));
     }
     surface.drawText({ r.left, r.bottom + l.titleTop, r.right, r.bottom + l.titleBottom },
         Qt::AlignCenter, QStringLiteral("Speed (km/h)"));

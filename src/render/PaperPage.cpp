@@ -18,8 +18,8 @@ void drawPageHeading(
     paper.drawText({ 100, -100, 1000, -180 }, align,
         QStringLiteral("Name: ") + QString::fromStdString(subjectName));
     paper.drawText({ 100, -200, 1000, -280 }, align,
-        QStringLiteral("Date: ") + formatTestTime(testDateTime, "%d.%m.%Y")
-            + QStringLiteral("  at  ") + formatTestTime(testDateTime, "%H:%M:%S"));
+        QStringLiteral("Date: ") + testDateText(testDateTime, "%d.%m.%Y")
+            + QStringLiteral("  at  ") + testDateText(testDateTime, "%H:%M:%S"));
     paper.setPen(oldPen);
 }
 

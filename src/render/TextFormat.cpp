@@ -1,35 +1,32 @@
 #include "TextFormat.h"
 
-#include <cstdio>
-#include <ctime>
+#include "results/NumberText.h"
+#include "results/TestDateText.h"
 
 namespace qv::render {
 
-QString formatNumber(const char* format, double value)
+namespace {
+
+QString localText(const std::string& text)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return QString::fromLocal8Bit(buffer);
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString formatInteger(const char* format, long long value)
+} // namespace
+
+QString fixedText(double value, int width, int precision)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return QString::fromLocal8Bit(buffer);
+    return localText(results::fixedText(value, width, precision));
 }
 
-QString formatTestTime(int32_t testDateTime, const char* pattern)
+QString integerText(long long value, int width)
 {
-    const std::time_t time = static_cast<int64_t>(testDateTime);
-    std::tm local {};
-    if (!localtime_r(&time, &local))
-        return {};
-    char buffer[128];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, pattern, &local);
-    if (n == 0)
-        return {};
-    return QString::fromLocal8Bit(buffer, static_cast<qsizetype>(n));
+    return localText(results::integerText(value, width));
+}
+
+QString testDateText(int32_t testDateTime, const char* pattern)
+{
+    return localText(results::testDateText(testDateTime, pattern));
 }
 
 } // namespace qv::render

@@ -1,10 +1,9 @@
 #include "SpreadsheetExport.h"
 
+#include "NumberText.h"
 #include "TestDateText.h"
 
 #include "common/SafeWrite.h"
-
-#include <cstdio>
 
 namespace qv::results {
 
@@ -120,10 +119,9 @@ std::string spreadsheetDocument(
 
     out += kTableStart;
     for (int i = 0; i < columns.columnCount; ++i) {
-        char line[64];
-        std::snprintf(line, sizeof line, "      <ss:Column ss:Width=\"%d\"/>\n",
-            columns.screenWidths[static_cast<std::size_t>(i)]);
-        out += line;
+        out += "      <ss:Column ss:Width=\"";
+        NumberText::appendInteger(out, columns.screenWidths[static_cast<std::size_t>(i)]);
+        out += "\"/>\n";
     }
 
     appendInformationRow(out, "Name: " + std::string(subjectName) + "\r\n");
