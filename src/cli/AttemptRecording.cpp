@@ -17,28 +17,35 @@ AttemptEnd recordAttempt(procedures::AttemptProcedure& test, const core::Measure
     RecordProgress& progress, Duration tick)
 {
     const int attempt = test.selectedAttempt() + 1;
-    auto next = std::chrono::steady_clock::now();
     AttemptEnd end = AttemptEnd::Done;
-    while (true) {
-        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(tick);
-        std::this_thread::sleep_until(next);
+    tickEvery(tick, [&] {
         const bool due = test.tick();
         if (interruptRequested()) {
             end = AttemptEnd::Interrupted;
-            break;
+            return true;
         }
         if (due) {
             end = test.unitFailed() ? AttemptEnd::UnitFailed : AttemptEnd::Done;
-            break;
+            return true;
         }
         progress.update(attempt, record.sampleCount[std::size_t(test.selectedAttempt())]);
-    }
+        return false;
+    });
     test.stop();
     progress.finish(attempt, record.sampleCount[std::size_t(test.selectedAttempt())]);
     return end;
 }
 
 } // namespace
+
+void tickEvery(Duration period, const std::function<bool()>& tick)
+{
+    auto next = std::chrono::steady_clock::now();
+    do {
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+        std::this_thread::sleep_until(next);
+    } while (!tick());
+}
 
 Duration attemptTick(double timeScale) { return Duration(100.0 / timeScale); }
 
@@ -75,20 +82,23 @@ AttemptEnd weigh(core::Workspace& workspace, link::UnitLink& unitLink, Duration 
     if (!weighing.go())
         return AttemptEnd::UnitFailed;
     std::cerr << "Weighing: stand still on the plate\n";
-    auto next = std::chrono::steady_clock::now();
-    while (true) {
-        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(tick);
-        std::this_thread::sleep_until(next);
+    AttemptEnd end = AttemptEnd::Done;
+    tickEvery(tick, [&] {
         const procedures::StepTick step = weighing.tick();
-        if (step == procedures::StepTick::Failed)
-            return AttemptEnd::UnitFailed;
-        if (step == procedures::StepTick::Done)
-            break;
-        if (interruptRequested()) {
-            weighing.cancel();
-            return AttemptEnd::Interrupted;
+        if (step == procedures::StepTick::Failed) {
+            end = AttemptEnd::UnitFailed;
+            return true;
         }
-    }
+        if (step == procedures::StepTick::Done)
+            return true;
+        if (!interruptRequested())
+            return false;
+        weighing.cancel();
+        end = AttemptEnd::Interrupted;
+        return true;
+    });
+    if (end != AttemptEnd::Done)
+        return end;
     char text[64];
     std::snprintf(
         text, sizeof text, "Body weight: %.1f kg\n", double { workspace.record.bodyWeight });

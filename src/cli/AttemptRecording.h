@@ -7,6 +7,7 @@
 #include "procedures/AttemptProcedure.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace qv::link {
@@ -18,6 +19,10 @@ class UnitLink;
 namespace qv::cli {
 
 using Duration = std::chrono::duration<double, std::milli>;
+
+// Calls `tick` every `period` of real time, the first time after one
+// period, until it returns true: the window's timer without a window.
+void tickEvery(Duration period, const std::function<bool()>& tick);
 
 // The ticks of the test and of the weighing, as the window's timers run
 // them, at `timeScale` simulated seconds per real second.

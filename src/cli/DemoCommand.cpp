@@ -25,7 +25,6 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 #include <unistd.h>
 
@@ -82,14 +81,11 @@ void runStep(procedures::CalibrationProcedure& calibration, procedures::Calibrat
 {
     if (!calibration.go(step, weightKg, speedKmh))
         throw DemoFailed(procedures::kCommunicationError);
-    const Duration tick(procedures::CalibrationProcedure::kTickMs / day.timeScale);
-    auto next = Clock::now();
     procedures::StepTick result = procedures::StepTick::Waiting;
-    while (result == procedures::StepTick::Waiting) {
-        next += std::chrono::duration_cast<Clock::duration>(tick);
-        std::this_thread::sleep_until(next);
+    tickEvery(Duration(procedures::CalibrationProcedure::kTickMs / day.timeScale), [&] {
         result = calibration.tick();
-    }
+        return result != procedures::StepTick::Waiting;
+    });
     if (result == procedures::StepTick::Failed)
         throw DemoFailed("a calibration step failed");
 }
