@@ -1,16 +1,23 @@
 // Reading and saving the largest measurement file (10 attempts of 61000
 // pairs, 4.9 MB), beside reading the same bytes into memory in the same run.
+// Ends with the file read's time as a multiple of the raw read's, from the
+// medians when run with --benchmark_repetitions.
 #include "results/MeasurementFile.h"
+#include "results/PairSplit.h"
 #include "results/RecoveryFile.h"
 
 #include "core/Workspace.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -114,6 +121,55 @@ void BM_ReadMeasurementFileOneOff(benchmark::State& state)
 }
 BENCHMARK(BM_ReadMeasurementFileOneOff)->Unit(benchmark::kMillisecond);
 
+// The reader's work on the largest file with each way of spreading the
+// pairs: read in chunks of the reader's size, each chunk's pairs spread into
+// a store of its own, the reader's staging store and the record's taking
+// turns. Timed alone, without the file read beside it, the split misleads:
+// its cache-bypassing stores pay off by leaving the cache to the read.
+template <auto Split> void readAndSplit(benchmark::State& state)
+{
+    using qv::core::SampleStore;
+    constexpr std::size_t kChunkSize = std::size_t { 256 } << 10;
+    constexpr std::size_t kPairs
+        = std::size_t { qv::core::kMaxAttempts } * SampleStore::kChannelLength;
+    const auto& path = largest().path;
+    std::vector<unsigned char> chunk(kChunkSize);
+    auto stores = std::make_unique<SampleStore[]>(2);
+    int turn = 0;
+    for (auto _ : state) {
+        SampleStore& store = stores[turn ^= 1];
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::size_t pair = 0;
+        ssize_t n;
+        while ((n = ::read(fd, chunk.data(), chunk.size())) > 0) {
+            const std::size_t pairs = std::min(static_cast<std::size_t>(n) / 8, kPairs - pair);
+            for (std::size_t q = 0; q < pairs;) {
+                const int slot = static_cast<int>(pair / SampleStore::kChannelLength);
+                const std::size_t at = pair % SampleStore::kChannelLength;
+                const std::size_t k = std::min(pairs - q, SampleStore::kChannelLength - at);
+                Split(chunk.data() + 8 * q, store.force(slot) + at, store.speed(slot) + at, k);
+                q += k, pair += k;
+            }
+        }
+        ::close(fd);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(
+        state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+
+void BM_ReadAndSplitPairs(benchmark::State& state)
+{
+    readAndSplit<qv::results::splitPairs>(state);
+}
+BENCHMARK(BM_ReadAndSplitPairs)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAndSplitPairsOneByOne(benchmark::State& state)
+{
+    readAndSplit<qv::results::splitPairsOneByOne>(state);
+}
+BENCHMARK(BM_ReadAndSplitPairsOneByOne)->Unit(benchmark::kMillisecond);
+
 // Building the bytes of a save, without touching the disk.
 void BM_EncodeMeasurementFile(benchmark::State& state)
 {
@@ -146,4 +202,56 @@ void BM_WriteRecoveryFile(benchmark::State& state)
 }
 BENCHMARK(BM_WriteRecoveryFile)->Unit(benchmark::kMillisecond);
 
+// Prints the runs as usual and keeps each benchmark's median times (or its
+// single run's) for the closing ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter()
+        : benchmark::ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
+    {
+    }
+
+    struct Times {
+        double real = 0;
+        double cpu = 0;
+    };
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        benchmark::ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || run.run_type == Run::RT_Iteration)
+                times_[run.run_name.function_name]
+                    = { run.GetAdjustedRealTime(), run.GetAdjustedCPUTime() };
+        }
+    }
+
+    void printRatio(const std::string& over, const std::string& under) const
+    {
+        const auto a = times_.find(over);
+        const auto b = times_.find(under);
+        if (a == times_.end() || b == times_.end() || b->second.real <= 0 || b->second.cpu <= 0)
+            return;
+        std::printf("%s / %s: %.2f x real time, %.2f x CPU time\n", over.c_str(), under.c_str(),
+            a->second.real / b->second.real, a->second.cpu / b->second.cpu);
+    }
+
+private:
+    std::map<std::string, Times> times_;
+};
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_ReadMeasurementFile", "BM_RawRead");
+    reporter.printRatio("BM_ReadAndSplitPairsOneByOne", "BM_ReadAndSplitPairs");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 #include "CountedString.h"
 #include "MeasurementFile.h"
 #include "Messages.h"
+#include "PairSplit.h"
 #include "TextDecoding.h"
 
 #include "core/ByteOrder.h"
@@ -15,19 +16,17 @@
 #include <unistd.h>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace qv::results {
 
 using core::SampleStore;
 
 namespace {
 
-// Read size of the file; the chunk stays in cache while its pairs are
-// spread into the staging store.
-constexpr std::size_t kChunkSize = std::size_t { 128 } << 10;
+// Read size of the file: few enough calls that their cost is small, and a
+// chunk that stays in the core's cache while its pairs are spread into the
+// staging store (results_file_bench was fastest at 256 KiB, against 128 KiB
+// and 1 MiB).
+constexpr std::size_t kChunkSize = std::size_t { 256 } << 10;
 
 // Texts are names and comments; a longer one is not from a measurement.
 constexpr std::size_t kLongestText = std::size_t { 16 } << 20;
@@ -43,38 +42,6 @@ struct StagedFields {
     std::array<int32_t, core::kMaxAttempts> sampleCount {};
     int32_t testDateTime = 0;
 };
-
-// Spreads `count` little-endian (force, speed) pairs into the two channels.
-// This is most of the time of an open: where the host allows, four pairs go
-// at once, with stores that bypass the cache (the staging store is written
-// whole and read much later), which halves the memory traffic.
-void splitPairs(const unsigned char* in, int32_t* force, int32_t* speed, std::size_t count)
-{
-    std::size_t j = 0;
-#if defined(__SSE2__)
-    // Both channels start on 16-byte boundaries, so they align together.
-    for (; j < count && reinterpret_cast<std::uintptr_t>(force + j) % 16 != 0; ++j, in += 8) {
-        force[j] = core::getInt32(in);
-        speed[j] = core::getInt32(in + 4);
-    }
-    if (reinterpret_cast<std::uintptr_t>(speed + j) % 16 == 0) {
-        for (; j + 4 <= count; j += 4, in += 32) {
-            const __m128i a = _mm_shuffle_epi32(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), _MM_SHUFFLE(3, 1, 2, 0));
-            const __m128i b
-                = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)),
-                    _MM_SHUFFLE(3, 1, 2, 0));
-            _mm_stream_si128(reinterpret_cast<__m128i*>(force + j), _mm_unpacklo_epi64(a, b));
-            _mm_stream_si128(reinterpret_cast<__m128i*>(speed + j), _mm_unpackhi_epi64(a, b));
-        }
-        _mm_sfence();
-    }
-#endif
-    for (; j < count; ++j, in += 8) {
-        force[j] = core::getInt32(in);
-        speed[j] = core::getInt32(in + 4);
-    }
-}
 
 } // namespace
 
@@ -120,11 +87,11 @@ public:
     {
         while (count > 0) {
             if (static_cast<std::size_t>(end_ - p_) < 8) {
+                // A pair across the chunk's end.
                 unsigned char pair[8];
                 if (!take(pair, 8))
                     return false;
-                *force++ = core::getInt32(pair);
-                *speed++ = core::getInt32(pair + 4);
+                splitPairsOneByOne(pair, force++, speed++, 1);
                 --count;
                 continue;
             }
