@@ -1,5 +1,6 @@
 // Decoder plus router throughput beside a plain loop that only checks the
-// marker bits of the same bytes.
+// marker bits of the same bytes, and beside the same bytes decoded one call
+// per byte.
 #include "link/FrameDecoder.h"
 
 #include <benchmark/benchmark.h>
@@ -47,7 +48,9 @@ void MarkerCheckLoop(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
-void DecodeAndRoute(benchmark::State& state, int32_t mode, double corruptFraction)
+// The reader's way, a whole read at once; with `byteByByte` the plain way
+// of the same bytes, one call per byte.
+void decodeAndRoute(benchmark::State& state, int32_t mode, double corruptFraction, bool byteByByte)
 {
     const auto bytes = stream(corruptFraction);
     auto workspace = std::make_unique<qv::core::Workspace>();
@@ -62,7 +65,11 @@ void DecodeAndRoute(benchmark::State& state, int32_t mode, double corruptFractio
     for (auto _ : state) {
         block.storedCount.store(0);
         block.stopped.store(0);
-        qv::link::DecodeBytes(decoder, *workspace, block, bytes.data(), bytes.size());
+        if (byteByByte)
+            for (uint8_t b : bytes)
+                qv::link::DecodeByte(decoder, *workspace, block, b);
+        else
+            qv::link::DecodeBytes(decoder, *workspace, block, bytes.data(), bytes.size());
         stored += block.storedCount.load();
         benchmark::ClobberMemory();
     }
@@ -73,10 +80,22 @@ void DecodeAndRoute(benchmark::State& state, int32_t mode, double corruptFractio
         = benchmark::Counter(double(decoder.framesDecoded.load()), benchmark::Counter::kIsRate);
 }
 
+void DecodeAndRoute(benchmark::State& state, int32_t mode, double corruptFraction)
+{
+    decodeAndRoute(state, mode, corruptFraction, false);
+}
+
+void DecodeByteByByte(benchmark::State& state, int32_t mode, double corruptFraction)
+{
+    decodeAndRoute(state, mode, corruptFraction, true);
+}
+
 BENCHMARK(MarkerCheckLoop);
 BENCHMARK_CAPTURE(DecodeAndRoute, record_every_pair, qv::core::RecordMode, 0.0);
 BENCHMARK_CAPTURE(DecodeAndRoute, live_values, qv::core::LiveMode, 0.0);
 BENCHMARK_CAPTURE(DecodeAndRoute, record_one_percent_garbage, qv::core::RecordMode, 0.01);
+BENCHMARK_CAPTURE(DecodeByteByByte, record_every_pair, qv::core::RecordMode, 0.0);
+BENCHMARK_CAPTURE(DecodeByteByByte, record_one_percent_garbage, qv::core::RecordMode, 0.01);
 
 } // namespace
 

@@ -26,6 +26,7 @@ struct FrameDecoder {
 // position; it is never taken as the start of a new frame. At a frame
 // boundary a frame whose four markers are all in place is taken in one step,
 // which is the same as taking its bytes one by one.
+// Fast path: bench DecodeAndRoute vs DecodeByteByByte, test FrameDecoder.noisyStreamInAnyReads.
 template <class Route>
 inline void decodeInto(FrameDecoder& decoder, const uint8_t* bytes, std::size_t count, Route& route)
 {

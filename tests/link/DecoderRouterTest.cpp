@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -100,6 +102,56 @@ TEST(FrameDecoder, stateCarriesAcrossCallsAndCountsRepairs)
     EXPECT_EQ(f.block.storedCount.load(), 2);
     EXPECT_EQ(decoder.framesDecoded.load(), 2);
     EXPECT_EQ(decoder.framingErrors.load(), 1); // one run of two dropped bytes
+}
+
+// Whole frames taken in one step against the byte-by-byte decoder: a long
+// stream with lost, doubled and garbage bytes, read in pieces of every size
+// from 1 to 13 bytes, odd ones included.
+TEST(FrameDecoder, noisyStreamInAnyReads)
+{
+    std::mt19937 random(7);
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 4000; ++i) {
+        for (uint8_t b : qv::link::encodeFrame(int32_t(random() % 4096), int32_t(random() % 4096)))
+            bytes.push_back(b);
+        switch (random() % 16) {
+        case 0:
+            bytes.pop_back();
+            break;
+        case 1:
+            bytes.push_back(bytes.back());
+            break;
+        case 2:
+            bytes.push_back(uint8_t(random()));
+            break;
+        default:
+            break;
+        }
+    }
+    bytes.push_back(0x01); // ends inside a frame
+
+    Fixture plain;
+    FrameDecoder one;
+    for (uint8_t b : bytes)
+        DecodeByte(one, *plain.workspace, plain.block, b);
+    ASSERT_GT(one.framingErrors.load(), 100);
+
+    for (std::size_t piece = 1; piece <= 13; ++piece) {
+        SCOPED_TRACE(piece);
+        Fixture f;
+        FrameDecoder batched;
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            qv::link::DecodeBytes(batched, *f.workspace, f.block, bytes.data() + at,
+                std::min(piece, bytes.size() - at));
+        EXPECT_EQ(f.stored(), plain.stored());
+        EXPECT_EQ(batched.position, one.position);
+        // only the bytes of the frame under way count
+        for (int32_t k = 0; k < one.position; ++k)
+            EXPECT_EQ(batched.payload[std::size_t(k)], one.payload[std::size_t(k)]);
+        EXPECT_EQ(batched.resynchronising, one.resynchronising);
+        EXPECT_EQ(batched.framesDecoded.load(), one.framesDecoded.load());
+        EXPECT_EQ(batched.framingErrors.load(), one.framingErrors.load());
+    }
 }
 
 TEST(SampleRouter, offsetIsTakenOffChannelOneOnly)
