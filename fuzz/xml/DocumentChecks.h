@@ -6,7 +6,8 @@
 
 namespace kadrix::xml {
 
-// The index must never point outside the text, whatever the input was.
+// The index must never point outside the text, nor an element outside its
+// parent, whatever the input was.
 inline void checkIndex(const XmlDocument& doc)
 {
     const std::size_t size = doc.text().size();
@@ -18,6 +19,11 @@ inline void checkIndex(const XmlDocument& doc)
             || entry.parent >= doc.entryCount() || entry.firstChild >= doc.entryCount()
             || entry.nextSibling >= doc.entryCount() || entry.previousSibling >= doc.entryCount()
             || doc.text()[entry.start] != u'<')
+            std::abort();
+        const ElementEntry& parent = doc.entry(entry.parent);
+        if (entry.parent != 0
+            && (entry.start < parent.start
+                || std::size_t{entry.start} + entry.length > std::size_t{parent.start} + parent.length))
             std::abort();
     }
 }
