@@ -3,8 +3,8 @@
 #include "Interrupt.h"
 
 #include "procedures/Weighing.h"
+#include "results/NumberText.h"
 
-#include <cstdio>
 #include <iostream>
 #include <thread>
 
@@ -99,10 +99,8 @@ AttemptEnd weigh(core::Workspace& workspace, link::UnitLink& unitLink, Duration 
     });
     if (end != AttemptEnd::Done)
         return end;
-    char text[64];
-    std::snprintf(
-        text, sizeof text, "Body weight: %.1f kg\n", double { workspace.record.bodyWeight });
-    std::cerr << text;
+    std::cerr << "Body weight: " << results::fixedText(workspace.record.bodyWeight, 0, 1)
+              << " kg\n";
     return AttemptEnd::Done;
 }
 

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <clocale>
-#include <ctime>
 
 namespace qv::cli {
 
@@ -37,16 +36,6 @@ struct Attempt {
     int32_t testDateTime;
     Row row;
 };
-
-std::string isoDate(int32_t testDateTime)
-{
-    const std::time_t time = testDateTime;
-    std::tm local {};
-    char text[32] = "";
-    if (localtime_r(&time, &local))
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
-}
 
 // Characters, not bytes, so names with accents line up.
 std::size_t displayWidth(const std::string& text)
@@ -99,8 +88,9 @@ int run(const std::vector<std::string>& argv)
         }
         core::MeasurementRecord& record = workspace->record;
         results::computeAttemptResults(record);
-        const std::string date
-            = csv ? isoDate(record.testDateTime) : results::testDateText(record.testDateTime);
+        const std::string date = csv
+            ? results::testDateText(record.testDateTime, "%Y-%m-%d %H:%M:%S")
+            : results::testDateText(record.testDateTime);
         for (const results::RowTexts& texts : results::attemptTableRows(record)) {
             Row row { file, workspace->subjectDetails.name, date };
             for (std::size_t i = 0; i < texts.size(); ++i)

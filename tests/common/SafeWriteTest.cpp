@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -62,6 +63,11 @@ struct Writer {
     const char* name;
     std::function<bool(const fs::path&)> write;
 };
+
+void PrintTo(const Writer& writer, std::ostream* out)
+{
+    *out << writer.name;
+}
 
 class EveryWriter : public testing::TestWithParam<Writer> { };
 
