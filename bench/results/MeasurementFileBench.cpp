@@ -170,6 +170,13 @@ void BM_ReadAndSplitPairsOneByOne(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAndSplitPairsOneByOne)->Unit(benchmark::kMillisecond);
 
+// The same reads with the pairs left in the chunk: what the split adds.
+void BM_ReadInChunksOnly(benchmark::State& state)
+{
+    readAndSplit<[](const unsigned char*, int32_t*, int32_t*, std::size_t) {}>(state);
+}
+BENCHMARK(BM_ReadInChunksOnly)->Unit(benchmark::kMillisecond);
+
 // Building the bytes of a save, without touching the disk.
 void BM_EncodeMeasurementFile(benchmark::State& state)
 {
@@ -251,6 +258,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_ReadMeasurementFile", "BM_RawRead");
+    reporter.printRatio("BM_ReadInChunksOnly", "BM_RawRead");
+    reporter.printRatio("BM_ReadAndSplitPairs", "BM_RawRead");
     reporter.printRatio("BM_ReadAndSplitPairsOneByOne", "BM_ReadAndSplitPairs");
     benchmark::Shutdown();
     return 0;
