@@ -25,15 +25,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace qv::cli {
 
 namespace {
 
-constexpr const char* kUsage
-    = "demo [--folder DIR] [--time-scale F] [--attempts N] [--seconds S]";
+constexpr const char* kUsage = "demo [--folder DIR] [--time-scale F] [--attempts N] [--seconds S]";
 
 constexpr const char* kHelp
     = "Plays a lab's day on the simulated measuring unit: the three calibration steps, a club\n"
@@ -144,8 +143,8 @@ void record(procedures::AttemptProcedure& test, bool firstRunning, const Day& da
 {
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     RecordProgress progress(stderr, terminal, day.seconds * 1000);
-    const AttemptEnd end = recordAttempts(test, day.attempts, firstRunning,
-        day.workspace->record, progress, attemptTick(day.timeScale));
+    const AttemptEnd end = recordAttempts(test, day.attempts, firstRunning, day.workspace->record,
+        progress, attemptTick(day.timeScale));
     if (end == AttemptEnd::UnitFailed)
         throw DemoFailed(procedures::kCommunicationError);
     if (end == AttemptEnd::Interrupted)
@@ -174,8 +173,8 @@ void powerTest(Day& day, DemoRegister& subjects)
     day.unit->setWeight(kSkaterKg);
     const AttemptEnd weighed = weigh(*day.workspace, *day.unitLink, weighingTick(day.timeScale));
     if (weighed != AttemptEnd::Done)
-        throw DemoFailed(weighed == AttemptEnd::Interrupted ? "interrupted"
-                                                              : procedures::kCommunicationError);
+        throw DemoFailed(
+            weighed == AttemptEnd::Interrupted ? "interrupted" : procedures::kCommunicationError);
     day.unit->setWeight(0.0);
     day.unit->setSpeed(kBeltKmh);
     day.unit->setStrokes(60.0, 80.0);
@@ -196,8 +195,9 @@ void reports(Day& day, const std::filesystem::path& measurement)
         throw DemoFailed("cannot read " + measurement.string());
     results::computeAttemptResults(workspace->record);
     for (const results::RowTexts& row : results::attemptTableRows(workspace->record))
-        std::printf("  attempt %s: speed %s km/h, power %s W, force %s N\n", trimmed(row[0]).c_str(),
-            trimmed(row[1]).c_str(), trimmed(row[2]).c_str(), trimmed(row[3]).c_str());
+        std::printf("  attempt %s: speed %s km/h, power %s W, force %s N\n",
+            trimmed(row[0]).c_str(), trimmed(row[1]).c_str(), trimmed(row[2]).c_str(),
+            trimmed(row[3]).c_str());
     const std::filesystem::path folder = measurement.parent_path();
     const OffscreenApplication application;
     for (const char* report : { "digital", "summary", "diagnose" }) {
@@ -228,8 +228,8 @@ void playDay(Day& day)
     powerTest(day, subjects);
 }
 
-std::optional<int> bounded(const Arguments& arguments, const std::string& name, int fallback,
-    int maximum)
+std::optional<int> bounded(
+    const Arguments& arguments, const std::string& name, int fallback, int maximum)
 {
     const auto value = arguments.number(name, fallback, 1);
     return value && *value <= maximum ? value : std::nullopt;
@@ -243,7 +243,8 @@ int run(const std::vector<std::string>& argv)
     const auto seconds = bounded(arguments, "seconds", 3, 60);
     if (!arguments.error.empty() || !arguments.positional.empty() || !timeScale || !attempts
         || !seconds)
-        return usageError("demo", arguments.error.empty() ? "bad arguments" : arguments.error, kUsage);
+        return usageError(
+            "demo", arguments.error.empty() ? "bad arguments" : arguments.error, kUsage);
     const std::filesystem::path folder = arguments.has("folder")
         ? std::filesystem::path(arguments.options.at("folder"))
         : programPaths().programDirectory / "demo";
@@ -264,8 +265,8 @@ int run(const std::vector<std::string>& argv)
 
     // Line by line, so the steps keep their place among the progress on stderr.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::printf("A lab's day on the simulated measuring unit at %g times real time\n\n",
-        day.timeScale);
+    std::printf(
+        "A lab's day on the simulated measuring unit at %g times real time\n\n", day.timeScale);
     const auto started = Clock::now();
     try {
         playDay(day);

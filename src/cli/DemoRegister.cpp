@@ -38,20 +38,11 @@ bool DemoRegister::Entry::runSubjectDialog(kadrix::reg::Register& reg)
     return true;
 }
 
-// The demo opens no measurement, so it never asks which data to load.
-int32_t DemoRegister::Entry::runLoadDialog(kadrix::reg::Register&) { return 2; }
-
-// Without a window there is no splash to show.
-void DemoRegister::Entry::showSplash(const std::u16string&) { }
-void DemoRegister::Entry::setSplashText(const std::u16string&) { }
-void DemoRegister::Entry::hideSplash() { }
-void DemoRegister::Entry::hold(std::chrono::milliseconds) { }
-
 DemoRegister::DemoRegister(const std::filesystem::path& root)
     : register_(entry_)
 {
-    kadrix::reg::initialise(register_, entry_,
-        kadrix::reg::fileSystemName(root.string()), u"QUORVALENTA");
+    kadrix::reg::initialise(
+        register_, entry_, kadrix::reg::fileSystemName(root.string()), u"QUORVALENTA");
 }
 
 bool DemoRegister::fillDetails(core::SubjectDetails& details)
@@ -61,8 +52,8 @@ bool DemoRegister::fillDetails(core::SubjectDetails& details)
     kadrix::SubjectDetailsW record;
     register_.fillRecord(record);
     const kadrix::SubjectDetailsA narrow = kadrix::reg::toNarrow(record);
-    details = { narrow.name, narrow.sex, narrow.age, narrow.height, narrow.weight,
-        narrow.comment1, narrow.comment2, narrow.comment3 };
+    details = { narrow.name, narrow.sex, narrow.age, narrow.height, narrow.weight, narrow.comment1,
+        narrow.comment2, narrow.comment3 };
     return register_.subjectValid;
 }
 
@@ -78,7 +69,8 @@ std::filesystem::path DemoRegister::clubFile() const
 
 std::filesystem::path DemoRegister::subjectFile() const
 {
-    return kadrix::reg::fsPath(register_.dataRoot) / kadrix::reg::fsPath(register_.subjectDirectory())
+    return kadrix::reg::fsPath(register_.dataRoot)
+        / kadrix::reg::fsPath(register_.subjectDirectory())
         / kadrix::reg::fsPath(kadrix::reg::subjectFileName);
 }
 

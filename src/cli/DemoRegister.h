@@ -33,11 +33,13 @@ private:
     public:
         void show(const std::u16string& text) override;
         bool runSubjectDialog(kadrix::reg::Register& reg) override;
-        int32_t runLoadDialog(kadrix::reg::Register& reg) override;
-        void showSplash(const std::u16string& text) override;
-        void setSplashText(const std::u16string& text) override;
-        void hideSplash() override;
-        void hold(std::chrono::milliseconds time) override;
+        // The demo opens no measurement, so it never asks which data to load.
+        int32_t runLoadDialog(kadrix::reg::Register&) override { return 2; }
+        // Without a window there is no splash to show.
+        void showSplash(const std::u16string&) override { }
+        void setSplashText(const std::u16string&) override { }
+        void hideSplash() override { }
+        void hold(std::chrono::milliseconds) override { }
     };
 
     Entry entry_;

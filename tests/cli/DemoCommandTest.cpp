@@ -49,7 +49,10 @@ std::string pdfText(const std::filesystem::path& pdf)
 
 class NoMessages : public kadrix::reg::Messages {
 public:
-    void show(const std::u16string&) override { ADD_FAILURE() << "the register reported a problem"; }
+    void show(const std::u16string&) override
+    {
+        ADD_FAILURE() << "the register reported a problem";
+    }
 };
 
 // Checks one listed file with the program's own reader for its kind.
@@ -106,8 +109,8 @@ TEST(DemoCommand, PlaysTheDayIntoFilesTheProgramReads)
     TempDir dir;
     const auto folder = dir / "day";
     const CliResult r = runCli(dir,
-        { "demo", "--folder", folder.string(), "--time-scale", "50", "--attempts", "2",
-            "--seconds", "1" });
+        { "demo", "--folder", folder.string(), "--time-scale", "50", "--attempts", "2", "--seconds",
+            "1" });
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("at 50 times real time"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("The day took "), std::string::npos) << r.out;
