@@ -129,7 +129,7 @@ std::filesystem::path save(Day& day, DemoRegister& subjects, const std::string& 
     for (const auto& file : { subjects.clubFile(), subjects.subjectFile() })
         if (std::find(day.files.begin(), day.files.end(), file) == day.files.end())
             day.files.push_back(file);
-    const auto path = subjects.dataFolder(workspace.record.testDateTime) / name;
+    auto path = subjects.dataFolder(workspace.record.testDateTime) / name;
     StderrReporter reporter;
     if (!results::writeMeasurementFile(path, workspace, reporter))
         throw DemoFailed("cannot save " + path.string());
