@@ -1,8 +1,10 @@
 // Full repaint of the curve graph of a 61,001-sample attempt into a
 // 740 x 480 image, smooth and worst case, beside the distribution's
 // plotting widget library drawing the same two curves at the same size;
-// and the live tick of a running test.
+// the view's kept pictures, cold (all drawn again) and warm (an expose), and
+// one cursor step on them; and the live tick of a running test.
 #include "render/CurveGraph.h"
+#include "render/CurveGraphScreen.h"
 #include "render/Surface.h"
 
 #include "core/Workspace.h"
@@ -11,12 +13,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <qcustomplot.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <random>
 
 namespace {
@@ -156,6 +160,77 @@ void customPlot(benchmark::State& state, bool worst)
         plot.replot(QCustomPlot::rpImmediateRefresh);
 }
 
+// The view with its header strip, readout panel and graph, as the window
+// paints it.
+const std::optional<HeaderStripInput> kHeader = HeaderStripInput { 0, "Family Given", 1300000000 };
+constexpr QSize kView { 740, 480 };
+const QRect kWholeView { QPoint(0, 0), kView };
+
+void screenCold(benchmark::State& state, bool worst)
+{
+    Attempt attempt(worst);
+    QImage image(kView, QImage::Format_RGB32);
+    for (auto _ : state) {
+        CurveGraphScreen screen; // nothing kept: every picture drawn again
+        QPainter painter(&image);
+        benchmark::DoNotOptimize(
+            screen.paint(painter, kView, attempt.input(), kHeader, kWholeView));
+    }
+}
+
+void screenWarm(benchmark::State& state, bool worst)
+{
+    Attempt attempt(worst);
+    QImage image(kView, QImage::Format_RGB32);
+    CurveGraphScreen screen;
+    {
+        QPainter painter(&image);
+        screen.paint(painter, kView, attempt.input(), kHeader, kWholeView);
+    }
+    for (auto _ : state) {
+        QPainter painter(&image);
+        benchmark::DoNotOptimize(
+            screen.paint(painter, kView, attempt.input(), kHeader, kWholeView));
+    }
+}
+
+// A cursor button held with the cursors at the ends of the window (`>>` of
+// XL or `<<` of XR): each step repaints what the window repaints for it (the
+// readout panel and the old and new cursor line) from the warm pictures.
+void cursorStep(benchmark::State& state, bool leftCursor)
+{
+    Attempt attempt(true);
+    QImage image(kView, QImage::Format_RGB32);
+    CurveGraphScreen screen;
+    CurveGraphInput in = attempt.input();
+    ScaleFactors s;
+    {
+        QPainter painter(&image);
+        s = screen.paint(painter, kView, in, kHeader, kWholeView);
+    }
+    const Rect& panel = kReadoutPanelRect;
+    for (auto _ : state) {
+        int32_t& cursor = leftCursor ? in.cursorLeft : in.cursorRight;
+        const int32_t old = cursor;
+        if (leftCursor)
+            cursor = cursor + 1 < in.cursorRight ? cursor + 1 : 0;
+        else
+            cursor = cursor - 1 > in.cursorLeft ? cursor - 1 : kSamples - 1;
+        QRegion region(QRect(QPoint(panel.left, panel.top), QPoint(panel.right, panel.bottom)));
+        for (const int32_t cursor : { old, in.cursorLeft }) {
+            const Rect line = curveCursorLine(kCurvePlotRect, cursor, in, s);
+            region += QRect(
+                QPoint(line.left - 1, line.top - 1), QPoint(line.right + 1, line.bottom + 1));
+        }
+        // the window clips its painter to the region too
+        QPainter painter(&image);
+        painter.setClipRegion(region);
+        benchmark::DoNotOptimize(screen.paint(painter, kView, in, kHeader, region));
+    }
+    state.counters["frames_per_s"]
+        = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void liveTick(benchmark::State& state)
 {
     Attempt attempt(true);
@@ -176,17 +251,24 @@ void liveTick(benchmark::State& state)
     }
 }
 
-BENCHMARK_CAPTURE(fullRepaint, smooth, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(fullRepaint, worst, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(customPlot, smooth, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(customPlot, worst, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(everySegment, smooth, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(everySegment, worst, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(curvesOnly, smooth, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(curvesOnly, worst, true)->Unit(benchmark::kMillisecond);
-BENCHMARK(framesOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(conversionOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(liveTick)->Unit(benchmark::kMicrosecond);
+// Five repetitions of each: the medians are the figures to compare.
+BENCHMARK_CAPTURE(fullRepaint, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(fullRepaint, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(customPlot, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(customPlot, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(screenCold, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(screenCold, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(screenWarm, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(screenWarm, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(cursorStep, xlForward, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(cursorStep, xrBack, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(everySegment, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(everySegment, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(curvesOnly, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(curvesOnly, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(framesOnly)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(conversionOnly)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(liveTick)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 } // namespace
 

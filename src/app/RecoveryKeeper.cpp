@@ -49,7 +49,9 @@ bool RecoveryKeeper::offer(OperatorPrompts& prompts, results::MeasurementFileRea
         drop();
         return false;
     }
-    return reader.read(path_, ws_, prompts);
+    const bool read = reader.read(path_, ws_, prompts);
+    ++ws_.record.generation;
+    return read;
 }
 
 } // namespace qv::app

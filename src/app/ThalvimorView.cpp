@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 
 namespace qv::app {
 
@@ -173,6 +174,8 @@ void CThalvimorView::selectAttempt(int index)
 
 void CThalvimorView::moveCursor(int id)
 {
+    const int32_t left = cursorLeft_;
+    const int32_t right = cursorRight_;
     switch (id) {
     case cmd::CursorLeftLeft:
         if (cursorLeft_ > windowStart_)
@@ -193,7 +196,7 @@ void CThalvimorView::moveCursor(int id)
     default:
         return;
     }
-    repaintCursorRegions();
+    repaintCursorRegions(left, right);
 }
 
 void CThalvimorView::cut()
@@ -213,14 +216,23 @@ void CThalvimorView::cut()
         force[i] = force[i + cursorLeft_];
         speed[i] = speed[i + cursorLeft_];
     }
+    ++record.generation;
     windowStart_ = cursorLeft_ = 0;
     windowEnd_ = cursorRight_ = n;
     repaint();
 }
 
-void CThalvimorView::repaintCursorRegions()
+void CThalvimorView::repaintCursorRegions(int32_t left, int32_t right)
 {
-    repaint(QRegion(widgetRect(render::kReadoutPanelRect)) + widgetRect(render::kCurvePlotRect));
+    const render::CurveGraphInput in = graphInput();
+    QRegion region(widgetRect(render::kReadoutPanelRect));
+    for (const int32_t cursor : { left, right, cursorLeft_, cursorRight_ }) {
+        // a pixel beside the line, for a painter that widens it
+        const QRect line
+            = widgetRect(render::curveCursorLine(render::kCurvePlotRect, cursor, in, scales_));
+        region += line.adjusted(-1, -1, 1, 1);
+    }
+    repaint(region);
 }
 
 void CThalvimorView::mousePressEvent(QMouseEvent* event)
@@ -238,13 +250,15 @@ void CThalvimorView::mousePressEvent(QMouseEvent* event)
         return;
     const int64_t s
         = static_cast<int64_t>((p.x() - plot.left) / scales_.pixelsPerSample) + windowStart_;
+    const int32_t oldLeft = cursorLeft_;
+    const int32_t oldRight = cursorRight_;
     if (left && s != cursorLeft_ && s < cursorRight_)
         cursorLeft_ = static_cast<int32_t>(s);
     else if (right && s != cursorRight_ && s > cursorLeft_)
         cursorRight_ = static_cast<int32_t>(s);
     else
         return;
-    repaintCursorRegions();
+    repaintCursorRegions(oldLeft, oldRight);
 }
 
 void CThalvimorView::beginLiveGraph(DisplayMode liveMode, int32_t y1, int32_t y2, int32_t windowEnd)
@@ -292,22 +306,20 @@ void CThalvimorView::renderLiveCanvas()
     scales_ = render::drawCurveGraph(surface, render::kCurvePlotRect, graphInput());
 }
 
-void CThalvimorView::paintView(QPainter& painter)
+void CThalvimorView::paintView(QPainter& painter, const QRegion& exposed)
 {
-    auto surface = render::Surface::screen(painter);
+    std::optional<render::HeaderStripInput> header;
     if (ws_.record.resultsReady)
-        render::drawHeaderStrip(surface, render::kHeaderStripRect,
-            { selectedAttempt_, ws_.subjectDetails.name, ws_.record.testDateTime });
-    switch (displayMode_) {
-    case DisplayMode::CurveGraph: {
-        if (selectedAttempt_ >= ws_.record.attemptCount)
-            break;
-        render::CursorReadoutInput readouts { &ws_.record, selectedAttempt_, y1Quantity_,
-            y2Quantity_, cursorLeft_, cursorRight_ };
-        render::drawCursorReadouts(surface, render::kReadoutPanelRect, readouts);
-        scales_ = render::drawCurveGraph(surface, render::kCurvePlotRect, graphInput());
-        break;
+        header = render::HeaderStripInput { selectedAttempt_, ws_.subjectDetails.name,
+            ws_.record.testDateTime };
+    if (displayMode_ == DisplayMode::CurveGraph && selectedAttempt_ < ws_.record.attemptCount) {
+        scales_ = curveScreen_.paint(painter, size(), graphInput(), header, exposed);
+        return;
     }
+    auto surface = render::Surface::screen(painter);
+    if (header)
+        render::drawHeaderStrip(surface, render::kHeaderStripRect, *header);
+    switch (displayMode_) {
     case DisplayMode::LiveForceTest:
     case DisplayMode::LivePowerTest:
         scales_ = render::drawCurveGraph(surface, render::kCurvePlotRect, graphInput());
@@ -320,7 +332,7 @@ void CThalvimorView::paintView(QPainter& painter)
     }
 }
 
-void CThalvimorView::paintEvent(QPaintEvent*)
+void CThalvimorView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (displayMode_ == DisplayMode::LiveForceTest || displayMode_ == DisplayMode::LivePowerTest) {
@@ -329,7 +341,7 @@ void CThalvimorView::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, liveCanvas_);
         return;
     }
-    paintView(painter);
+    paintView(painter, event->region());
 }
 
 void CThalvimorView::printPage(QPainter& painter, double devicePixelsPerMm)

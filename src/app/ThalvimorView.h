@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/CurveGraph.h"
+#include "render/CurveGraphScreen.h"
 #include "render/Geometry.h"
 
 #include <QImage>
@@ -78,8 +79,9 @@ public:
     // recorded so far.
     void redrawLiveGraph();
 
-    // The view's picture in screen coordinates (what paintEvent shows).
-    void paintView(QPainter& painter);
+    // The view's picture in screen coordinates (what paintEvent shows), where
+    // `exposed` needs painting.
+    void paintView(QPainter& painter, const QRegion& exposed);
     // The printed page of the shown report, on a painter whose origin is the
     // printable area's top-left corner.
     void printPage(QPainter& painter, double devicePixelsPerMm);
@@ -93,7 +95,9 @@ private:
     void selectAttempt(int index);
     void moveCursor(int id);
     void cut();
-    void repaintCursorRegions();
+    // Repaints what moving the cursors from `left`, `right` changed: the
+    // readout panel and the old and new cursor lines.
+    void repaintCursorRegions(int32_t left, int32_t right);
     void renderLiveCanvas();
     void fillIntervalTable();
     void selectInterval(int index);
@@ -116,6 +120,7 @@ private:
     bool liveRecording_ = false;
     render::ScaleFactors scales_;
     QImage liveCanvas_;
+    render::CurveGraphScreen curveScreen_;
     CforceList* forceList_ = nullptr;
     OperatorPrompts* prompts_ = nullptr;
     int32_t intervalEntry_ = 0;

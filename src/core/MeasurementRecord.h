@@ -30,6 +30,10 @@ struct MeasurementRecord {
     int32_t dataSaved = 1;
     int32_t repetitionCount = 0;
     int32_t testIdle = 1;
+    // Counts every change of the samples, the counts or the test
+    // calibration (a tick of a running test, Cut, a file read, a new test),
+    // so a picture drawn from them can tell that it is out of date.
+    uint64_t generation = 0;
 };
 
 } // namespace qv::core

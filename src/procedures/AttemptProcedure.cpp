@@ -23,6 +23,7 @@ void AttemptProcedure::beginTest(int32_t now, int32_t powerTest)
 {
     core::MeasurementRecord& record = workspace_.record;
     record.testCalibration = workspace_.settings.currentCalibration;
+    ++record.generation;
     record.resultsReady = 0;
     record.testDateTime = now;
     record.repetitionCount = 0;
@@ -69,6 +70,7 @@ bool AttemptProcedure::start()
         record.sampleCount[std::size_t(slot)] = 0;
     if (slot > 0 && record.sampleCount[std::size_t(slot - 1)] == 0)
         --slot; // the previous attempt holds nothing: record over it
+    ++record.generation;
     record.attemptCount.store(slot, std::memory_order_release);
     selectedAttempt_ = slot;
 
@@ -94,6 +96,7 @@ bool AttemptProcedure::tick()
     const bool stopped = block.stopped.load(std::memory_order_acquire) == 1;
     workspace_.record.sampleCount[std::size_t(selectedAttempt_)]
         = block.storedCount.load(std::memory_order_acquire);
+    ++workspace_.record.generation;
     if (stopped)
         return true;
     if (watch_.failed()) {
@@ -112,6 +115,7 @@ void AttemptProcedure::stop()
     int32_t& count = record.sampleCount[std::size_t(selectedAttempt_)];
     if (count != workspace_.settings.currentCalibration.testTime * 1000)
         --count;
+    ++record.generation;
     record.resultsReady = 1;
     ignoreOffered_ = true;
     openEnded_ = false;

@@ -21,13 +21,11 @@ float valueAt(const CursorReadoutInput& in, int32_t index, int32_t quantity)
         *in.record, index, static_cast<core::Quantity>(quantity), in.selectedAttempt);
 }
 
-void quantityTexts(const CursorReadoutInput& in, int32_t quantity, const char* name, QString* out)
+void quantityTexts(
+    const CursorReadoutInput& in, int32_t quantity, float sum, const char* name, QString* out)
 {
     const int32_t xl = in.cursorLeft;
     const int32_t xr = in.cursorRight;
-    float sum = 0.0f;
-    for (int32_t i = std::max(xl, 0); i <= std::min(xr, core::SampleStore::kChannelLength - 1); ++i)
-        sum = sum + valueAt(in, i, quantity);
     const QString n = QString::fromLatin1(name);
     out[0] = n + QStringLiteral("L: ") + fixedText(valueAt(in, xl, quantity), 7, 1);
     out[1]
@@ -41,22 +39,44 @@ void quantityTexts(const CursorReadoutInput& in, int32_t quantity, const char* n
 
 } // namespace
 
+ReadoutSums readoutSums(const CursorReadoutInput& in)
+{
+    ReadoutSums sums;
+    const int32_t last = std::min(in.cursorRight, core::SampleStore::kChannelLength - 1);
+    for (int32_t i = std::max(in.cursorLeft, 0); i <= last; ++i) {
+        sums.y1 = sums.y1 + valueAt(in, i, in.y1Quantity);
+        sums.y2 = sums.y2 + valueAt(in, i, in.y2Quantity);
+    }
+    return sums;
+}
+
 ReadoutTexts cursorReadoutTexts(const CursorReadoutInput& in)
+{
+    return cursorReadoutTexts(in, readoutSums(in));
+}
+
+ReadoutTexts cursorReadoutTexts(const CursorReadoutInput& in, const ReadoutSums& sums)
 {
     ReadoutTexts t;
     t[0] = QStringLiteral("XL: ") + integerText(in.cursorLeft);
     t[1] = QStringLiteral("diff X: ") + integerText(int64_t { in.cursorRight } - in.cursorLeft);
     t[2] = QStringLiteral("XR: ") + integerText(in.cursorRight);
-    quantityTexts(in, in.y1Quantity, "Y1", &t[3]);
-    quantityTexts(in, in.y2Quantity, "Y2", &t[7]);
+    quantityTexts(in, in.y1Quantity, sums.y1, "Y1", &t[3]);
+    quantityTexts(in, in.y2Quantity, sums.y2, "Y2", &t[7]);
     return t;
 }
 
 void drawCursorReadouts(Surface& surface, const Rect& r, const CursorReadoutInput& in)
 {
-    const QColor oldText = surface.textColor();
     surface.drawRect(r);
-    const ReadoutTexts t = cursorReadoutTexts(in);
+    drawReadoutTexts(surface, r, in, readoutSums(in));
+}
+
+void drawReadoutTexts(
+    Surface& surface, const Rect& r, const CursorReadoutInput& in, const ReadoutSums& sums)
+{
+    const QColor oldText = surface.textColor();
+    const ReadoutTexts t = cursorReadoutTexts(in, sums);
 
     const int h = (r.bottom - r.top) / 3 + 2;
     const int w = (r.right - r.left) / 4;

@@ -25,8 +25,23 @@ struct CursorReadoutInput {
 using ReadoutTexts = std::array<QString, 11>;
 ReadoutTexts cursorReadoutTexts(const CursorReadoutInput& input);
 
+// Sum1 and Sum2 of the panel: the values of both quantities from XL to XR,
+// not limited to the axes, added one by one in single precision.
+struct ReadoutSums {
+    float y1 = 0.0f;
+    float y2 = 0.0f;
+};
+ReadoutSums readoutSums(const CursorReadoutInput& input);
+
+// The texts with sums found elsewhere (the kept ones of the view).
+ReadoutTexts cursorReadoutTexts(const CursorReadoutInput& input, const ReadoutSums& sums);
+
 // The framed panel with the cursor positions and the values, integrals and
 // averages of both quantities between them.
 void drawCursorReadouts(Surface& surface, const Rect& rect, const CursorReadoutInput& input);
+
+// The panel's texts alone, inside its frame.
+void drawReadoutTexts(
+    Surface& surface, const Rect& rect, const CursorReadoutInput& input, const ReadoutSums& sums);
 
 } // namespace qv::render

@@ -1,6 +1,7 @@
 #include "CurveGraph.h"
 
 #include "AxisMath.h"
+#include "CurveColumns.h"
 #include "CurvePlotter.h"
 #include "CurveSamples.h"
 #include "GraphStyle.h"
@@ -74,45 +75,19 @@ void plotCurve(Surface& surface, const Rect& r, const CurveGraphInput& in, const
 {
     surface.setPen(Surface::solidPen(c.color));
     CurveSamples samples(*in.record, in.selectedAttempt, c.quantity, c.axis.min, c.axis.max);
-    auto xAt = [&](int32_t i) { return mapX(r.left, i, in.windowStart, s.pixelsPerSample); };
-    auto yOf = [&](float v) { return mapY(r.bottom, v, c.axis.min, c.factor); };
-
-    // First sample after `i` that maps to another column than `x`, at most
-    // last + 1: estimated from the scale, then settled by the mapping itself.
-    auto columnEnd = [&](int32_t i, int x) {
-        int64_t end = i + 1;
-        if (s.pixelsPerSample > 0.0) {
-            const double estimate
-                = std::ceil((x + 1 - r.left) / s.pixelsPerSample) + in.windowStart;
-            end = std::clamp<int64_t>(static_cast<int64_t>(estimate), i + 1, int64_t { last } + 1);
-            while (end > i + 1 && xAt(static_cast<int32_t>(end - 1)) != x)
-                --end;
-        }
-        while (end <= last && xAt(static_cast<int32_t>(end)) == x)
-            ++end;
-        return static_cast<int32_t>(end);
-    };
-
     CurvePlotter plotter(surface.painter());
-    int32_t i = first;
-    int x = xAt(i);
-    plotter.moveTo({ x, yOf(samples.value(i)) });
-    while (i < last) {
-        // Within one pixel column only the lowest and highest value matter:
-        // the mapping is monotonic in the value, so they give the ends of the
-        // column's run.
-        const int32_t end = columnEnd(i, x);
-        if (end > i + 1) {
-            const CurveSamples::Range range = samples.extremes(i + 1, end);
-            plotter.runTo(yOf(range.low), yOf(range.high), { x, yOf(samples.value(end - 1)) });
-            i = end - 1;
-        }
-        if (i < last) {
-            const float v = samples.value(++i);
-            x = xAt(i);
-            plotter.lineTo({ x, yOf(v) });
-        }
-    }
+    scanCurveColumns(samples, first, last, in.windowStart, s.pixelsPerSample,
+        ColumnChain(plotter, r.left, r.bottom, c.axis.min, c.factor));
+}
+
+void plotColumns(
+    Surface& surface, const Rect& r, const Curve& c, const std::vector<CurveColumn>& columns)
+{
+    surface.setPen(Surface::solidPen(c.color));
+    CurvePlotter plotter(surface.painter());
+    ColumnChain chain(plotter, r.left, r.bottom, c.axis.min, c.factor);
+    for (const CurveColumn& column : columns)
+        chain(column);
 }
 
 Curve leftCurve(const CurveGraphInput& in, const ScaleFactors& s)
@@ -123,15 +98,6 @@ Curve leftCurve(const CurveGraphInput& in, const ScaleFactors& s)
 Curve rightCurve(const CurveGraphInput& in, const ScaleFactors& s)
 {
     return curveOf(in, in.y2Quantity, s.pixelsPerY2Unit, kY2Color);
-}
-
-void drawCursors(Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s)
-{
-    surface.setPen(Surface::solidPen(Qt::black));
-    for (const int32_t cursor : { in.cursorLeft, in.cursorRight }) {
-        const int x = mapX(r.left, cursor, in.windowStart, s.pixelsPerSample);
-        surface.drawLine(x, r.top, x, r.bottom);
-    }
 }
 
 Rect plotClip(const Rect& r, int fromX)
@@ -185,17 +151,22 @@ void drawSideAxis(Surface& surface, const Rect& r, const Curve& c, bool left, co
 
 } // namespace
 
-ScaleFactors drawCurveGraph(Surface& surface, const Rect& r, const CurveGraphInput& in)
+ScaleFactors curveGraphScales(const Rect& r, const CurveGraphInput& in)
 {
-    const QPen oldPen = surface.pen();
-    const QColor oldText = surface.textColor();
     const Axis a1 = axisOf(*in.settings, in.y1Quantity);
     const Axis a2 = axisOf(*in.settings, in.y2Quantity);
-
     ScaleFactors s;
     s.pixelsPerSample = scaleFactor(r.right - r.left, in.windowStart, in.windowEnd);
     s.pixelsPerY1Unit = scaleFactor(r.bottom - r.top, a1.min, a1.max);
     s.pixelsPerY2Unit = scaleFactor(r.bottom - r.top, a2.min, a2.max);
+    return s;
+}
+
+ScaleFactors drawCurveGraphFrame(Surface& surface, const Rect& r, const CurveGraphInput& in)
+{
+    const QPen oldPen = surface.pen();
+    const QColor oldText = surface.textColor();
+    const ScaleFactors s = curveGraphScales(r, in);
     const AxisLayout l = layoutFor(surface.isPrinting(), r);
 
     surface.setPen(Surface::solidPen(Qt::black));
@@ -203,20 +174,25 @@ ScaleFactors drawCurveGraph(Surface& surface, const Rect& r, const CurveGraphInp
     surface.drawLine(r.left, r.bottom, r.right, r.bottom);
     surface.drawLine(r.right, r.bottom, r.right, r.top);
 
-    drawZeroLine(surface, r, a1, s.pixelsPerY1Unit);
+    drawZeroLine(surface, r, axisOf(*in.settings, in.y1Quantity), s.pixelsPerY1Unit);
     surface.setPen(Surface::solidPen(kY2Color));
-    drawZeroLine(surface, r, a2, s.pixelsPerY2Unit);
+    drawZeroLine(surface, r, axisOf(*in.settings, in.y2Quantity), s.pixelsPerY2Unit);
 
     surface.setPen(Surface::solidPen(kY1Color));
     drawTimeAxis(surface, r, in, s, l);
     drawSideAxis(surface, r, leftCurve(in, s), true, l);
     drawSideAxis(surface, r, rightCurve(in, s), false, l);
 
-    drawCurves(surface, r, in, s);
-    drawCursors(surface, r, in, s);
-
     surface.setTextColor(oldText);
     surface.setPen(oldPen);
+    return s;
+}
+
+ScaleFactors drawCurveGraph(Surface& surface, const Rect& r, const CurveGraphInput& in)
+{
+    const ScaleFactors s = drawCurveGraphFrame(surface, r, in);
+    drawCurves(surface, r, in, s);
+    drawCurveCursors(surface, r, in, s);
     return s;
 }
 
@@ -232,6 +208,25 @@ void drawCurves(Surface& surface, const Rect& r, const CurveGraphInput& in, cons
     plotCurve(surface, r, in, s, rightCurve(in, s), first, last);
     surface.clearLineClip();
     surface.setPen(oldPen);
+}
+
+void drawCurveCursors(
+    Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s)
+{
+    const QPen oldPen = surface.pen();
+    surface.setPen(Surface::solidPen(Qt::black));
+    for (const int32_t cursor : { in.cursorLeft, in.cursorRight }) {
+        const int x = mapX(r.left, cursor, in.windowStart, s.pixelsPerSample);
+        surface.drawLine(x, r.top, x, r.bottom);
+    }
+    surface.setPen(oldPen);
+}
+
+Rect curveCursorLine(
+    const Rect& r, int32_t cursor, const CurveGraphInput& in, const ScaleFactors& s)
+{
+    const int x = mapX(r.left, cursor, in.windowStart, s.pixelsPerSample);
+    return { x, r.top, x, r.bottom };
 }
 
 void extendCurveGraph(Surface& surface, const Rect& r, const CurveGraphInput& in,
@@ -257,7 +252,35 @@ void extendCurveGraph(Surface& surface, const Rect& r, const CurveGraphInput& in
     surface.setLineClip(plotClip(r, fromX));
     plotCurve(surface, r, upTo, s, leftCurve(in, s), start, last);
     plotCurve(surface, r, upTo, s, rightCurve(in, s), start, last);
-    drawCursors(surface, r, in, s);
+    drawCurveCursors(surface, r, in, s);
+    surface.clearLineClip();
+    surface.setPen(oldPen);
+}
+
+std::vector<CurveColumn> curveGraphColumns(
+    const Rect& r, const CurveGraphInput& in, const ScaleFactors& s, bool right)
+{
+    std::vector<CurveColumn> columns;
+    int32_t first = 0;
+    int32_t last = 0;
+    if (!sampleRange(in, first, last))
+        return columns;
+    const Curve c = right ? rightCurve(in, s) : leftCurve(in, s);
+    CurveSamples samples(*in.record, in.selectedAttempt, c.quantity, c.axis.min, c.axis.max);
+    columns.reserve(std::size_t(std::max(r.right - r.left, 0)) + 2);
+    scanCurveColumns(samples, first, last, in.windowStart, s.pixelsPerSample,
+        [&](const CurveColumn& column) { columns.push_back(column); });
+    return columns;
+}
+
+void drawCurveColumns(Surface& surface, const Rect& r, const CurveGraphInput& in,
+    const ScaleFactors& s, const std::vector<CurveColumn>& left,
+    const std::vector<CurveColumn>& right)
+{
+    const QPen oldPen = surface.pen();
+    surface.setLineClip(plotClip(r, std::min(r.left, r.right)));
+    plotColumns(surface, r, leftCurve(in, s), left);
+    plotColumns(surface, r, rightCurve(in, s), right);
     surface.clearLineClip();
     surface.setPen(oldPen);
 }

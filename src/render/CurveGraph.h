@@ -1,11 +1,13 @@
 #pragma once
 
+#include "CurveColumns.h"
 #include "Surface.h"
 
 #include "core/GraphSettings.h"
 #include "core/MeasurementRecord.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace qv::render {
 
@@ -29,10 +31,34 @@ struct CurveGraphInput {
 // factors it used.
 ScaleFactors drawCurveGraph(Surface& surface, const Rect& rect, const CurveGraphInput& input);
 
+// The scale factors of `drawCurveGraph`.
+ScaleFactors curveGraphScales(const Rect& rect, const CurveGraphInput& input);
+
+// The first part of `drawCurveGraph`: frame, zero lines, ticks and labels.
+ScaleFactors drawCurveGraphFrame(Surface& surface, const Rect& rect, const CurveGraphInput& input);
+
+// The last part of `drawCurveGraph`: the two cursor lines.
+void drawCurveCursors(
+    Surface& surface, const Rect& rect, const CurveGraphInput& input, const ScaleFactors& scales);
+
+// Where a cursor's line lies (left = right).
+Rect curveCursorLine(
+    const Rect& rect, int32_t cursor, const CurveGraphInput& input, const ScaleFactors& scales);
+
 // Both curves alone (left quantity first, the right one over it), with the
 // scales of `drawCurveGraph`.
 void drawCurves(
     Surface& surface, const Rect& rect, const CurveGraphInput& input, const ScaleFactors& scales);
+
+// The pixel columns of the left curve (or the right one) as `drawCurves`
+// draws them, to be kept and drawn again by `drawCurveColumns`.
+std::vector<CurveColumn> curveGraphColumns(
+    const Rect& rect, const CurveGraphInput& input, const ScaleFactors& scales, bool right);
+
+// Both curves from their columns, with the pixels of `drawCurves`.
+void drawCurveColumns(Surface& surface, const Rect& rect, const CurveGraphInput& input,
+    const ScaleFactors& scales, const std::vector<CurveColumn>& left,
+    const std::vector<CurveColumn>& right);
 
 // The live extension of a running test: adds the samples after `fromIndex`
 // up to `toIndex` with the scales of the last full drawing. The result is

@@ -9,6 +9,8 @@ struct Rect {
     int top = 0;
     int right = 0;
     int bottom = 0;
+
+    bool operator==(const Rect&) const = default;
 };
 
 // Scale factors of the last full drawing of a graph; the live drawing of a

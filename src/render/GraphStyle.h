@@ -19,6 +19,8 @@ struct Axis {
     int32_t min = 0;
     int32_t max = 0;
     int32_t step = 1;
+
+    bool operator==(const Axis&) const = default;
 };
 
 inline Axis axisOf(const core::GraphSettings& settings, int32_t quantity)

@@ -3,7 +3,11 @@
 #include "app/CommandIds.h"
 #include "app/DialogBar.h"
 
+#include "render/CursorReadouts.h"
+#include "render/HeaderStrip.h"
+
 #include <QComboBox>
+#include <QPainter>
 #include <QtTest>
 
 using namespace qv::app;
@@ -27,6 +31,33 @@ private:
     {
         for (int i = 0; i < times; ++i)
             emit f.frame->dialogBar()->commandIssued(id);
+    }
+    // The view's curve graph drawn from scratch, as the window shows it.
+    static QImage drawnAgain(FrameFixture& f)
+    {
+        using namespace qv::render;
+        const CThalvimorView& v = f.view();
+        QImage image(v.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        auto surface = Surface::screen(painter);
+        drawHeaderStrip(surface, kHeaderStripRect,
+            { v.selectedAttempt(), f.ws->subjectDetails.name, f.ws->record.testDateTime });
+        drawCursorReadouts(surface, kReadoutPanelRect,
+            { &f.ws->record, v.selectedAttempt(), v.y1Quantity(), v.y2Quantity(), v.cursorLeft(),
+                v.cursorRight() });
+        CurveGraphInput in;
+        in.record = &f.ws->record;
+        in.settings = &f.ws->settings.graphSettings;
+        in.selectedAttempt = v.selectedAttempt();
+        in.y1Quantity = v.y1Quantity();
+        in.y2Quantity = v.y2Quantity();
+        in.windowStart = v.windowStart();
+        in.windowEnd = in.lastIndex = v.windowEnd();
+        in.cursorLeft = v.cursorLeft();
+        in.cursorRight = v.cursorRight();
+        drawCurveGraph(surface, kCurvePlotRect, in);
+        return image;
     }
 
 private slots:
@@ -212,6 +243,53 @@ private slots:
         };
         QVERIFY(blueIn(61, 464) > 1000);
         QCOMPARE(blueIn(465, 680), 0);
+    }
+
+    // The window keeps pictures of the graph; after every change what it
+    // shows must be what drawing everything again gives.
+    void keptPicturesShowEveryChange()
+    {
+        FrameFixture f;
+        opened(f, 3);
+        auto shown = [&](const char* after) {
+            const QImage got = f.view().grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (got != drawnAgain(f))
+                QFAIL(after);
+        };
+        shown("open");
+        press(f, cmd::CursorLeftRight, 40);
+        shown("cursor steps");
+        click(f, Qt::RightButton, 500, 200);
+        shown("cursor click");
+        press(f, cmd::Zoom);
+        shown("zoom");
+        press(f, cmd::Cut);
+        shown("cut");
+        emit f.frame->dialogBar()->selectionChanged(cmd::Repetition, 2);
+        shown("attempt");
+        emit f.frame->dialogBar()->selectionChanged(cmd::Y1Parameter, 2);
+        shown("quantity");
+        f.ws->settings.graphSettings.axisMax[1] = 20;
+        f.view().update();
+        shown("axis settings");
+        f.frame->resize(f.frame->size() + QSize(120, 90));
+        QCoreApplication::processEvents();
+        shown("resize");
+        f.open(f.dir.filePath(QStringLiteral("v.qvd")));
+        shown("the file again");
+        // the same attempt, window and quantities, other samples
+        qv::core::Workspace other;
+        other.record.testCalibration.speedFactor = 360.0f;
+        other.record.attemptCount = 1;
+        other.record.sampleCount[0] = 10000;
+        for (int32_t i = 0; i <= 10000; ++i) {
+            other.record.samples.force(0)[i] = 900 - i % 700;
+            other.record.samples.speed(0)[i] = 100;
+        }
+        const QString otherPath = f.dir.filePath(QStringLiteral("w.qvd"));
+        qv::results::writeMeasurementFile(otherPath.toStdString(), other, f.prompts);
+        f.open(otherPath);
+        shown("another file");
     }
 
     void emptyAttemptShowsAnEmptyWindow()

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "CurveGraph.h"
+#include "GraphStyle.h"
+#include "HeaderStrip.h"
+#include "KeptReadoutSums.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QSize>
+
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace qv::render {
+
+// The curve graph view on screen, kept as pictures: the frame (header strip,
+// readout panel frame, axes, ticks and labels) and the frame with both
+// curves. A repaint copies the kept picture and draws over it only what a
+// cursor changes (the cursor lines and the readout texts, from kept sums);
+// each picture is drawn again only when something it shows has changed, so
+// it never shows stale pixels.
+class CurveGraphScreen {
+public:
+    // Paints what the plain drawing paints on a white view of `size`: the
+    // header strip (when given), the readout panel in kReadoutPanelRect and
+    // the curve graph in kCurvePlotRect. Only `exposed` (view coordinates)
+    // needs painting. Returns the graph's scale factors.
+    ScaleFactors paint(QPainter& painter, QSize size, const CurveGraphInput& input,
+        const std::optional<HeaderStripInput>& header, const QRegion& exposed);
+
+private:
+    struct FrameKey {
+        QSize size;
+        qreal pixelRatio = 1.0;
+        std::optional<HeaderStripInput> header;
+        int32_t y1Quantity = 0;
+        int32_t y2Quantity = 0;
+        Axis y1Axis;
+        Axis y2Axis;
+        int32_t windowStart = 0;
+        int32_t windowEnd = 0;
+
+        bool operator==(const FrameKey&) const = default;
+    };
+
+    // What the columns of one curve are made from.
+    struct ColumnsKey {
+        const core::MeasurementRecord* record = nullptr;
+        uint64_t generation = 0;
+        core::CalibrationSet calibration;
+        int32_t attempt = 0;
+        int32_t quantity = 0;
+        Axis axis;
+        int32_t windowStart = 0;
+        int32_t windowEnd = 0;
+        int32_t lastIndex = 0;
+        int width = 0;
+
+        bool operator==(const ColumnsKey&) const = default;
+    };
+
+    struct KeptColumns {
+        std::optional<ColumnsKey> key;
+        std::vector<CurveColumn> columns;
+    };
+
+    // Where the readout texts may draw, in view coordinates.
+    static QRect readoutTextArea();
+    // Copies the graph picture's pixels of `area` into `texts_`.
+    void copyArea(const QRect& area, qreal pixelRatio);
+    bool keepFrame(const FrameKey& key, const CurveGraphInput& input);
+    static bool keepColumns(
+        KeptColumns& kept, const CurveGraphInput& input, const ScaleFactors& scales, bool right);
+
+    std::optional<FrameKey> frameKey_;
+    QImage frame_;
+    ScaleFactors scales_;
+    KeptColumns left_;
+    KeptColumns right_;
+    QImage graph_;
+    KeptReadoutSums sums_;
+    QImage texts_;
+};
+
+} // namespace qv::render

@@ -1,0 +1,239 @@
+#include "RenderFixture.h"
+
+#include "render/CursorReadouts.h"
+#include "render/CurveGraphScreen.h"
+#include "render/HeaderStrip.h"
+
+#include "render/KeptReadoutSums.h"
+
+#include <QtTest>
+
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <random>
+
+using namespace qv::render;
+
+// The kept pictures of the curve graph view must give the pixels of drawing
+// everything again, after every change of what they show.
+class CurveGraphScreenTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct View {
+        RenderFixture f;
+        CurveGraphInput in;
+        std::optional<HeaderStripInput> header = HeaderStripInput { 0, "Family Given", 1300000000 };
+        QSize size { 740, 460 };
+    };
+
+    static QImage plain(View& v)
+    {
+        QImage image(v.size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        auto surface = Surface::screen(painter);
+        if (v.header)
+            drawHeaderStrip(surface, kHeaderStripRect, *v.header);
+        drawCursorReadouts(surface, kReadoutPanelRect,
+            { v.in.record, v.in.selectedAttempt, v.in.y1Quantity, v.in.y2Quantity, v.in.cursorLeft,
+                v.in.cursorRight });
+        drawCurveGraph(surface, kCurvePlotRect, v.in);
+        return image;
+    }
+
+    static QImage kept(View& v, CurveGraphScreen& screen)
+    {
+        QImage image(v.size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        screen.paint(painter, v.size, v.in, v.header, QRect(QPoint(0, 0), v.size));
+        return image;
+    }
+
+    static void fillAttempt(View& v, int32_t attempt, int32_t count, double period)
+    {
+        auto& r = v.f.ws->record;
+        r.sampleCount[std::size_t(attempt)] = count;
+        r.attemptCount = std::max<int32_t>(r.attemptCount, attempt + 1);
+        for (int32_t i = 0; i <= count; ++i) {
+            r.samples.force(attempt)[i] = int32_t(500 + 400 * std::sin(i / period));
+            r.samples.speed(attempt)[i] = int32_t(100 + 30 * std::sin(i / (3 * period)));
+        }
+        ++r.generation;
+    }
+
+    static void setup(View& v)
+    {
+        v.f.ws->record.testCalibration.speedFactor = 360.0f;
+        fillAttempt(v, 0, 20000, 700.0);
+        fillAttempt(v, 1, 12000, 300.0);
+        v.in = v.f.input(0, 20000);
+        v.in.cursorLeft = 1000;
+        v.in.cursorRight = 15000;
+    }
+
+private slots:
+    void keptEqualsPlainAfterEachChange()
+    {
+        View v;
+        setup(v);
+        CurveGraphScreen screen;
+        auto& r = v.f.ws->record;
+        // applied one after the other to the same kept pictures
+        const std::vector<std::pair<const char*, std::function<void()>>> changes {
+            { "first paint", [] {} },
+            { "expose", [] {} },
+            { "cursor step", [&] { ++v.in.cursorLeft; } },
+            { "cursor click", [&] { v.in.cursorRight = 9000; } },
+            { "tick of a running test",
+                [&] {
+                    for (int32_t i = 18000; i <= 20000; ++i)
+                        r.samples.force(0)[i] = 1200 - i % 900;
+                    ++r.generation;
+                } },
+            { "cut",
+                [&] {
+                    for (int32_t i = 0; i + 3000 <= 20000; ++i) {
+                        r.samples.force(0)[i] = r.samples.force(0)[i + 3000];
+                        r.samples.speed(0)[i] = r.samples.speed(0)[i + 3000];
+                    }
+                    r.sampleCount[0] = 17000;
+                    ++r.generation;
+                    v.in = v.f.input(0, 17000);
+                } },
+            { "loaded file",
+                [&] {
+                    fillAttempt(v, 0, 17000, 90.0);
+                    v.header->testDateTime = 1400000000;
+                } },
+            { "new calibration",
+                [&] {
+                    r.testCalibration.forceFactor = 0.8f;
+                    r.testCalibration.speedFactor = 300.0f;
+                    ++r.generation;
+                } },
+            { "calibration changed in place", [&] { r.testCalibration.forceFactor = 1.3f; } },
+            { "axis settings", [&] { v.f.ws->settings.graphSettings.axisMax[0] = 700; } },
+            { "quantities", [&] { v.in.y1Quantity = 2; } },
+            { "attempt",
+                [&] {
+                    const int32_t y1 = v.in.y1Quantity;
+                    v.in = v.f.input(0, 12000);
+                    v.in.y1Quantity = y1;
+                    v.in.selectedAttempt = 1;
+                    v.header->selectedAttempt = 1;
+                } },
+            { "zoom",
+                [&] {
+                    v.in.windowStart = v.in.cursorLeft = 2000;
+                    v.in.windowEnd = v.in.cursorRight = 2600;
+                } },
+            { "resize", [&] { v.size = QSize(900, 600); } },
+            { "no header", [&] { v.header.reset(); } },
+        };
+        for (const auto& [name, change] : changes) {
+            change();
+            v.in.lastIndex = v.in.windowEnd;
+            const QImage expected = plain(v);
+            const QImage got = kept(v, screen);
+            if (got != expected)
+                QFAIL(qPrintable(QStringLiteral("differs after: %1").arg(QLatin1String(name))));
+        }
+    }
+
+    void cursorStepDrawsNoCurve()
+    {
+        View v;
+        setup(v);
+        CurveGraphScreen screen;
+        kept(v, screen);
+        const QImage before = plain(v);
+        // samples far from the cursors change behind the kept pictures' back
+        auto& r = v.f.ws->record;
+        for (int32_t i = 16000; i <= 20000; ++i)
+            r.samples.force(0)[i] = 0;
+        ++v.in.cursorLeft;
+        const QImage stepped = kept(v, screen);
+        // the kept curves are shown: the plain drawing of the old samples
+        // differs from it only in the cursor line and the readout panel
+        const ScaleFactors s = curveGraphScales(kCurvePlotRect, v.in);
+        const int oldX = curveCursorLine(kCurvePlotRect, 1000, v.in, s).left;
+        const int newX = curveCursorLine(kCurvePlotRect, 1001, v.in, s).left;
+        int differing = 0;
+        for (int y = kCurvePlotRect.top; y <= kCurvePlotRect.bottom; ++y)
+            for (int x = kCurvePlotRect.left; x <= kCurvePlotRect.right; ++x)
+                if (x != oldX && x != newX)
+                    differing += stepped.pixel(x, y) != before.pixel(x, y);
+        QCOMPARE(differing, 0);
+        QVERIFY(stepped != plain(v));
+    }
+
+    // Bit for bit, through steps of both cursors, jumps, empty and
+    // out-of-storage ranges, every quantity and a change of the samples.
+    void keptSumsEqualPlainSums()
+    {
+        RenderFixture f;
+        auto& r = f.ws->record;
+        r.testCalibration.forceFactor = -0.7315f;
+        r.testCalibration.speedFactor = 361.3f;
+        std::mt19937 rng(5);
+        std::uniform_int_distribution<int32_t> count(-300, 3000);
+        for (int32_t i = 0; i < qv::core::SampleStore::kChannelLength; ++i) {
+            r.samples.force(0)[i] = count(rng);
+            r.samples.speed(0)[i] = count(rng) / 10; // some 0, some negative
+        }
+        KeptReadoutSums kept;
+        CursorReadoutInput in { &r, 0, 0, 1, 0, 61000 };
+        auto same = [&](const char* step) {
+            const ReadoutSums a = kept.sums(in);
+            const ReadoutSums b = readoutSums(in);
+            if (std::bit_cast<uint32_t>(a.y1) != std::bit_cast<uint32_t>(b.y1)
+                || std::bit_cast<uint32_t>(a.y2) != std::bit_cast<uint32_t>(b.y2))
+                QFAIL(qPrintable(QStringLiteral("%1 at %2..%3, quantities %4 %5")
+                                     .arg(QLatin1String(step))
+                                     .arg(in.cursorLeft)
+                                     .arg(in.cursorRight)
+                                     .arg(in.y1Quantity)
+                                     .arg(in.y2Quantity)));
+        };
+        for (const auto& [y1, y2] : { std::pair { 0, 1 }, { 2, 0 }, { 1, 2 } }) {
+            in.y1Quantity = y1;
+            in.y2Quantity = y2;
+            in.cursorLeft = 0;
+            in.cursorRight = 61000;
+            same("whole storage");
+            for (int k = 0; k < 5; ++k, --in.cursorRight)
+                same("XR <<");
+            for (int k = 0; k < 5; ++k, ++in.cursorRight)
+                same("XR >>");
+            for (int k = 0; k < 5; ++k, ++in.cursorLeft)
+                same("XL >>");
+            for (int k = 0; k < 5; ++k, --in.cursorLeft)
+                same("XL <<");
+            in.cursorLeft = 30000;
+            in.cursorRight = 30000;
+            same("one sample");
+            in.cursorLeft = 40000;
+            same("empty range");
+            in.cursorLeft = -20;
+            in.cursorRight = 70000;
+            same("beyond the storage");
+        }
+        in.cursorLeft = 100;
+        in.cursorRight = 5000;
+        same("before the change");
+        r.samples.force(0)[2000] += 77;
+        ++r.generation;
+        same("samples changed");
+        r.testCalibration.speedFactor = 200.0f;
+        same("calibration changed");
+        in.selectedAttempt = 3;
+        same("another attempt");
+    }
+};
+
+QTEST_MAIN(CurveGraphScreenTest)
+#include "CurveGraphScreenTest.moc"
