@@ -254,6 +254,11 @@ int run(const std::vector<std::string>& argv)
     day.paths = core::makeProgramPaths(std::filesystem::absolute(folder) / "Quorvalenta");
     std::error_code error;
     std::filesystem::create_directories(day.paths.programDirectory, error);
+    if (error) {
+        std::cerr << "quorvalenta-cli demo: cannot create " << day.paths.programDirectory.string()
+                  << ": " << error.message() << '\n';
+        return 1;
+    }
     day.timeScale = *timeScale;
     day.attempts = *attempts;
     day.seconds = *seconds;
