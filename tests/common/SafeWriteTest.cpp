@@ -16,8 +16,10 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -56,6 +58,39 @@ public:
 private:
     rlimit previous_ {};
     void (*handler_)(int) = nullptr;
+};
+
+// A small tmpfs mounted for one scope (where the test may mount, as root in
+// CI), filled to the last byte on request.
+class FullDisk {
+public:
+    explicit FullDisk(fs::path at)
+        : at_(std::move(at))
+    {
+        fs::create_directory(at_);
+        mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~FullDisk()
+    {
+        if (mounted_)
+            ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const fs::path& path() const { return at_; }
+
+    void fill() const
+    {
+        std::ofstream filler(at_ / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) { }
+    }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
 };
 
 // One entry point of each kind of file written.
@@ -123,6 +158,19 @@ TEST_P(EveryWriter, AFailedWriteKeepsTheOldFile)
     }
     EXPECT_EQ(readAll(dir / "file"), "old");
     EXPECT_EQ(entries(dir.path()), 1U) << "no temporary file is left";
+}
+
+TEST_P(EveryWriter, AFullDiskKeepsTheOldFile)
+{
+    TempDir dir;
+    const FullDisk disk(dir / "disk");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    std::ofstream(disk.path() / "file") << "old";
+    disk.fill();
+    EXPECT_FALSE(GetParam().write(disk.path() / "file"));
+    EXPECT_EQ(readAll(disk.path() / "file"), "old");
+    EXPECT_EQ(entries(disk.path()), 2U) << "the file and the filler, no temporary file";
 }
 
 TEST(SafeWrite, FailuresSayWhereTheyHappened)
