@@ -1,0 +1,79 @@
+#include "Program.h"
+
+#include "CommandLineFile.h"
+#include "MainFrame.h"
+#include "MessageBoxReporter.h"
+#include "OperatorPrompts.h"
+
+#include "core/CalibrationFile.h"
+#include "core/Workspace.h"
+
+#include <QSettings>
+
+#include <clocale>
+#include <cstdlib>
+
+namespace qv::app {
+
+Program::Program(
+    const QString& executableDirectory, const QStringList& arguments, OperatorPrompts* prompts)
+    : arguments_(arguments)
+    , startup_(prepareStartup(executableDirectory, arguments))
+    , workspace_(std::make_unique<core::Workspace>())
+    , prompts_(prompts)
+{
+    if (!prompts_)
+        messageBoxes_ = std::make_unique<MessageBoxReporter>();
+    core::Reporter& reporter = prompts_ ? *prompts_ : *messageBoxes_;
+    core::ReadCalibrationFile(startup_.paths.calibrationPath, workspace_->settings, reporter);
+
+    // Numbers shown to the operator use the user's decimal mark.
+    std::setlocale(LC_NUMERIC, "");
+
+    // The subject register shows its splash window while it reads the
+    // clubs and subjects, then selects the subject named on the command line.
+    if (useSubjectRegister()) {
+        subjects_ = &kadrixRegister_;
+        startSubjectRegister(*subjects_, startup_, workspace_->subjectDetails);
+    }
+
+    core::ensureDataDirectory(startup_.paths.dataDirectory);
+
+    // The option wins over the environment, which wins over the stored setting.
+    const char* unitVariable = std::getenv("QUORVALENTA_UNIT");
+    const QString unitSetting
+        = QSettings().value(QStringLiteral("unit"), QStringLiteral("auto")).toString();
+    unit_ = openMeasuringUnit(*workspace_,
+        core::optionValue(startup_.commandLine.ownOptions, "unit"),
+        unitVariable ? unitVariable : "", unitSetting.toStdString(), reporter);
+}
+
+Program::~Program() = default;
+
+CMainFrame& Program::showFrame()
+{
+    FrameContext context;
+    context.dataDirectory = startup_.paths.dataDirectory;
+    context.initialFileName = startup_.commandLine.initialFileName;
+    context.subjectRegister = subjects_;
+    context.prompts = prompts_;
+    context.unitLink = unit_.link.get();
+    context.simulatedUnit = unit_.simulator != nullptr;
+    context.simulator = unit_.simulator;
+    context.calibrationPath = startup_.paths.calibrationPath;
+    context.recoveryPath = startup_.paths.recoveryPath;
+    frame_ = std::make_unique<CMainFrame>(*workspace_, context);
+    frame_->show();
+    frame_->offerRecovery();
+    // A measurement named on the command line (a double click on it in the
+    // file manager) opens once the window is up.
+    openCommandLineFile(*frame_, arguments_);
+    return *frame_;
+}
+
+void Program::end()
+{
+    core::WriteCalibrationFile(startup_.paths.calibrationPath, workspace_->settings);
+}
+
+} // namespace qv::app
