@@ -17,7 +17,7 @@ std::optional<QString> ScriptedPrompts::openFileName(
 {
     proposedNames << directory;
     fileFilters << filter;
-    return nextFileName();
+    return nextFileName(directory);
 }
 
 std::optional<QString> ScriptedPrompts::saveFileName(
@@ -25,16 +25,16 @@ std::optional<QString> ScriptedPrompts::saveFileName(
 {
     proposedNames << proposed;
     fileFilters << filter;
-    return nextFileName();
+    return nextFileName(proposed);
 }
 
-std::optional<QString> ScriptedPrompts::nextFileName()
+std::optional<QString> ScriptedPrompts::nextFileName(const QString& proposed)
 {
     if (fileNames.empty())
         return std::nullopt;
     QString name = fileNames.front();
     fileNames.pop_front();
-    return name;
+    return name.isEmpty() ? proposed : name;
 }
 
 } // namespace qv::app

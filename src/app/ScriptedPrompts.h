@@ -10,7 +10,8 @@ namespace qv::app {
 
 // Answers from a script, for tests: questions take the queued answers in
 // order (No when none is left), file dialogs the queued names (cancel when
-// none is left). Every text shown is recorded.
+// none is left; an empty name takes what the dialog proposed, as pressing
+// Save or Open at once does). Every text shown is recorded.
 class ScriptedPrompts : public OperatorPrompts {
 public:
     std::deque<bool> answers;
@@ -28,7 +29,7 @@ public:
         const QString& proposed, const QString& filter, const QString& defaultSuffix) override;
 
 private:
-    std::optional<QString> nextFileName();
+    std::optional<QString> nextFileName(const QString& proposed);
 };
 
 } // namespace qv::app
