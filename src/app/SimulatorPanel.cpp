@@ -53,6 +53,15 @@ SimulatorPanel::SimulatorPanel(link::SimulatedUnit& unit, QWidget* parent)
     });
     form->addRow(pushing);
 
+    // A demonstration or a check of a whole day need not take the day's time.
+    auto* pace = spinBox(100.0, 1.0, QStringLiteral(" \u00d7"), body);
+    pace->setObjectName(QStringLiteral("timeScale"));
+    pace->setMinimum(1.0);
+    pace->setToolTip(QStringLiteral("Simulated seconds per real second"));
+    connect(pace, &QDoubleSpinBox::valueChanged, this,
+        [this](double factor) { unit_.setTimeScale(factor); });
+    form->addRow(QStringLiteral("Time runs"), pace);
+
     auto fault = [this, body, form](const QString& text, const QString& name, bool checkable) {
         auto* button = new QPushButton(text, body);
         button->setObjectName(name);
