@@ -1,3 +1,4 @@
+#include "OperatorHands.h"
 #include "SimulatedFrame.h"
 
 #include "app/CalibDlg.h"
@@ -16,54 +17,7 @@
 #include <functional>
 
 using namespace qv::app;
-
-namespace {
-
-template <typename Dialog> Dialog* activeDialog()
-{
-    return qobject_cast<Dialog*>(QApplication::activeModalWidget());
-}
-
-QString text(QWidget* control)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        return edit->text();
-    if (auto* label = qobject_cast<QLabel*>(control))
-        return label->text();
-    return {};
-}
-
-void click(QWidget* control)
-{
-    auto* button = qobject_cast<QPushButton*>(control);
-    QVERIFY(button && button->isEnabled());
-    button->click();
-}
-
-void setText(QWidget* control, const QString& value)
-{
-    auto* edit = qobject_cast<QLineEdit*>(control);
-    QVERIFY(edit);
-    edit->setText(value);
-}
-
-// Runs `command`; `drive` plays the operator in the modal dialog it opens.
-bool runWithDialog(CMainFrame& frame, int command, const std::function<void()>& drive)
-{
-    bool driven = false;
-    QTimer::singleShot(0, [&] {
-        drive();
-        driven = true;
-    });
-    return frame.runCommand(command) && driven;
-}
-
-bool near(double value, double expected, double relative)
-{
-    return std::fabs(value - expected) <= std::fabs(expected) * relative;
-}
-
-} // namespace
+using namespace qv::app::hands;
 
 class CalibrationAndPowerTest : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 // The subject register in the program's flows, against libkadrix.so over a
 // temporary register: its windows are driven as the operator drives them.
 #include "FrameFixture.h"
+#include "OperatorHands.h"
 #include "SimulatedFrame.h"
 
 #include "app/KadrixSubjectRegister.h"
@@ -21,57 +22,13 @@
 #include <functional>
 
 using namespace qv::app;
+using namespace qv::app::hands;
 
 namespace {
 
 const QString kOutside
     = QStringLiteral("You are about to store data outside of predefined directory.");
 constexpr int32_t kTestTime = 1300000000;
-
-// Runs `act` on the next modal window once it is up.
-void whenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        QWidget* window = QApplication::activeModalWidget();
-        act(window);
-        if (window->isVisible())
-            window->close();
-    });
-}
-
-QPushButton* button(QWidget* window, const QString& text)
-{
-    for (auto* b : window->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
-
-// The dialog's edits in the order Tab visits them.
-QList<QLineEdit*> editsInTabOrder(QWidget* dialog)
-{
-    QList<QLineEdit*> edits;
-    for (QWidget* w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain())
-        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isVisible())
-            edits << edit;
-    return edits;
-}
-
-// Fills the dialog's first fields in tab order, as a person types them.
-void typeFields(QWidget* dialog, const QStringList& texts)
-{
-    const QList<QLineEdit*> edits = editsInTabOrder(dialog);
-    for (qsizetype i = 0; i < texts.size() && i < edits.size(); ++i) {
-        edits[i]->selectAll();
-        QTest::keyClicks(edits[i], texts[i]);
-    }
-}
-
-QString dateFolder(int32_t time)
-{
-    return QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("yyyy_MM_dd"));
-}
 
 } // namespace
 

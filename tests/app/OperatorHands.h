@@ -1,0 +1,113 @@
+#pragma once
+
+// What the operator's hands do in the program's windows, for the tests
+// that drive them: modal dialogs answered once they are up, buttons found
+// by their text, fields typed into in tab order.
+
+#include "app/MainFrame.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+namespace qv::app::hands {
+
+// Runs `act` on the next modal window once it is up, and closes the window
+// when `act` left it open.
+inline void whenModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        QWidget* window = QApplication::activeModalWidget();
+        act(window);
+        if (window->isVisible())
+            window->close();
+    });
+}
+
+template <typename Dialog> Dialog* activeDialog()
+{
+    return qobject_cast<Dialog*>(QApplication::activeModalWidget());
+}
+
+// Runs `command`; `drive` plays the operator in the modal dialog it opens.
+inline bool runWithDialog(CMainFrame& frame, int command, const std::function<void()>& drive)
+{
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        drive();
+        driven = true;
+    });
+    return frame.runCommand(command) && driven;
+}
+
+inline QPushButton* button(QWidget* window, const QString& text)
+{
+    for (auto* b : window->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+inline QString text(QWidget* control)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->text();
+    return {};
+}
+
+inline void click(QWidget* control)
+{
+    auto* button = qobject_cast<QPushButton*>(control);
+    QVERIFY(button && button->isEnabled());
+    button->click();
+}
+
+inline void setText(QWidget* control, const QString& value)
+{
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    QVERIFY(edit);
+    edit->setText(value);
+}
+
+// The dialog's edits in the order Tab visits them.
+inline QList<QLineEdit*> editsInTabOrder(QWidget* dialog)
+{
+    QList<QLineEdit*> edits;
+    for (QWidget* w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain())
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isVisible())
+            edits << edit;
+    return edits;
+}
+
+// Fills the dialog's first fields in tab order, as a person types them.
+inline void typeFields(QWidget* dialog, const QStringList& texts)
+{
+    const QList<QLineEdit*> edits = editsInTabOrder(dialog);
+    for (qsizetype i = 0; i < texts.size() && i < edits.size(); ++i) {
+        edits[i]->selectAll();
+        QTest::keyClicks(edits[i], texts[i]);
+    }
+}
+
+// The register's dated folder of a measurement made at `time`.
+inline QString dateFolder(int32_t time)
+{
+    return QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("yyyy_MM_dd"));
+}
+
+inline bool near(double value, double expected, double relative)
+{
+    return std::fabs(value - expected) <= std::fabs(expected) * relative;
+}
+
+} // namespace qv::app::hands
