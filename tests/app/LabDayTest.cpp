@@ -1,0 +1,606 @@
+// A lab's day with a fresh installation, played through the window as the
+// operator plays it: menus, toolbar, dialogs, the register's windows, the
+// simulated unit's panel, clicks in the graph and the clipboard.
+//
+// With QUORVALENTA_SHOTS naming a folder, a picture of each step is written
+// there (run under a display, e.g. xvfb-run).
+#include "OperatorHands.h"
+
+#include "app/CalibDlg.h"
+#include "app/CforceList.h"
+#include "app/CommandIds.h"
+#include "app/DialogBar.h"
+#include "app/MainFrame.h"
+#include "app/PerformDlg.h"
+#include "app/Program.h"
+#include "app/ScriptedPrompts.h"
+#include "app/SpreadsheetLaunch.h"
+#include "app/ThalvimorView.h"
+#include "app/WeightDlg.h"
+
+#include "core/CalibrationFile.h"
+#include "core/Workspace.h"
+#include "link/SimulatedUnit.h"
+#include "render/Geometry.h"
+#include "render/HeaderStrip.h"
+#include "results/MeasurementFile.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace qv::app;
+using namespace qv::app::hands;
+
+namespace {
+
+const QString kNoCalibration
+    = QStringLiteral("Error opening file 'quorvalenta.cfg' make new calibration!");
+const QString kSubject = QStringLiteral("Horvat Jana");
+const QString kSubjectFolder = QStringLiteral("Horvat_Jana_1998");
+const QStringList kSubjectFields { QStringLiteral("Jana"), QStringLiteral("Horvat"),
+    QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("1998"), QStringLiteral("HK Orol"),
+    QStringLiteral("62"), QStringLiteral("168"), QStringLiteral("sprinter") };
+
+QString plain(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+QAction* menuItem(CMainFrame& frame, const QString& menu, const QString& item)
+{
+    for (QAction* top : frame.menuBar()->actions()) {
+        if (plain(top->text()) != menu || !top->menu())
+            continue;
+        for (QAction* action : top->menu()->actions())
+            if (plain(action->text()) == item)
+                return action;
+    }
+    return nullptr;
+}
+
+// A menu item chosen: it must be there and enabled.
+void choose(CMainFrame& frame, const QString& menu, const QString& item)
+{
+    QAction* action = menuItem(frame, menu, item);
+    QVERIFY2(action, qPrintable(menu + QStringLiteral(" / ") + item));
+    QTRY_VERIFY(action->isEnabled());
+    action->trigger();
+}
+
+// A toolbar button clicked with the mouse, found by the command it issues.
+void press(CMainFrame& frame, const QString& menu, const QString& item)
+{
+    QAction* action = menuItem(frame, menu, item);
+    QVERIFY(action);
+    auto* toolbar = frame.findChild<QToolBar*>(QStringLiteral("toolbar59392"));
+    QVERIFY(toolbar);
+    auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+    QVERIFY2(button, qPrintable(item));
+    QTRY_VERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A field's text replaced by typing.
+void typeInto(QWidget* field, const QString& value)
+{
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, value);
+    QCOMPARE(edit->text(), value);
+}
+
+QPushButton* okOf(QWidget* dialog)
+{
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    return box ? box->button(QDialogButtonBox::Ok) : nullptr;
+}
+
+// A spin box of the simulated unit's panel, typed into.
+void typeNumber(CMainFrame& frame, const QString& name, double value)
+{
+    auto* box = frame.findChild<QDoubleSpinBox*>(name);
+    QVERIFY2(box, qPrintable(name));
+    box->selectAll();
+    QTest::keyClicks(box, QLocale().toString(value, 'f', 0));
+    QTest::keyClick(box, Qt::Key_Enter);
+    QCOMPARE(box->value(), value);
+}
+
+void setPushing(CMainFrame& frame, bool on)
+{
+    auto* box = frame.findChild<QCheckBox*>(QStringLiteral("pushing"));
+    QVERIFY(box);
+    if (box->isChecked() != on)
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QCOMPARE(box->isChecked(), on);
+}
+
+// An entry of a drop-down list chosen in its open list with Enter.
+void pick(QComboBox* combo, const QString& entry)
+{
+    QVERIFY(combo);
+    const int index = combo->findText(entry);
+    QVERIFY2(index >= 0, qPrintable(entry));
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    list->setCurrentIndex(combo->model()->index(index, 0));
+    QTest::keyClick(list, Qt::Key_Enter);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(combo->currentText(), entry);
+}
+
+QPushButton* barButton(CMainFrame& frame, int id)
+{
+    return frame.dialogBar() ? qobject_cast<QPushButton*>(frame.dialogBar()->control(id)) : nullptr;
+}
+
+// The shown test-bar buttons, in the order START STOP EXIT IGNORE.
+QList<int> shownButtons(CMainFrame& frame)
+{
+    QList<int> shown;
+    if (!frame.dialogBar() || frame.dialogBar()->templateId() != bar::Test)
+        return shown;
+    for (int id : { cmd::Start, cmd::Stop, cmd::ExitTest, cmd::Ignore })
+        if (!frame.dialogBar()->control(id)->isHidden())
+            shown << id;
+    return shown;
+}
+
+void clickBar(CMainFrame& frame, int id)
+{
+    QPushButton* button = barButton(frame, id);
+    QVERIFY(button);
+    // the bar's strip is laid out once the window is idle again
+    QTRY_VERIFY(button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+const QList<int> kWaiting { cmd::Start, cmd::ExitTest };
+const QList<int> kAfterAttempt { cmd::Start, cmd::ExitTest, cmd::Ignore };
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QString pdfText(const QString& pdf)
+{
+    return run(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+}
+
+// Whether the window's header strip names `name`: the strip as the view
+// shows it against the strip drawn for that name, the file's first attempt
+// and its date.
+bool stripNames(CMainFrame& frame, const std::string& name, int32_t testDateTime)
+{
+    const auto picture = [&frame](const std::function<void(QPainter&)>& draw) {
+        QImage image(frame.view()->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        draw(painter);
+        const qv::render::Rect& r = qv::render::kHeaderStripRect;
+        return image.copy(QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom)));
+    };
+    const QImage shown = picture([&frame](QPainter& painter) { frame.view()->render(&painter); });
+    const QImage expected = picture([&](QPainter& painter) {
+        auto surface = qv::render::Surface::screen(painter);
+        qv::render::drawHeaderStrip(
+            surface, qv::render::kHeaderStripRect, { 0, name, testDateTime });
+    });
+    return shown == expected;
+}
+
+QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+std::unique_ptr<qv::core::Workspace> readMeasurement(const QString& path)
+{
+    auto read = std::make_unique<qv::core::Workspace>();
+    ScriptedPrompts quiet;
+    qv::results::MeasurementFileReader().read(path.toStdString(), *read, quiet);
+    return read;
+}
+
+} // namespace
+
+class LabDayTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir lab_;
+    ScriptedPrompts prompts_;
+    std::unique_ptr<Program> program_;
+    CMainFrame* frame_ = nullptr;
+    int step_ = 0;
+
+    QString programDir() const { return lab_.filePath(QStringLiteral("Quorvalenta")); }
+    QString registerRoot() const { return lab_.filePath(QStringLiteral("DATA")); }
+    QString subjectDay() const
+    {
+        return registerRoot() + QLatin1Char('/') + kSubjectFolder + QStringLiteral("/QUORVALENTA/")
+            + dateFolder(int32_t(QDateTime::currentSecsSinceEpoch()));
+    }
+    QString recorded() const { return lab_.filePath(QStringLiteral("spreadsheet.args")); }
+
+    // The picture of a step, when asked for.
+    void shot(const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("QUORVALENTA_SHOTS");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        QTest::qWait(200);
+        QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0);
+        if (picture.isNull() || picture.width() < 10) {
+            QWidget* window = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                : static_cast<QWidget*>(frame_);
+            picture = window->grab();
+        }
+        picture.save(QDir(folder).filePath(
+            QStringLiteral("%1-%2.png").arg(++step_, 2, 10, QLatin1Char('0')).arg(name)));
+    }
+
+    // The program started as from the desktop, with these arguments, on the
+    // simulated unit, its time sped up from the unit's panel.
+    void start(const QStringList& arguments = {})
+    {
+        prompts_ = ScriptedPrompts {};
+        program_ = std::make_unique<Program>(QApplication::applicationDirPath(),
+            QStringList { QStringLiteral("quorvalenta"), QStringLiteral("--unit=simulator") }
+                + arguments,
+            &prompts_);
+        frame_ = &program_->showFrame();
+        QVERIFY(QTest::qWaitForWindowExposed(frame_));
+        QVERIFY(frame_->findChild<QDockWidget*>(QStringLiteral("simulatedUnitPanel")));
+        typeNumber(*frame_, QStringLiteral("timeScale"), 25);
+    }
+
+    // File / Exit; nothing is left to ask about.
+    void closeProgram()
+    {
+        choose(*frame_, QStringLiteral("File"), QStringLiteral("Exit"));
+        QTRY_VERIFY(!frame_->isVisible());
+        program_->end();
+        program_.reset();
+        frame_ = nullptr;
+    }
+
+    void calibrate()
+    {
+        setPushing(*frame_, false);
+        typeNumber(*frame_, QStringLiteral("beltSpeed"), 0);
+        whenModal([this](QWidget* window) {
+            auto* d = qobject_cast<CCalibDlg*>(window);
+            QVERIFY(d);
+            click(d->control(CCalibDlg::kOffsetGoId));
+            QTRY_COMPARE(text(d->control(CCalibDlg::kOffsetStatusId)), QStringLiteral("Done"));
+            typeNumber(*frame_, QStringLiteral("load"), 50);
+            typeInto(d->control(CCalibDlg::kWeightId), QStringLiteral("50"));
+            click(d->control(CCalibDlg::kForceGoId));
+            QTRY_COMPARE(text(d->control(CCalibDlg::kForceStatusId)), QStringLiteral("Done"));
+            typeNumber(*frame_, QStringLiteral("load"), 0);
+            typeNumber(*frame_, QStringLiteral("beltSpeed"), 20);
+            click(d->control(CCalibDlg::kSpeedGoId));
+            QTRY_COMPARE(text(d->control(CCalibDlg::kSpeedStatusId)), QStringLiteral("Done"));
+            shot(QStringLiteral("calibration"));
+            QTest::mouseClick(okOf(d), Qt::LeftButton);
+        });
+        choose(*frame_, QStringLiteral("Calibration"), QStringLiteral("Calibration"));
+    }
+
+    void createSubject()
+    {
+        whenModal([this](QWidget* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Subject Dialog"));
+            typeFields(d, kSubjectFields);
+            QTest::mouseClick(button(d, QStringLiteral("Add club")), Qt::LeftButton);
+            pick(d->findChild<QComboBox*>(), kSubjectFields[5]);
+            for (auto* sex : d->findChildren<QRadioButton*>())
+                if (sex->text() == QStringLiteral("female"))
+                    QTest::mouseClick(sex, Qt::LeftButton, {}, QPoint(4, sex->height() / 2));
+            shot(QStringLiteral("subject"));
+            QTest::mouseClick(button(d, QStringLiteral("OK")), Qt::LeftButton);
+        });
+        press(*frame_, QStringLiteral("Subject"), QStringLiteral("Subject Info"));
+    }
+
+    // Perform with `time` s and a start force of 50 N.
+    void prepareForceTest(const QString& time)
+    {
+        setPushing(*frame_, true);
+        typeNumber(*frame_, QStringLiteral("beltSpeed"), 18);
+        whenModal([time](QWidget* window) {
+            auto* d = qobject_cast<CPerformDlg*>(window);
+            QVERIFY(d);
+            typeInto(d->field(CPerformDlg::kTimeId), time);
+            typeInto(d->field(CPerformDlg::kStartForceId), QStringLiteral("50"));
+            QTest::mouseClick(okOf(d), Qt::LeftButton);
+        });
+        press(*frame_, QStringLiteral("Exercise"), QStringLiteral("Perform"));
+        QCOMPARE(shownButtons(*frame_), kWaiting);
+    }
+
+    void recordAttempt()
+    {
+        clickBar(*frame_, cmd::Start);
+        QTRY_COMPARE_WITH_TIMEOUT(shownButtons(*frame_), kAfterAttempt, 20000);
+    }
+
+    // The digital report at intervals of `interval` ms; Copy All's text.
+    QString digitalCopyAll(int interval)
+    {
+        press(*frame_, QStringLiteral("Report"), QStringLiteral("Digital"));
+        [&] {
+            QCOMPARE(frame_->dialogBar()->templateId(), bar::Digital);
+            pick(qobject_cast<QComboBox*>(frame_->dialogBar()->control(cmd::IntervalSelector)),
+                QStringLiteral("Time (ms) %1").arg(interval));
+        }();
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(barButton(*frame_, cmd::CopyAll), Qt::LeftButton);
+        return clipboardText();
+    }
+
+    // Export PDF... of the shown report into `name`; the file's text.
+    QString exportPdf(const QString& name)
+    {
+        const QString path = lab_.filePath(name);
+        prompts_.fileNames.push_back(path);
+        choose(*frame_, QStringLiteral("File"), QStringLiteral("Export PDF..."));
+        return pdfText(path);
+    }
+
+    // Open (or Open Power) with "Load subject data" for the subject, then
+    // the file `name` in the folder the dialog offers.
+    void openSubjectFile(const QString& command, const QString& name)
+    {
+        whenModal([](QWidget* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Load Dialog"));
+            pick(d->findChild<QComboBox*>(), QStringLiteral("Horvat Jana 1998"));
+            QTest::mouseClick(button(d, QStringLiteral("Load subject data")), Qt::LeftButton);
+        });
+        prompts_.fileNames.push_back(subjectDay() + QLatin1Char('/') + name);
+        choose(*frame_, QStringLiteral("File"), command);
+        QCOMPARE(prompts_.proposedNames.last(),
+            registerRoot() + QLatin1Char('/') + kSubjectFolder + QStringLiteral("/QUORVALENTA"));
+        QCOMPARE(frame_->view()->displayMode(), DisplayMode::CurveGraph);
+    }
+
+    QList<QStringList> shownRows() const
+    {
+        QList<QStringList> rows;
+        for (const auto& row : frame_->view()->forceList()->rows()) {
+            QStringList cells;
+            for (const auto& cell : row)
+                cells << QString::fromLocal8Bit(cell.data(), qsizetype(cell.size()));
+            rows << cells;
+        }
+        return rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(lab_.isValid());
+        // the program's folder, fresh as unpacked
+        QVERIFY(QDir().mkpath(programDir()));
+        qputenv("QUORVALENTA_HOME", QFile::encodeName(programDir()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(lab_.filePath(QStringLiteral("user"))));
+        qunsetenv("QUORVALENTA_UNIT");
+        // the program's settings stay out of the user's
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(
+            QSettings::IniFormat, QSettings::UserScope, lab_.filePath(QStringLiteral("settings")));
+        // The spreadsheet program is a stand-in that notes the file it was given.
+        QFile standIn(lab_.filePath(QStringLiteral("spreadsheet")));
+        QVERIFY(standIn.open(QIODevice::WriteOnly));
+        standIn.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.args.part\" && mv \"$0.args.part\" "
+                      "\"$0.args\"\n");
+        standIn.close();
+        standIn.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSettings().setValue(QString::fromLatin1(kSpreadsheetProgramKey), standIn.fileName());
+    }
+
+    void cleanupTestCase()
+    {
+        if (program_)
+            closeProgram();
+    }
+
+    void aLabsDay()
+    {
+        // 1. First start: no calibration yet, the register made empty.
+        start({ QStringLiteral("day.qvd") });
+        QCOMPARE(prompts_.messages, QStringList { kNoCalibration });
+        QVERIFY(QFile::exists(registerRoot() + QStringLiteral("/kluby.xml")));
+        QCOMPARE(QDir(registerRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        shot(QStringLiteral("first-start"));
+
+        // 2. Calibration against the unit: its hidden constants found.
+        calibrate();
+        qv::core::Settings stored;
+        ScriptedPrompts quiet;
+        QVERIFY(qv::core::ReadCalibrationFile(
+            (programDir() + QStringLiteral("/quorvalenta.cfg")).toStdString(), stored, quiet));
+        const qv::link::TrueCalibration truth;
+        const qv::core::CalibrationSet& found = stored.currentCalibration;
+        QVERIFY2(near(found.forceOffset, truth.forceOffset, 0.005),
+            qPrintable(QString::number(found.forceOffset)));
+        QVERIFY2(near(found.forceFactor, truth.newtonsPerUnit, 0.005),
+            qPrintable(QString::number(found.forceFactor)));
+        QVERIFY2(near(found.speedFactor, truth.speedFactor, 0.005),
+            qPrintable(QString::number(found.speedFactor)));
+
+        // 3. A club and a subject made in the register's subject dialog.
+        createSubject();
+        QVERIFY(QFile::exists(registerRoot() + QLatin1Char('/') + kSubjectFolder
+            + QStringLiteral("/subject.xml")));
+        QFile clubs(registerRoot() + QStringLiteral("/kluby.xml"));
+        QVERIFY(clubs.open(QIODevice::ReadOnly));
+        QVERIFY(clubs.readAll().contains("HK Orol"));
+
+        // 4. Three attempts kept of four, one IGNOREd; EXIT saves under the
+        // proposed name in the subject's dated folder.
+        prepareForceTest(QStringLiteral("5"));
+        recordAttempt();
+        recordAttempt();
+        clickBar(*frame_, cmd::Ignore);
+        QCOMPARE(shownButtons(*frame_), kWaiting);
+        recordAttempt();
+        recordAttempt();
+        shot(QStringLiteral("force-test"));
+        const QString forceFile = subjectDay() + QStringLiteral("/day.qvd");
+        prompts_.fileNames.push_back({}); // Save as proposed
+        clickBar(*frame_, cmd::ExitTest);
+        QCOMPARE(prompts_.proposedNames.last(), forceFile);
+        QVERIFY(QFile::exists(forceFile));
+        QCOMPARE(readMeasurement(forceFile)->record.attemptCount.load(), 3);
+        QCOMPARE(frame_->view()->displayMode(), DisplayMode::CurveGraph);
+        // the cursors placed with the mouse
+        QTest::mouseClick(frame_->view(), Qt::LeftButton, {}, QPoint(200, 250));
+        QTest::mouseClick(frame_->view(), Qt::RightButton, {}, QPoint(500, 250));
+        QVERIFY(frame_->view()->cursorLeft() > 0);
+        QVERIFY(frame_->view()->cursorRight() < 5000);
+        const int32_t testTime = readMeasurement(forceFile)->record.testDateTime;
+        QVERIFY(stripNames(*frame_, kSubject.toStdString(), testTime));
+        QVERIFY(!stripNames(*frame_, {}, testTime));
+        shot(QStringLiteral("curve-graph"));
+
+        // 5. The reports: the digital one at 1000 ms as the companion prints
+        // it, the summary and the diagnose graph, each on paper.
+        const QString forceDigital = digitalCopyAll(1000);
+        QCOMPARE(forceDigital,
+            run(QStringLiteral(QV_CLI_PATH),
+                { QStringLiteral("digital"), forceFile, QStringLiteral("--interval"),
+                    QStringLiteral("1000") }));
+        QCOMPARE(forceDigital.count(QStringLiteral("\r\n")), 2 + 5);
+        shot(QStringLiteral("digital"));
+        QVERIFY(exportPdf(QStringLiteral("digital.pdf")).contains(kSubject));
+
+        // 6. Export xml, opened by the spreadsheet program.
+        QTest::mouseClick(barButton(*frame_, cmd::ExportXml), Qt::LeftButton);
+        const QString exported = programDir() + QStringLiteral("/DATA/noname.xml");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recorded()), 10000);
+        QFile args(recorded());
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(args.readAll()), exported);
+        QFile document(exported);
+        QVERIFY(document.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(document.readAll()).contains(kSubject));
+
+        press(*frame_, QStringLiteral("Report"), QStringLiteral("Summary"));
+        const QList<QStringList> forceSummary = shownRows();
+        QCOMPARE(forceSummary.size(), 3);
+        shot(QStringLiteral("summary"));
+        QVERIFY(exportPdf(QStringLiteral("summary.pdf")).contains(kSubject));
+        press(*frame_, QStringLiteral("Report"), QStringLiteral("Diagnose graph"));
+        QCOMPARE(frame_->view()->displayMode(), DisplayMode::DiagnoseGraph);
+        shot(QStringLiteral("diagnose"));
+        QVERIFY(exportPdf(QStringLiteral("diagnose.pdf")).contains(kSubject));
+
+        // 7. The power test: weighed standing still, then pushing; saved as .cv2.
+        setPushing(*frame_, false);
+        typeNumber(*frame_, QStringLiteral("load"), 62);
+        whenModal([this](QWidget* window) {
+            auto* d = qobject_cast<CWeightDlg*>(window);
+            QVERIFY(d);
+            typeInto(d->control(CWeightDlg::kTimeId), QStringLiteral("3"));
+            click(d->control(CWeightDlg::kGoId));
+            QTRY_COMPARE(text(d->control(CWeightDlg::kStatusId)), QStringLiteral("Done"));
+            shot(QStringLiteral("weighing"));
+            QTest::mouseClick(okOf(d), Qt::LeftButton);
+        });
+        choose(*frame_, QStringLiteral("Exercise"), QStringLiteral("Power perform"));
+        setPushing(*frame_, true);
+        QTRY_COMPARE_WITH_TIMEOUT(shownButtons(*frame_), kAfterAttempt, 20000);
+        shot(QStringLiteral("power-test"));
+        const QString powerFile = subjectDay() + QStringLiteral("/day.cv2");
+        prompts_.fileNames.push_back(powerFile);
+        clickBar(*frame_, cmd::ExitTest);
+        QCOMPARE(prompts_.fileFilters.last(), QStringLiteral("Corvane Files (*.cv2)"));
+        QVERIFY(QFile::exists(powerFile));
+        const QString powerDigital = digitalCopyAll(1000);
+        QVERIFY(powerDigital.startsWith(QStringLiteral("Time interval  Force  Speed  Power  ")));
+        QCOMPARE(powerDigital.count(QStringLiteral("\r\n")), 2 + 3);
+
+        // 8. Closed, started again; both files reopened with their subject.
+        closeProgram();
+        start();
+        QCOMPARE(prompts_.messages, QStringList());
+        openSubjectFile(QStringLiteral("Open Force"), QStringLiteral("day.qvd"));
+        QVERIFY(stripNames(*frame_, kSubject.toStdString(), testTime));
+        QCOMPARE(digitalCopyAll(1000), forceDigital);
+        press(*frame_, QStringLiteral("Report"), QStringLiteral("Summary"));
+        QCOMPARE(shownRows(), forceSummary);
+        openSubjectFile(QStringLiteral("Open Power"), QStringLiteral("day.cv2"));
+        QCOMPARE(digitalCopyAll(1000), powerDigital);
+        shot(QStringLiteral("reopened"));
+        for (const QString& file : { forceFile, powerFile })
+            QCOMPARE(QString::fromStdString(readMeasurement(file)->subjectDetails.name), kSubject);
+        QCOMPARE(prompts_.messages, QStringList());
+        closeProgram();
+    }
+
+    // The next morning the subject is named on the command line: the
+    // program's subject from the start, so a test saved without the subject
+    // dialog carries the name in the file, the window, the page and the export.
+    void nextMorningTheCommandLineSubjectNamesWhatIsSaved()
+    {
+        start({ kSubjectFolder, QStringLiteral("next.qvd") });
+        prepareForceTest(QStringLiteral("1"));
+        recordAttempt();
+        const QString file = subjectDay() + QStringLiteral("/next.qvd");
+        prompts_.fileNames.push_back({});
+        // a subject dialog here would be a fault: it is closed and noted
+        bool askedForSubject = false;
+        QTimer::singleShot(2000, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                askedForSubject = true;
+                modal->close();
+            }
+        });
+        clickBar(*frame_, cmd::ExitTest);
+        QVERIFY(!askedForSubject);
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(QString::fromStdString(readMeasurement(file)->subjectDetails.name), kSubject);
+        QVERIFY(stripNames(
+            *frame_, kSubject.toStdString(), readMeasurement(file)->record.testDateTime));
+        QVERIFY(exportPdf(QStringLiteral("next-curve.pdf")).contains(kSubject));
+        press(*frame_, QStringLiteral("Report"), QStringLiteral("Digital"));
+        QFile::remove(recorded());
+        QTest::mouseClick(barButton(*frame_, cmd::ExportXml), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recorded()), 10000);
+        QFile document(programDir() + QStringLiteral("/DATA/noname.xml"));
+        QVERIFY(document.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(document.readAll()).contains(kSubject));
+        closeProgram();
+    }
+};
+
+QTEST_MAIN(LabDayTest)
+#include "LabDayTest.moc"
