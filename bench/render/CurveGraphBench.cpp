@@ -208,7 +208,6 @@ void cursorStep(benchmark::State& state, bool leftCursor)
         QPainter painter(&image);
         s = screen.paint(painter, kView, in, kHeader, kWholeView);
     }
-    const Rect& panel = kReadoutPanelRect;
     for (auto _ : state) {
         int32_t& cursor = leftCursor ? in.cursorLeft : in.cursorRight;
         const int32_t old = cursor;
@@ -216,12 +215,8 @@ void cursorStep(benchmark::State& state, bool leftCursor)
             cursor = cursor + 1 < in.cursorRight ? cursor + 1 : 0;
         else
             cursor = cursor - 1 > in.cursorLeft ? cursor - 1 : kSamples - 1;
-        QRegion region(QRect(QPoint(panel.left, panel.top), QPoint(panel.right, panel.bottom)));
-        for (const int32_t cursor : { old, in.cursorLeft }) {
-            const Rect line = curveCursorLine(kCurvePlotRect, cursor, in, s);
-            region += QRect(
-                QPoint(line.left - 1, line.top - 1), QPoint(line.right + 1, line.bottom + 1));
-        }
+        const QRegion region = CurveGraphScreen::cursorStepRegion(
+            in, s, leftCursor ? old : in.cursorLeft, leftCursor ? in.cursorRight : old);
         // the window clips its painter to the region too
         QPainter painter(&image);
         painter.setClipRegion(region);

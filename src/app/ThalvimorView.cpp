@@ -224,15 +224,7 @@ void CThalvimorView::cut()
 
 void CThalvimorView::repaintCursorRegions(int32_t left, int32_t right)
 {
-    const render::CurveGraphInput in = graphInput();
-    QRegion region(widgetRect(render::kReadoutPanelRect));
-    for (const int32_t cursor : { left, right, cursorLeft_, cursorRight_ }) {
-        // a pixel beside the line, for a painter that widens it
-        const QRect line
-            = widgetRect(render::curveCursorLine(render::kCurvePlotRect, cursor, in, scales_));
-        region += line.adjusted(-1, -1, 1, 1);
-    }
-    repaint(region);
+    repaint(render::CurveGraphScreen::cursorStepRegion(graphInput(), scales_, left, right));
 }
 
 void CThalvimorView::mousePressEvent(QMouseEvent* event)

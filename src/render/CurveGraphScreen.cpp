@@ -4,8 +4,6 @@
 
 #include <QPainter>
 
-#include <cstring>
-
 namespace qv::render {
 
 namespace {
@@ -14,6 +12,13 @@ CursorReadoutInput readoutInput(const CurveGraphInput& in)
 {
     return { in.record, in.selectedAttempt, in.y1Quantity, in.y2Quantity, in.cursorLeft,
         in.cursorRight };
+}
+
+// Where the readout texts may draw: their rows begin 5 pixels above the panel.
+QRect readoutTextArea()
+{
+    const Rect& p = kReadoutPanelRect;
+    return QRect(QPoint(p.left, p.top - 5), QPoint(p.right, p.bottom));
 }
 
 QImage whiteImage(QSize size, qreal pixelRatio)
@@ -43,54 +48,31 @@ ScaleFactors CurveGraphScreen::paint(QPainter& painter, QSize size, const CurveG
         drawCurveColumns(surface, kCurvePlotRect, in, scales_, left_.columns, right_.columns);
     }
 
-    // The readout texts and the frame's labels never share a pixel, so the
-    // texts may come after the curves. They are drawn onto a copy of their
-    // area, not straight onto a painter clipped to a cursor step's region,
-    // which costs twice as much (render_curve_graph_bench cursorStep; the
-    // pixels are those of render_curve_graph_screen_test's plain drawing).
-    const QRect texts = readoutTextArea();
-    const CursorReadoutInput readouts = readoutInput(in);
-    copyArea(texts, key.pixelRatio);
-    {
-        QPainter onTexts(&texts_);
-        auto surface = Surface::screen(onTexts);
-        const Rect& p = kReadoutPanelRect;
-        drawReadoutTexts(surface,
-            { p.left - texts.left(), p.top - texts.top(), p.right - texts.left(),
-                p.bottom - texts.top() },
-            readouts, sums_.sums(readouts));
-    }
     // rectangle by rectangle: a cursor step exposes a panel and two lines
-    for (const QRect& r : exposed.subtracted(texts))
+    for (const QRect& r : exposed)
         painter.drawImage(r.topLeft(), graph_,
             QRectF(QPointF(r.topLeft()) * key.pixelRatio, QSizeF(r.size()) * key.pixelRatio));
-    painter.drawImage(texts.topLeft(), texts_);
+    // The readout texts and the frame's labels never share a pixel, so the
+    // texts may come after the curves.
     auto surface = Surface::screen(painter);
+    const CursorReadoutInput readouts = readoutInput(in);
+    if (exposed.intersects(readoutTextArea()))
+        drawReadoutTexts(surface, kReadoutPanelRect, readouts, sums_.sums(readouts));
     drawCurveCursors(surface, kCurvePlotRect, in, scales_);
     return scales_;
 }
 
-QRect CurveGraphScreen::readoutTextArea()
+QRegion CurveGraphScreen::cursorStepRegion(
+    const CurveGraphInput& in, const ScaleFactors& s, int32_t oldLeft, int32_t oldRight)
 {
-    // the text rows begin 5 pixels above the panel
     const Rect& p = kReadoutPanelRect;
-    return QRect(QPoint(p.left, p.top - 5), QPoint(p.right, p.bottom));
-}
-
-void CurveGraphScreen::copyArea(const QRect& area, qreal pixelRatio)
-{
-    const QRect from
-        = QRectF(QPointF(area.topLeft()) * pixelRatio, QSizeF(area.size()) * pixelRatio)
-              .toAlignedRect()
-              .intersected(graph_.rect());
-    if (texts_.size() != from.size()) {
-        texts_ = QImage(from.size(), QImage::Format_RGB32);
-        texts_.setDevicePixelRatio(pixelRatio);
+    QRegion region(QRect(QPoint(p.left, p.top), QPoint(p.right, p.bottom)));
+    for (const int32_t cursor : { oldLeft, oldRight, in.cursorLeft, in.cursorRight }) {
+        const Rect line = curveCursorLine(kCurvePlotRect, cursor, in, s);
+        region
+            += QRect(QPoint(line.left - 1, line.top - 1), QPoint(line.right + 1, line.bottom + 1));
     }
-    for (int y = 0; y < from.height(); ++y)
-        std::memcpy(texts_.scanLine(y),
-            reinterpret_cast<const QRgb*>(graph_.constScanLine(from.top() + y)) + from.left(),
-            std::size_t(from.width()) * sizeof(QRgb));
+    return region;
 }
 
 bool CurveGraphScreen::keepFrame(const FrameKey& key, const CurveGraphInput& in)

@@ -31,6 +31,12 @@ public:
     ScaleFactors paint(QPainter& painter, QSize size, const CurveGraphInput& input,
         const std::optional<HeaderStripInput>& header, const QRegion& exposed);
 
+    // What moving the cursors from `oldLeft`, `oldRight` to those of `input`
+    // changes on the view: the readout panel and the old and new cursor
+    // lines (with a pixel beside each, for a painter that widens lines).
+    static QRegion cursorStepRegion(const CurveGraphInput& input, const ScaleFactors& scales,
+        int32_t oldLeft, int32_t oldRight);
+
 private:
     struct FrameKey {
         QSize size;
@@ -67,10 +73,6 @@ private:
         std::vector<CurveColumn> columns;
     };
 
-    // Where the readout texts may draw, in view coordinates.
-    static QRect readoutTextArea();
-    // Copies the graph picture's pixels of `area` into `texts_`.
-    void copyArea(const QRect& area, qreal pixelRatio);
     bool keepFrame(const FrameKey& key, const CurveGraphInput& input);
     static bool keepColumns(
         KeptColumns& kept, const CurveGraphInput& input, const ScaleFactors& scales, bool right);
@@ -82,7 +84,6 @@ private:
     KeptColumns right_;
     QImage graph_;
     KeptReadoutSums sums_;
-    QImage texts_;
 };
 
 } // namespace qv::render

@@ -144,6 +144,30 @@ private slots:
         }
     }
 
+    // A cursor step repaints only its region over what the window showed.
+    void cursorStepRegionCompletesThePicture()
+    {
+        View v;
+        setup(v);
+        CurveGraphScreen screen;
+        QImage shown = kept(v, screen);
+        const ScaleFactors s = curveGraphScales(kCurvePlotRect, v.in);
+        const std::vector<std::pair<int32_t, int32_t>> steps { { 1001, 15000 }, { 1001, 14999 },
+            { 12000, 14999 }, { 100, 19990 } };
+        for (const auto& [left, right] : steps) {
+            const int32_t oldLeft = v.in.cursorLeft;
+            const int32_t oldRight = v.in.cursorRight;
+            v.in.cursorLeft = left;
+            v.in.cursorRight = right;
+            const QRegion step = CurveGraphScreen::cursorStepRegion(v.in, s, oldLeft, oldRight);
+            QPainter painter(&shown);
+            painter.setClipRegion(step);
+            screen.paint(painter, v.size, v.in, v.header, step);
+            painter.end();
+            QCOMPARE(shown, plain(v));
+        }
+    }
+
     void cursorStepDrawsNoCurve()
     {
         View v;
