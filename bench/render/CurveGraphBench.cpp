@@ -5,6 +5,7 @@
 // one cursor step on them; and the live tick of a running test.
 #include "render/CurveGraph.h"
 #include "render/CurveGraphScreen.h"
+#include "render/KeptReadoutSums.h"
 #include "render/Surface.h"
 
 #include "core/Workspace.h"
@@ -226,6 +227,19 @@ void cursorStep(benchmark::State& state, bool leftCursor)
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The readout sums of `>>` of XL held with XR at the end of the attempt:
+// every sample converted and added again, or the kept values added again.
+void readoutStep(benchmark::State& state, bool kept)
+{
+    Attempt attempt(true);
+    CursorReadoutInput in { &attempt.ws->record, 0, 0, 1, 0, kSamples - 1 };
+    KeptReadoutSums sums;
+    for (auto _ : state) {
+        in.cursorLeft = in.cursorLeft + 1 < in.cursorRight ? in.cursorLeft + 1 : 0;
+        benchmark::DoNotOptimize(kept ? sums.sums(in) : readoutSums(in));
+    }
+}
+
 void liveTick(benchmark::State& state)
 {
     Attempt attempt(true);
@@ -257,6 +271,8 @@ BENCHMARK_CAPTURE(screenWarm, smooth, false)->Unit(benchmark::kMillisecond)->Rep
 BENCHMARK_CAPTURE(screenWarm, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(cursorStep, xlForward, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(cursorStep, xrBack, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(readoutStep, plain, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(readoutStep, kept, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(everySegment, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(everySegment, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(curvesOnly, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -23,9 +23,8 @@ struct CurveColumn {
 };
 
 // Passes the samples `first`..`last` (first <= last) to `sink` one pixel
-// column at a time, in order. Pixel-column runs: render_curve_graph_bench
-// curvesOnly against everySegment justifies them; render_fast_path_test
-// sameAsEverySegment proves them equal to drawing every segment.
+// column at a time, in order.
+// Runs: bench curvesOnly vs everySegment; proved equal by render_fast_path_test sameAsEverySegment
 template <typename Sink>
 void scanCurveColumns(CurveSamples& samples, int32_t first, int32_t last, int32_t windowStart,
     double pixelsPerSample, Sink&& sink)

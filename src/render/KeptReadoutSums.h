@@ -13,10 +13,8 @@ namespace qv::render {
 // The readout sums of `readoutSums`, bit for bit, without converting every
 // sample on every cursor step: the converted values of the attempt are kept,
 // and so are the running sums from XL, so a step of XR reads one of them and
-// a step of XL adds the kept values again from there. Kept sums:
-// render_curve_graph_bench cursorStep justifies them;
-// render_curve_graph_screen_test keptSumsEqualPlainSums proves them equal to
-// the plain sums.
+// a step of XL adds the kept values again from there.
+// Kept sums: bench readoutStep plain vs kept; proved equal by keptSumsEqualPlainSums
 class KeptReadoutSums {
 public:
     ReadoutSums sums(const CursorReadoutInput& input);
