@@ -256,7 +256,12 @@ private:
             return;
         QDir().mkpath(folder);
         QTest::qWait(200);
-        QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(0);
+        // the screen where the window and its dialog are, as the operator sees them
+        QRect area = frame_->frameGeometry();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            area |= modal->frameGeometry();
+        QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(
+            0, area.x(), area.y(), area.width(), area.height());
         if (picture.isNull() || picture.width() < 10) {
             QWidget* window = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                                 : static_cast<QWidget*>(frame_);
