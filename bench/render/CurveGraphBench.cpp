@@ -1,8 +1,9 @@
 // Full repaint of the curve graph of a 61,001-sample attempt into a
 // 740 x 480 image, smooth and worst case, beside the distribution's
 // plotting widget library drawing the same two curves at the same size;
-// the view's kept pictures, cold (all drawn again) and warm (an expose), and
-// one cursor step on them; and the live tick of a running test.
+// the whole view drawn plainly and from its kept pictures, cold (all drawn
+// again) and warm (an expose), and one cursor step on them; the readout sums
+// of a step; and the live tick of a running test.
 #include "render/CurveGraph.h"
 #include "render/CurveGraphScreen.h"
 #include "render/KeptReadoutSums.h"
@@ -167,15 +168,37 @@ const std::optional<HeaderStripInput> kHeader = HeaderStripInput { 0, "Family Gi
 constexpr QSize kView { 740, 480 };
 const QRect kWholeView { QPoint(0, 0), kView };
 
+// The view drawn without kept pictures: header strip, readout panel (its
+// sums convert every sample between the cursors) and graph.
+void viewPlain(benchmark::State& state, bool worst)
+{
+    Attempt attempt(worst);
+    const CurveGraphInput in = attempt.input();
+    QImage image(kView, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        auto surface = Surface::screen(painter);
+        drawHeaderStrip(surface, kHeaderStripRect, *kHeader);
+        drawCursorReadouts(surface, kReadoutPanelRect,
+            { in.record, 0, in.y1Quantity, in.y2Quantity, in.cursorLeft, in.cursorRight });
+        benchmark::DoNotOptimize(drawCurveGraph(surface, kCurvePlotRect, in));
+    }
+}
+
+// Every picture drawn again: the record and the header strip changed since
+// the last repaint (as when a file is read).
 void screenCold(benchmark::State& state, bool worst)
 {
     Attempt attempt(worst);
     QImage image(kView, QImage::Format_RGB32);
+    CurveGraphScreen screen;
+    std::optional<HeaderStripInput> header = kHeader;
     for (auto _ : state) {
-        CurveGraphScreen screen; // nothing kept: every picture drawn again
+        ++attempt.ws->record.generation;
+        ++header->testDateTime;
         QPainter painter(&image);
-        benchmark::DoNotOptimize(
-            screen.paint(painter, kView, attempt.input(), kHeader, kWholeView));
+        benchmark::DoNotOptimize(screen.paint(painter, kView, attempt.input(), header, kWholeView));
     }
 }
 
@@ -265,6 +288,8 @@ BENCHMARK_CAPTURE(fullRepaint, smooth, false)->Unit(benchmark::kMillisecond)->Re
 BENCHMARK_CAPTURE(fullRepaint, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(customPlot, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(customPlot, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(viewPlain, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(viewPlain, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(screenCold, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(screenCold, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(screenWarm, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
