@@ -43,9 +43,9 @@ Program::Program(
     const char* unitVariable = std::getenv("QUORVALENTA_UNIT");
     const QString unitSetting
         = QSettings().value(QStringLiteral("unit"), QStringLiteral("auto")).toString();
-    unit_ = openMeasuringUnit(*workspace_,
-        core::optionValue(startup_.commandLine.ownOptions, "unit"),
-        unitVariable ? unitVariable : "", unitSetting.toStdString(), reporter);
+    unit_
+        = openMeasuringUnit(*workspace_, core::optionValue(startup_.commandLine.ownOptions, "unit"),
+            unitVariable ? unitVariable : "", unitSetting.toStdString(), reporter);
 }
 
 Program::~Program() = default;

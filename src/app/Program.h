@@ -12,7 +12,7 @@
 namespace qv::core {
 class Reporter;
 struct Workspace;
-}
+} // namespace qv::core
 
 namespace qv::app {
 

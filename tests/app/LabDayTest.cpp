@@ -463,8 +463,8 @@ private slots:
 
         // 3. A club and a subject made in the register's subject dialog.
         createSubject();
-        QVERIFY(QFile::exists(registerRoot() + QLatin1Char('/') + kSubjectFolder
-            + QStringLiteral("/subject.xml")));
+        QVERIFY(QFile::exists(
+            registerRoot() + QLatin1Char('/') + kSubjectFolder + QStringLiteral("/subject.xml")));
         QFile clubs(registerRoot() + QStringLiteral("/kluby.xml"));
         QVERIFY(clubs.open(QIODevice::ReadOnly));
         QVERIFY(clubs.readAll().contains("HK Orol"));
