@@ -84,6 +84,29 @@ TEST(ForceTestProcedure, FullAttemptKeepsTestTimeTimesThousand)
     EXPECT_FALSE(b.unitLink->acquisitionActive());
 }
 
+// Pictures drawn from the record are kept until its generation changes:
+// every change of its samples, counts or test calibration must change it.
+TEST(ForceTestProcedure, ChangesOfTheRecordChangeItsGeneration)
+{
+    Bench b;
+    b.unit->setWeight(70.0);
+    uint64_t seen = b.record().generation;
+    auto changed = [&] {
+        const bool c = b.record().generation != seen;
+        seen = b.record().generation;
+        return c;
+    };
+    ASSERT_TRUE(b.test->perform(0));
+    EXPECT_TRUE(changed()) << "a new test calibration";
+    ASSERT_TRUE(b.test->start());
+    EXPECT_TRUE(changed()) << "a slot recorded over";
+    b.runUntil(20);
+    EXPECT_TRUE(changed()) << "ticks";
+    b.test->stop();
+    EXPECT_TRUE(changed()) << "the count settled";
+    b.test->exit();
+}
+
 TEST(ForceTestProcedure, AttemptCountsThroughIgnoreAndExit)
 {
     {
