@@ -583,12 +583,15 @@ private slots:
         prompts_.fileNames.push_back({});
         // a subject dialog here would be a fault: it is closed and noted
         bool askedForSubject = false;
-        QTimer::singleShot(2000, [&] {
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [&askedForSubject] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 askedForSubject = true;
                 modal->close();
             }
         });
+        guard.start(2000);
         clickBar(*frame_, cmd::ExitTest);
         QVERIFY(!askedForSubject);
         QVERIFY(QFile::exists(file));
