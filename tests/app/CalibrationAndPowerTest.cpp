@@ -57,12 +57,8 @@ private slots:
         }));
         const qv::core::CalibrationSet& found = f.ws->settings.currentCalibration;
         const qv::link::TrueCalibration& truth = f.unit->trueCalibration();
-        QVERIFY2(near(found.forceOffset, truth.forceOffset, 0.005),
-            qPrintable(QString::number(found.forceOffset)));
-        QVERIFY2(near(found.forceFactor, truth.newtonsPerUnit, 0.005),
-            qPrintable(QString::number(found.forceFactor)));
-        QVERIFY2(near(found.speedFactor, truth.speedFactor, 0.005),
-            qPrintable(QString::number(found.speedFactor)));
+        const QString misses = calibrationMisses(found, truth);
+        QVERIFY2(misses.isEmpty(), qPrintable(misses));
         QCOMPARE(f.prompts.messages, QStringList {});
 
         // accepted: written at once

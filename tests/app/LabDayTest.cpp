@@ -454,12 +454,8 @@ private slots:
             (programDir() + QStringLiteral("/quorvalenta.cfg")).toStdString(), stored, quiet));
         const qv::link::TrueCalibration truth;
         const qv::core::CalibrationSet& found = stored.currentCalibration;
-        QVERIFY2(near(found.forceOffset, truth.forceOffset, 0.005),
-            qPrintable(QString::number(found.forceOffset)));
-        QVERIFY2(near(found.forceFactor, truth.newtonsPerUnit, 0.005),
-            qPrintable(QString::number(found.forceFactor)));
-        QVERIFY2(near(found.speedFactor, truth.speedFactor, 0.005),
-            qPrintable(QString::number(found.speedFactor)));
+        const QString misses = calibrationMisses(found, truth);
+        QVERIFY2(misses.isEmpty(), qPrintable(misses));
 
         // 3. A club and a subject made in the register's subject dialog.
         createSubject();

@@ -5,6 +5,8 @@
 // by their text, fields typed into in tab order.
 
 #include "app/MainFrame.h"
+#include "core/CalibrationSet.h"
+#include "link/SimulatedUnit.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -108,6 +110,22 @@ inline QString dateFolder(int32_t time)
 inline bool near(double value, double expected, double relative)
 {
     return std::fabs(value - expected) <= std::fabs(expected) * relative;
+}
+
+// Names each constant a calibration found more than 0.5 % away from the
+// simulated unit's hidden one; empty when all three were found.
+inline QString calibrationMisses(
+    const qv::core::CalibrationSet& found, const qv::link::TrueCalibration& truth)
+{
+    QString misses;
+    const auto check = [&misses](const char* name, double value, double expected) {
+        if (!near(value, expected, 0.005))
+            misses += QStringLiteral("%1 %2 (unit %3) ").arg(QLatin1String(name)).arg(value).arg(expected);
+    };
+    check("offset", found.forceOffset, truth.forceOffset);
+    check("force", found.forceFactor, truth.newtonsPerUnit);
+    check("speed", found.speedFactor, truth.speedFactor);
+    return misses;
 }
 
 } // namespace qv::app::hands
