@@ -48,10 +48,17 @@ ScaleFactors CurveGraphScreen::paint(QPainter& painter, QSize size, const CurveG
         drawCurveColumns(surface, kCurvePlotRect, in, scales_, left_.columns, right_.columns);
     }
 
-    // rectangle by rectangle: a cursor step exposes a panel and two lines
-    for (const QRect& r : exposed)
+    // rectangle by rectangle: a cursor step exposes a panel and two lines.
+    // Under one rectangle's clip the copy goes row by row; under the view's
+    // many-rectangle clip it goes span by span, tall lines on other threads
+    // (render_curve_graph_bench cursorStep; render_curve_graph_screen_test).
+    for (const QRect& r : exposed) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
         painter.drawImage(r.topLeft(), graph_,
             QRectF(QPointF(r.topLeft()) * key.pixelRatio, QSizeF(r.size()) * key.pixelRatio));
+        painter.restore();
+    }
     // The readout texts and the frame's labels never share a pixel, so the
     // texts may come after the curves.
     auto surface = Surface::screen(painter);
