@@ -48,9 +48,10 @@ check_package() (
   [ "$(ldd "$root/usr/bin/quorvalenta" | awk '$1 == "libkadrix.so.1" { print $3 }' | xargs realpath)" \
     = "$(realpath "$root/usr/lib/$triplet/quorvalenta/libkadrix.so.1")" ]
 
-  HOME="$root/home" "$root/usr/bin/quorvalenta-cli" demo --attempts 2 --seconds 1 --speed-up 20 \
-    --out "$root/demo.qvd" >/dev/null
-  HOME="$root/home" "$root/usr/bin/quorvalenta-cli" info "$root/demo.qvd" >"$root/info.txt"
+  HOME="$root/home" "$root/usr/bin/quorvalenta-cli" demo --attempts 2 --seconds 1 --time-scale 20 \
+    --folder "$root/demo" >/dev/null
+  HOME="$root/home" "$root/usr/bin/quorvalenta-cli" info "$(find "$root/demo" -name force.qvd)" \
+    >"$root/info.txt"
   grep -q 'Attempt 2: sampleCount 1000' "$root/info.txt"
   echo "Package checked: lintian, layout, libraries, installed demo"
 )
