@@ -16,22 +16,6 @@ WriteOutcome failed(WriteOutcome::Stage stage, int error)
     return { stage, error };
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Opened exclusively under a fresh name, so two writers never share one; the
 // mode 0666 lets the umask decide as for any new file.
 int createTemporary(const std::filesystem::path& target, std::string& temporary)
@@ -61,6 +45,22 @@ void syncFolder(const std::filesystem::path& target)
 }
 
 } // namespace
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
 
 std::string WriteOutcome::message(const std::filesystem::path& target) const
 {

@@ -58,23 +58,6 @@ bool readFully(int fd, char* data, std::size_t size)
     return true;
 }
 
-bool writeFully(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            if (put == 0)
-                errno = EIO;
-            return false;
-        }
-        data += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 // Drops zero units in place; returns how many were dropped.
 template <typename Unit>
 std::size_t dropZeros(Unit* units, std::size_t& count)
@@ -268,7 +251,7 @@ bool writeFileText(const std::filesystem::path& path, std::u16string_view text, 
     }
 
     if (append) {
-        bool ok = writeFully(fd, bytes.data(), bytes.size());
+        bool ok = common::writeAll(fd, bytes);
         if (!ok)
             addFileError(resultLog, errno);
         if (::close(fd) != 0 && ok) {

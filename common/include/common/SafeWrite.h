@@ -17,6 +17,10 @@ struct WriteOutcome {
     std::string message(const std::filesystem::path& target) const;
 };
 
+// Writes all of `bytes` to `fd`, across short writes and interruptions;
+// false with errno set when the descriptor takes no more.
+bool writeAll(int fd, std::string_view bytes);
+
 // Replaces `target` with `bytes` so that a crash, a full disk or a lost
 // power supply leaves either the old file or the new one, never a part:
 // the bytes go to a temporary file in the same folder, are flushed to disk
