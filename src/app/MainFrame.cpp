@@ -393,7 +393,6 @@ bool CMainFrame::openMeasurementFile(
     record.powerTest = results::powerTestBeforeRead(command);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool read = reader_.read(lastFilePath_.toStdString(), ws_, *prompts_);
-    ++record.generation;
     QApplication::restoreOverrideCursor();
     if (!read)
         return false;

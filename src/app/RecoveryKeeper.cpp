@@ -49,9 +49,7 @@ bool RecoveryKeeper::offer(OperatorPrompts& prompts, results::MeasurementFileRea
         drop();
         return false;
     }
-    const bool read = reader.read(path_, ws_, prompts);
-    ++ws_.record.generation;
-    return read;
+    return reader.read(path_, ws_, prompts);
 }
 
 } // namespace qv::app

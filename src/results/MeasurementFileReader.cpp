@@ -311,6 +311,7 @@ void commit(const StagedFields& m, SampleStore& staging, core::Workspace& worksp
     record.testDateTime = m.testDateTime;
     record.resultsReady = 1;
     record.dataSaved = 1;
+    ++record.generation;
 }
 
 // Closes the descriptor on every path.

@@ -222,8 +222,11 @@ TEST_F(MeasurementFile, ReaderIsReusable)
     ASSERT_TRUE(reader.read(dir / "small.qvd", *back, reporter));
     EXPECT_EQ(back->record.attemptCount.load(), 1);
     EXPECT_EQ(back->subjectDetails.name, "Subject 2");
+    const uint64_t generation = back->record.generation;
     ASSERT_TRUE(reader.read(dir / "big.qvd", *back, reporter));
     EXPECT_EQ(back->record.sampleCount[2], 498);
+    // Every accepted file is a new picture to draw, even the same file again.
+    EXPECT_EQ(back->record.generation, generation + 1);
 }
 
 TEST_F(MeasurementFile, SaveFailures)
@@ -302,8 +305,10 @@ TEST_F(MeasurementFile, WriterKeepsCountsReadable)
 
 TEST_F(MeasurementFile, OpenFailures)
 {
+    const uint64_t generation = ws->record.generation;
     EXPECT_FALSE(readMeasurementFile(dir / "none.qvd", *ws, reporter));
     EXPECT_FALSE(readMeasurementFile(dir.path(), *ws, reporter));
+    EXPECT_EQ(ws->record.generation, generation);
     EXPECT_EQ(reporter.messages,
         (std::vector<std::string> { "Error opening file", "Error opening file" }));
 }
