@@ -233,10 +233,22 @@ private slots:
                 same("XR <<");
             for (int k = 0; k < 5; ++k, ++in.cursorRight)
                 same("XR >>");
-            for (int k = 0; k < 5; ++k, ++in.cursorLeft)
+            // held long enough to pass the sums found ahead, each way
+            for (int k = 0; k < 20; ++k, ++in.cursorLeft)
                 same("XL >>");
-            for (int k = 0; k < 5; ++k, --in.cursorLeft)
-                same("XL <<");
+            for (int k = 0; k < 25; ++k, in.cursorLeft = std::max(in.cursorLeft - 1, 0))
+                same("XL << to the start");
+            in.cursorLeft = 60990;
+            for (int k = 0; k < 12; ++k, ++in.cursorLeft)
+                same("XL >> up to XR");
+            in.cursorLeft = 500;
+            for (int k = 0; k < 10; ++k) {
+                if (k % 2)
+                    --in.cursorRight;
+                else
+                    ++in.cursorLeft;
+                same(k % 2 ? "XR << after XL >>" : "XL >> after XR <<");
+            }
             in.cursorLeft = 30000;
             in.cursorRight = 30000;
             same("one sample");
