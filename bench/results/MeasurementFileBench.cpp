@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -109,6 +110,48 @@ void BM_ReadMeasurementFile(benchmark::State& state)
         state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_ReadMeasurementFile)->Unit(benchmark::kMillisecond);
+
+// The two side by side: each iteration times a raw read and the program's
+// open one after the other, so both see the same state of the machine; the
+// ratio is of the two medians.
+void BM_ReadAgainstRawRead(benchmark::State& state)
+{
+    const auto& path = largest().path;
+    std::vector<char> buffer(std::filesystem::file_size(path) + 1);
+    auto ws = std::make_unique<qv::core::Workspace>();
+    qv::results::MeasurementFileReader reader;
+    SilentReporter reporter;
+    std::vector<double> raw;
+    std::vector<double> open;
+    auto elapsed = [](auto from) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
+            .count();
+    };
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        std::size_t got = 0;
+        ssize_t n;
+        while ((n = ::read(fd, buffer.data() + got, buffer.size() - got)) > 0)
+            got += static_cast<std::size_t>(n);
+        ::close(fd);
+        benchmark::DoNotOptimize(got);
+        raw.push_back(elapsed(start));
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(reader.read(path, *ws, reporter));
+        open.push_back(elapsed(start));
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double rawMs = median(raw);
+    const double openMs = median(open);
+    state.counters["raw_ms"] = rawMs;
+    state.counters["open_ms"] = openMs;
+    state.counters["open_per_raw"] = openMs / rawMs;
+}
+BENCHMARK(BM_ReadAgainstRawRead)->Unit(benchmark::kMillisecond);
 
 // A one-off read that allocates its staging buffer each time.
 void BM_ReadMeasurementFileOneOff(benchmark::State& state)

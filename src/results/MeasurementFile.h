@@ -41,6 +41,8 @@ namespace detail {
 class MeasurementInput;
 }
 
+class PairReadTeam;
+
 // Reads measurement files into a workspace. The file is parsed into a
 // staging sample store of the reader's own (allocated on the first open and
 // kept, so later opens allocate nothing large); only an accepted file
@@ -82,6 +84,7 @@ private:
     std::string legacyCodePage_;
     std::unique_ptr<core::SampleStore> staging_;
     std::unique_ptr<unsigned char[]> chunk_;
+    std::unique_ptr<PairReadTeam> team_;
 };
 
 // One-off read with a reader of its own (see MeasurementFileReader).

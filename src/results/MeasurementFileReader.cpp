@@ -1,6 +1,7 @@
 #include "CountedString.h"
 #include "MeasurementFile.h"
 #include "Messages.h"
+#include "PairReadTeam.h"
 #include "PairSplit.h"
 #include "TextDecoding.h"
 
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace qv::results {
 
@@ -22,11 +24,10 @@ using core::SampleStore;
 
 namespace {
 
-// Read size of the file: few enough calls that their cost is small, and a
-// chunk that stays in the core's cache while its pairs are spread into the
-// staging store (results_file_bench was fastest at 256 KiB, against 128 KiB
-// and 1 MiB).
-constexpr std::size_t kChunkSize = std::size_t { 256 } << 10;
+// Read size of the fields: the pairs are left to the read team, so a read
+// mostly brings a few bytes before the next pairs (and some pairs, which are
+// read again by the team).
+constexpr std::size_t kChunkSize = std::size_t { 4 } << 10;
 
 // Texts are names and comments; a longer one is not from a measurement.
 constexpr std::size_t kLongestText = std::size_t { 16 } << 20;
@@ -46,7 +47,9 @@ struct StagedFields {
 } // namespace
 
 // The file's bytes in order: a window over memory, refilled from a file
-// descriptor chunk by chunk when there is one.
+// descriptor chunk by chunk when there is one. From a file, the pairs are
+// only noted, in pieces the two threads of the read team can share, and read
+// once every other field has been read.
 class detail::MeasurementInput {
 public:
     explicit MeasurementInput(std::span<const unsigned char> bytes)
@@ -65,7 +68,11 @@ public:
     {
     }
 
+    int fd() const { return fd_; }
     int error() const { return error_; }
+    void setError(int error) { error_ = error; }
+
+    const std::vector<PairReadTeam::Piece>& deferredPairs() const { return deferred_; }
 
     // Bytes the file still holds as far as its size tells.
     std::size_t remaining() const { return remaining_; }
@@ -82,27 +89,37 @@ public:
         return true;
     }
 
-    // `count` (force, speed) pairs into the two channels.
+    // `count` (force, speed) pairs into the two channels; from a file, only
+    // noted for the read team.
     bool takePairs(int32_t* force, int32_t* speed, std::size_t count)
     {
-        while (count > 0) {
-            if (static_cast<std::size_t>(end_ - p_) < 8) {
-                // A pair across the chunk's end.
-                unsigned char pair[8];
-                if (!take(pair, 8))
-                    return false;
-                splitPairsOneByOne(pair, force++, speed++, 1);
-                --count;
-                continue;
-            }
-            const std::size_t k = std::min(count, static_cast<std::size_t>(end_ - p_) / 8);
-            splitPairs(p_, force, speed, k);
-            consume(8 * k), force += k, speed += k, count -= k;
+        if (fd_ >= 0) {
+            deferPairs(force, speed, count);
+            return true;
         }
+        if (static_cast<std::size_t>(end_ - p_) / 8 < count)
+            return false;
+        splitPairs(p_, force, speed, count);
+        consume(8 * count);
         return true;
     }
 
 private:
+    // From the file position of p_ on; the chunk's rest is read again there.
+    void deferPairs(int32_t* force, int32_t* speed, std::size_t count)
+    {
+        const off_t at = offset_ - (end_ - p_);
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t k = std::min(count - done, PairReadTeam::kPiecePairs);
+            deferred_.push_back(
+                { at + static_cast<off_t>(8 * done), k, force + done, speed + done });
+            done += k;
+        }
+        p_ = end_ = chunk_;
+        offset_ = at + static_cast<off_t>(8 * count);
+        remaining_ -= std::min(remaining_, 8 * count);
+    }
+
     void consume(std::size_t n)
     {
         p_ += n;
@@ -114,10 +131,11 @@ private:
         if (fd_ < 0)
             return false;
         for (;;) {
-            const ssize_t got = ::read(fd_, chunk_, kChunkSize);
+            const ssize_t got = ::pread(fd_, chunk_, kChunkSize, offset_);
             if (got > 0) {
                 p_ = chunk_;
                 end_ = chunk_ + got;
+                offset_ += got;
                 return true;
             }
             if (got == 0)
@@ -134,6 +152,9 @@ private:
     std::size_t remaining_;
     int fd_ = -1;
     unsigned char* chunk_ = nullptr;
+    // file position of end_
+    off_t offset_ = 0;
+    std::vector<PairReadTeam::Piece> deferred_;
     int error_ = 0;
 };
 
@@ -314,6 +335,22 @@ void commit(const StagedFields& m, SampleStore& staging, core::Workspace& worksp
     ++record.generation;
 }
 
+// The pairs the input noted, read now that every other field was there.
+Verdict readDeferredPairs(PairReadTeam& team, detail::MeasurementInput& input)
+{
+    int error = 0;
+    switch (team.run(input.fd(), input.deferredPairs(), error)) {
+    case PairReadTeam::Outcome::Read:
+        return Verdict::Accepted;
+    case PairReadTeam::Outcome::PastEnd:
+        return Verdict::PastEnd;
+    case PairReadTeam::Outcome::ReadError:
+        input.setError(error);
+        return Verdict::ReadError;
+    }
+    return Verdict::ReadError;
+}
+
 // Closes the descriptor on every path.
 struct FileDescriptor {
     int fd;
@@ -339,7 +376,10 @@ bool MeasurementFileReader::readFrom(detail::MeasurementInput& input, const std:
     if (!staging_)
         staging_ = std::make_unique<SampleStore>();
     StagedFields staged;
-    switch (Parser(input, legacyCodePage_).parse(staged, *staging_)) {
+    Verdict verdict = Parser(input, legacyCodePage_).parse(staged, *staging_);
+    if (verdict == Verdict::Accepted && !input.deferredPairs().empty())
+        verdict = readDeferredPairs(*team_, input);
+    switch (verdict) {
     case Verdict::Accepted:
         commit(staged, *staging_, workspace);
         return true;
@@ -367,6 +407,9 @@ bool MeasurementFileReader::read(
     }
     if (!chunk_)
         chunk_ = std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
+    if (!team_)
+        team_ = std::make_unique<PairReadTeam>();
+    const PairReadTeam::Shift shift(*team_);
     detail::MeasurementInput input(file.fd, static_cast<std::size_t>(info.st_size), chunk_.get());
     return readFrom(input, path.string(), workspace, reporter);
 }
