@@ -101,9 +101,8 @@ bool CurveGraphScreen::keepColumns(
     KeptColumns& kept, const CurveGraphInput& in, const ScaleFactors& scales, bool right)
 {
     const int32_t quantity = right ? in.y2Quantity : in.y1Quantity;
-    const ColumnsKey key { in.record, in.record ? in.record->generation : 0,
-        in.record ? in.record->testCalibration : core::CalibrationSet {}, in.selectedAttempt,
-        quantity, axisOf(*in.settings, quantity), in.windowStart, in.windowEnd, in.lastIndex,
+    const ColumnsKey key { AttemptSamplesKey::of(in.record, in.selectedAttempt), quantity,
+        axisOf(*in.settings, quantity), in.windowStart, in.windowEnd, in.lastIndex,
         kCurvePlotRect.right - kCurvePlotRect.left };
     if (kept.key == key)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AttemptSamplesKey.h"
 #include "CurveGraph.h"
 #include "GraphStyle.h"
 #include "HeaderStrip.h"
@@ -54,10 +55,7 @@ private:
 
     // What the columns of one curve are made from.
     struct ColumnsKey {
-        const core::MeasurementRecord* record = nullptr;
-        uint64_t generation = 0;
-        core::CalibrationSet calibration;
-        int32_t attempt = 0;
+        AttemptSamplesKey samples;
         int32_t quantity = 0;
         Axis axis;
         int32_t windowStart = 0;

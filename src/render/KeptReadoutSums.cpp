@@ -53,8 +53,8 @@ ReadoutSums KeptReadoutSums::sums(const CursorReadoutInput& in)
 {
     if (!in.record)
         return readoutSums(in);
-    const Key key { in.record, in.record->generation, in.record->testCalibration,
-        in.selectedAttempt, in.y1Quantity, in.y2Quantity };
+    const Key key { AttemptSamplesKey::of(in.record, in.selectedAttempt), in.y1Quantity,
+        in.y2Quantity };
     if (key_ != key) {
         y1Values_ = convertedValues(in, in.y1Quantity);
         y2Values_ = convertedValues(in, in.y2Quantity);

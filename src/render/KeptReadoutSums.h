@@ -1,8 +1,7 @@
 #pragma once
 
+#include "AttemptSamplesKey.h"
 #include "CursorReadouts.h"
-
-#include "core/CalibrationSet.h"
 
 #include <array>
 #include <cstdint>
@@ -28,10 +27,7 @@ public:
 
 private:
     struct Key {
-        const core::MeasurementRecord* record = nullptr;
-        uint64_t generation = 0;
-        core::CalibrationSet calibration;
-        int32_t attempt = 0;
+        AttemptSamplesKey samples;
         int32_t y1Quantity = 0;
         int32_t y2Quantity = 0;
 

@@ -105,7 +105,8 @@ TEST(PairReadTeam, ReportsTheEndAndReadErrors)
     int error = 0;
     {
         const PairReadTeam::Shift shift(team);
-        EXPECT_EQ(team.run(file.fd, piecesOf(0, pairs + 50, 4096, force.data(), speed.data()), error),
+        EXPECT_EQ(
+            team.run(file.fd, piecesOf(0, pairs + 50, 4096, force.data(), speed.data()), error),
             PairReadTeam::Outcome::PastEnd);
     }
     const int folder = ::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
