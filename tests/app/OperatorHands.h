@@ -8,6 +8,8 @@
 #include "core/CalibrationSet.h"
 #include "link/SimulatedUnit.h"
 
+#include "ModalWindow.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QLabel>
@@ -21,18 +23,7 @@
 
 namespace qv::app::hands {
 
-// Runs `act` on the next modal window once it is up, and closes the window
-// when `act` left it open.
-inline void whenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        QWidget* window = QApplication::activeModalWidget();
-        act(window);
-        if (window->isVisible())
-            window->close();
-    });
-}
+using qv::testing::whenModal;
 
 template <typename Dialog> Dialog* activeDialog()
 {

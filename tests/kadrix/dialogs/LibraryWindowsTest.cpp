@@ -1,5 +1,6 @@
 // libkadrix.so inside a Qt program: its windows run in the host's
 // application through the exported functions alone.
+#include "ModalWindow.h"
 #include "kadrix/Kadrix.h"
 
 #include <QApplication>
@@ -12,16 +13,7 @@
 
 namespace {
 
-void whenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        QWidget* window = QApplication::activeModalWidget();
-        act(window);
-        if (window->isVisible())
-            window->close();
-    });
-}
+using qv::testing::whenModal;
 
 // Counts the paints of the library's splash window, known only by its class name.
 class SplashPaints : public QObject {

@@ -1,4 +1,5 @@
 #include "DialogTestSupport.h"
+#include "ModalWindow.h"
 
 #include "dialogs/KadrixDlg.h"
 #include "dialogs/QtRegisterUi.h"
@@ -16,18 +17,7 @@ using namespace kadrix::dialogs::test;
 
 namespace {
 
-// Acts on the modal window once it is up, from inside its event loop; a
-// window the action left open (a failed check) is closed, so nothing hangs.
-void whenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
-        QWidget* window = QApplication::activeModalWidget();
-        act(window);
-        if (window->isVisible())
-            window->close();
-    });
-}
+using qv::testing::whenModal;
 
 } // namespace
 

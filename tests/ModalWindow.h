@@ -1,0 +1,27 @@
+#pragma once
+
+// A modal window answered by a test once it is up.
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include <functional>
+
+namespace qv::testing {
+
+// Runs `act` on the next modal window once it is up, and closes the window
+// when `act` left it open.
+inline void whenModal(std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        QWidget* window = QApplication::activeModalWidget();
+        act(window);
+        if (window->isVisible())
+            window->close();
+    });
+}
+
+} // namespace qv::testing
