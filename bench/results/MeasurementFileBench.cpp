@@ -62,19 +62,23 @@ LargestFile& largest()
 }
 
 // The yardstick: open, read the whole file into a buffer kept between runs, close.
+std::size_t rawRead(const std::filesystem::path& path, std::vector<char>& buffer)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t got = 0;
+    ssize_t n;
+    while ((n = ::read(fd, buffer.data() + got, buffer.size() - got)) > 0)
+        got += static_cast<std::size_t>(n);
+    ::close(fd);
+    return got;
+}
+
 void BM_RawRead(benchmark::State& state)
 {
     const auto& path = largest().path;
     std::vector<char> buffer(std::filesystem::file_size(path) + 1);
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        std::size_t got = 0;
-        ssize_t n;
-        while ((n = ::read(fd, buffer.data() + got, buffer.size() - got)) > 0)
-            got += static_cast<std::size_t>(n);
-        ::close(fd);
-        benchmark::DoNotOptimize(got);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawRead(path, buffer));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(buffer.size() - 1));
 }
 BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
@@ -129,13 +133,7 @@ void BM_ReadAgainstRawRead(benchmark::State& state)
     };
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        std::size_t got = 0;
-        ssize_t n;
-        while ((n = ::read(fd, buffer.data() + got, buffer.size() - got)) > 0)
-            got += static_cast<std::size_t>(n);
-        ::close(fd);
-        benchmark::DoNotOptimize(got);
+        benchmark::DoNotOptimize(rawRead(path, buffer));
         raw.push_back(elapsed(start));
         start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(reader.read(path, *ws, reporter));
