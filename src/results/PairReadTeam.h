@@ -35,6 +35,7 @@ public:
     PairReadTeam(const PairReadTeam&) = delete;
     PairReadTeam& operator=(const PairReadTeam&) = delete;
 
+    // Calls the helper (started on the first read) for a read.
     void wake();
     // Every piece read and spread; `error` holds errno of a ReadError.
     // Between wake and finish, or alone on the calling thread.
