@@ -13,9 +13,9 @@ namespace qv::render {
 // The readout sums of `readoutSums`, bit for bit, without converting every
 // sample on every cursor step: the converted values of the attempt are kept,
 // and so are the running sums from XL, so a step of XR reads one of them. A
-// step of XL adds the kept values again, for the next few XL positions in the
-// direction it moves at once, so a held button adds them on one step in
-// kAheadLanes.
+// step of XL adds the kept values again, at once for the next kAheadLanes XL
+// positions in the direction it moves, so a held button adds them once every
+// kAheadLanes steps.
 // Kept sums: bench readoutStep plain vs kept; proved equal by keptSumsEqualPlainSums
 class KeptReadoutSums {
 public:
