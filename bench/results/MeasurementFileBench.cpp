@@ -151,7 +151,8 @@ void BM_ReadAgainstRawRead(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAgainstRawRead)->Unit(benchmark::kMillisecond);
 
-// A one-off read that allocates its staging buffer each time.
+// A one-off read: a reader of its own each time, which allocates its staging
+// buffer and starts its helper thread.
 void BM_ReadMeasurementFileOneOff(benchmark::State& state)
 {
     const auto& path = largest().path;
