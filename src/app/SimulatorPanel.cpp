@@ -62,7 +62,7 @@ SimulatorPanel::SimulatorPanel(link::SimulatedUnit& unit, QWidget* parent)
         [this](double factor) { unit_.setTimeScale(factor); });
     form->addRow(QStringLiteral("Time runs"), pace);
 
-    auto fault = [this, body, form](const QString& text, const QString& name, bool checkable) {
+    auto fault = [body, form](const QString& text, const QString& name, bool checkable) {
         auto* button = new QPushButton(text, body);
         button->setObjectName(name);
         button->setCheckable(checkable);
