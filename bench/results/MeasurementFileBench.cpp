@@ -3,6 +3,7 @@
 // Ends with the file read's time as a multiple of the raw read's, from the
 // medians when run with --benchmark_repetitions.
 #include "results/MeasurementFile.h"
+#include "results/PairReadTeam.h"
 #include "results/PairSplit.h"
 #include "results/RecoveryFile.h"
 
@@ -164,14 +165,14 @@ void BM_ReadMeasurementFileOneOff(benchmark::State& state)
 BENCHMARK(BM_ReadMeasurementFileOneOff)->Unit(benchmark::kMillisecond);
 
 // The reader's work on the largest file with each way of spreading the
-// pairs: read in chunks of the reader's size, each chunk's pairs spread into
-// a store of its own, the reader's staging store and the record's taking
-// turns. Timed alone, without the file read beside it, the split misleads:
-// its cache-bypassing stores pay off by leaving the cache to the read.
+// pairs, on one thread: read in chunks of the reader's size, each chunk's
+// pairs spread into a store of its own, the reader's staging store and the
+// record's taking turns. Timed alone, without the file read beside it, the
+// split misleads: the read and the split share the cache.
 template <auto Split> void readAndSplit(benchmark::State& state)
 {
     using qv::core::SampleStore;
-    constexpr std::size_t kChunkSize = std::size_t { 256 } << 10;
+    constexpr std::size_t kChunkSize = 8 * qv::results::PairReadTeam::kPiecePairs;
     constexpr std::size_t kPairs
         = std::size_t { qv::core::kMaxAttempts } * SampleStore::kChannelLength;
     const auto& path = largest().path;

@@ -58,8 +58,9 @@ public:
 
     // Pairs read at once: a chunk that stays in the core's cache while its
     // pairs are spread (results_file_bench BM_ReadAgainstRawRead was best at
-    // 256 KiB, against 128 KiB and 2.5 MiB).
-    static constexpr std::size_t kPiecePairs = std::size_t { 32 } << 10;
+    // 512 KiB, against 128 KiB, 256 KiB and 2.5 MiB). A whole attempt is one
+    // piece, so the two threads share a file's attempts evenly.
+    static constexpr std::size_t kPiecePairs = std::size_t { 64 } << 10;
 
 private:
     struct Job;

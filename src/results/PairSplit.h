@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace qv::results {
@@ -22,35 +22,40 @@ inline void splitPairsOneByOne(
     }
 }
 
+#if defined(__x86_64__)
+// Eight pairs at a time while eight are left; returns how many it spread.
+__attribute__((target("avx2"))) inline std::size_t splitPairsAvx2(
+    const unsigned char* in, int32_t* force, int32_t* speed, std::size_t count)
+{
+    // Four pairs become their four forces, then their four speeds.
+    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    std::size_t j = 0;
+    for (; j + 8 <= count; j += 8, in += 64) {
+        const __m256i a = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), order);
+        const __m256i b = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)), order);
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(force + j), _mm256_permute2x128_si256(a, b, 0x20));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(speed + j), _mm256_permute2x128_si256(a, b, 0x31));
+    }
+    return j;
+}
+#endif
+
 // The same as splitPairsOneByOne. This is most of the time of opening a
-// file: where the host allows, four pairs go at once with stores that bypass
-// the cache (the channels are written whole and read much later), which
-// leaves the cache to the file read.
+// file, so a processor with AVX2 spreads eight pairs at once.
 // Fast path: benchmark results_file_bench BM_ReadAndSplitPairs[OneByOne], test PairSplit.*.
 inline void splitPairs(const unsigned char* in, int32_t* force, int32_t* speed, std::size_t count)
 {
     std::size_t j = 0;
-#if defined(__SSE2__)
-    // Pairs up to force's first 16-byte boundary go one by one; the SSE2
-    // stores then need speed aligned as well.
-    while (j < count && reinterpret_cast<std::uintptr_t>(force + j) % 16 != 0)
-        ++j;
-    splitPairsOneByOne(in, force, speed, j);
-    in += 8 * j;
-    if (reinterpret_cast<std::uintptr_t>(speed + j) % 16 == 0) {
-        for (; j + 4 <= count; j += 4, in += 32) {
-            const __m128i a = _mm_shuffle_epi32(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), _MM_SHUFFLE(3, 1, 2, 0));
-            const __m128i b
-                = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16)),
-                    _MM_SHUFFLE(3, 1, 2, 0));
-            _mm_stream_si128(reinterpret_cast<__m128i*>(force + j), _mm_unpacklo_epi64(a, b));
-            _mm_stream_si128(reinterpret_cast<__m128i*>(speed + j), _mm_unpackhi_epi64(a, b));
-        }
-        _mm_sfence();
-    }
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        j = splitPairsAvx2(in, force, speed, count);
 #endif
-    splitPairsOneByOne(in, force + j, speed + j, count - j);
+    splitPairsOneByOne(in + 8 * j, force + j, speed + j, count - j);
 }
 
 } // namespace qv::results

@@ -24,7 +24,7 @@ struct Channels {
 
 } // namespace
 
-// Every length around the four-pair step, every alignment of each channel
+// Every length around the eight-pair step, every alignment of each channel
 // and of the bytes, on random bytes: the same values in the same places.
 TEST(PairSplit, SameAsOneByOneAtEveryLengthAndAlignment)
 {
