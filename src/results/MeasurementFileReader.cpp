@@ -24,10 +24,14 @@ using core::SampleStore;
 
 namespace {
 
-// Read size of the fields: the pairs are left to the read team, so a read
-// mostly brings a few bytes before the next pairs (and some pairs, which are
-// read again by the team).
-constexpr std::size_t kChunkSize = std::size_t { 4 } << 10;
+// Read size of the fields between the pairs.
+constexpr std::size_t kFieldRead = std::size_t { 4 } << 10;
+// The last pairs of a long attempt are read with the fields after them, in
+// one read, and spread by the caller; the pairs before them go to the read
+// team as soon as they are known (results_file_bench BM_ReadAgainstRawRead
+// gave the same for 1 Ki to 16 Ki pairs).
+constexpr std::size_t kTailPairs = std::size_t { 4 } << 10;
+constexpr std::size_t kChunkSize = 8 * kTailPairs + kFieldRead;
 
 // Texts are names and comments; a longer one is not from a measurement.
 constexpr std::size_t kLongestText = std::size_t { 16 } << 20;
@@ -47,9 +51,8 @@ struct StagedFields {
 } // namespace
 
 // The file's bytes in order: a window over memory, refilled from a file
-// descriptor chunk by chunk when there is one. From a file, the pairs are
-// only noted, in pieces the two threads of the read team can share, and read
-// once every other field has been read.
+// descriptor chunk by chunk when there is one. From a file, a long attempt's
+// pairs but its last go to the read team.
 class detail::MeasurementInput {
 public:
     explicit MeasurementInput(std::span<const unsigned char> bytes)
@@ -59,20 +62,21 @@ public:
     {
     }
 
-    MeasurementInput(int fd, std::size_t size, unsigned char* chunk)
+    MeasurementInput(
+        int fd, std::size_t size, unsigned char* chunk, PairReadTeam::FileRead& pairRead)
         : p_(chunk)
         , end_(chunk)
         , remaining_(size)
         , fd_(fd)
         , chunk_(chunk)
+        , pairRead_(&pairRead)
     {
     }
 
-    int fd() const { return fd_; }
     int error() const { return error_; }
     void setError(int error) { error_ = error; }
 
-    const std::vector<PairReadTeam::Piece>& deferredPairs() const { return deferred_; }
+    PairReadTeam::FileRead* pairRead() const { return pairRead_; }
 
     // Bytes the file still holds as far as its size tells.
     std::size_t remaining() const { return remaining_; }
@@ -89,35 +93,61 @@ public:
         return true;
     }
 
-    // `count` (force, speed) pairs into the two channels; from a file, only
-    // noted for the read team.
+    // `count` (force, speed) pairs into the two channels.
     bool takePairs(int32_t* force, int32_t* speed, std::size_t count)
     {
-        if (fd_ >= 0) {
-            deferPairs(force, speed, count);
-            return true;
+        std::size_t done = 0;
+        if (pairRead_ != nullptr) {
+            if (count > kTailPairs) {
+                done = count - kTailPairs;
+                handOver(force, speed, done);
+            }
+            if (static_cast<std::size_t>(end_ - p_) < 8 * (count - done))
+                restartAt(position(), 8 * (count - done) + kFieldRead);
         }
-        if (static_cast<std::size_t>(end_ - p_) / 8 < count)
-            return false;
-        splitPairs(p_, force, speed, count);
-        consume(8 * count);
+        while (done < count) {
+            if (p_ == end_ && !refill())
+                return false;
+            const std::size_t k = std::min(count - done, static_cast<std::size_t>(end_ - p_) / 8);
+            if (k == 0) {
+                // a pair across two reads
+                unsigned char pair[8];
+                if (!take(pair, 8))
+                    return false;
+                splitPairsOneByOne(pair, force + done, speed + done, 1);
+                ++done;
+                continue;
+            }
+            splitPairs(p_, force + done, speed + done, k);
+            consume(8 * k);
+            done += k;
+        }
         return true;
     }
 
 private:
-    // From the file position of p_ on; the chunk's rest is read again there.
-    void deferPairs(int32_t* force, int32_t* speed, std::size_t count)
+    // file position of p_
+    off_t position() const { return offset_ - (end_ - p_); }
+
+    // The next `count` pairs to the read team, in pieces.
+    void handOver(int32_t* force, int32_t* speed, std::size_t count)
     {
-        const off_t at = offset_ - (end_ - p_);
+        const off_t at = position();
         for (std::size_t done = 0; done < count;) {
             const std::size_t k = std::min(count - done, PairReadTeam::kPiecePairs);
-            deferred_.push_back(
-                { at + static_cast<off_t>(8 * done), k, force + done, speed + done });
+            pairRead_->add({ at + static_cast<off_t>(8 * done), k, force + done, speed + done });
             done += k;
         }
-        p_ = end_ = chunk_;
-        offset_ = at + static_cast<off_t>(8 * count);
         remaining_ -= std::min(remaining_, 8 * count);
+        restartAt(at + static_cast<off_t>(8 * count), kFieldRead);
+    }
+
+    // The window empties; the next refill reads `size` bytes from `at`.
+    void restartAt(off_t at, std::size_t size)
+    {
+        p_ = end_ = chunk_;
+        offset_ = at;
+        readSize_ = std::min(size, kChunkSize);
     }
 
     void consume(std::size_t n)
@@ -131,11 +161,12 @@ private:
         if (fd_ < 0)
             return false;
         for (;;) {
-            const ssize_t got = ::pread(fd_, chunk_, kChunkSize, offset_);
+            const ssize_t got = ::pread(fd_, chunk_, readSize_, offset_);
             if (got > 0) {
                 p_ = chunk_;
                 end_ = chunk_ + got;
                 offset_ += got;
+                readSize_ = kFieldRead;
                 return true;
             }
             if (got == 0)
@@ -152,9 +183,10 @@ private:
     std::size_t remaining_;
     int fd_ = -1;
     unsigned char* chunk_ = nullptr;
+    PairReadTeam::FileRead* pairRead_ = nullptr;
     // file position of end_
     off_t offset_ = 0;
-    std::vector<PairReadTeam::Piece> deferred_;
+    std::size_t readSize_ = kFieldRead;
     int error_ = 0;
 };
 
@@ -335,11 +367,12 @@ void commit(const StagedFields& m, SampleStore& staging, core::Workspace& worksp
     ++record.generation;
 }
 
-// The pairs the input noted, read now that every other field was there.
-Verdict readDeferredPairs(PairReadTeam& team, detail::MeasurementInput& input)
+// The pairs handed to the read team, read now that every other field was
+// there.
+Verdict readHandedOverPairs(PairReadTeam::FileRead& pairRead, detail::MeasurementInput& input)
 {
     int error = 0;
-    switch (team.run(input.fd(), input.deferredPairs(), error)) {
+    switch (pairRead.run(error)) {
     case PairReadTeam::Outcome::Read:
         return Verdict::Accepted;
     case PairReadTeam::Outcome::PastEnd:
@@ -377,8 +410,8 @@ bool MeasurementFileReader::readFrom(detail::MeasurementInput& input, const std:
         staging_ = std::make_unique<SampleStore>();
     StagedFields staged;
     Verdict verdict = Parser(input, legacyCodePage_).parse(staged, *staging_);
-    if (verdict == Verdict::Accepted && !input.deferredPairs().empty())
-        verdict = readDeferredPairs(*team_, input);
+    if (verdict == Verdict::Accepted && input.pairRead() != nullptr)
+        verdict = readHandedOverPairs(*input.pairRead(), input);
     switch (verdict) {
     case Verdict::Accepted:
         commit(staged, *staging_, workspace);
@@ -409,8 +442,9 @@ bool MeasurementFileReader::read(
         chunk_ = std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
     if (!team_)
         team_ = std::make_unique<PairReadTeam>();
-    const PairReadTeam::Shift shift(*team_);
-    detail::MeasurementInput input(file.fd, static_cast<std::size_t>(info.st_size), chunk_.get());
+    PairReadTeam::FileRead pairRead(*team_, file.fd);
+    detail::MeasurementInput input(
+        file.fd, static_cast<std::size_t>(info.st_size), chunk_.get(), pairRead);
     return readFrom(input, path.string(), workspace, reporter);
 }
 

@@ -16,15 +16,6 @@ constexpr std::size_t kChunkBytes = 8 * PairReadTeam::kPiecePairs;
 
 } // namespace
 
-struct PairReadTeam::Job {
-    int fd = -1;
-    std::span<const Piece> pieces;
-    std::atomic<std::size_t> next { 0 };
-    // the first failure: Outcome and errno
-    std::atomic<int> outcome { static_cast<int>(Outcome::Read) };
-    std::atomic<int> error { 0 };
-};
-
 PairReadTeam::PairReadTeam()
     : ownChunk_(std::make_unique_for_overwrite<unsigned char[]>(kChunkBytes))
 {
@@ -58,22 +49,14 @@ void PairReadTeam::helperLoop()
         seen = round_.load();
         if (seen == kStop)
             return;
-        // Announce before looking, so the caller cannot finish the read
-        // between the look and the work (both sequentially consistent).
+        // Announce before looking, so the caller cannot leave the read
+        // between the look and the work (all sequentially consistent).
         helperBusy_.store(true);
-        // the caller is still reading the fields before the pairs
-        for (;;) {
-            if (Job* job = job_.load()) {
-                // the same handshake with the end of `run`
-                helperWorking_.store(true);
-                if (job_.load() == job)
-                    work(*job, helperChunk_.get());
-                helperWorking_.store(false);
-                break;
-            }
-            if (!awake_.load())
-                break;
-            std::this_thread::yield();
+        if (Job* job = open_.load()) {
+            helperWorking_.store(true);
+            if (open_.load() == job)
+                work(*job, helperChunk_.get(), true);
+            helperWorking_.store(false);
         }
         helperBusy_.store(false);
     }
@@ -104,59 +87,104 @@ bool PairReadTeam::readFully(Job& job, unsigned char* chunk, std::size_t bytes, 
     return true;
 }
 
-// The next pieces until none is left or a read failed; a piece longer than
-// the chunk goes a chunk at a time.
-void PairReadTeam::work(Job& job, unsigned char* chunk)
+// A chunk at a time; false once the read has failed or was left.
+bool PairReadTeam::readPiece(Job& job, const Piece& piece, unsigned char* chunk)
+{
+    for (std::size_t done = 0; done < piece.pairs;) {
+        if (job.stop.load() || job.outcome.load() != static_cast<int>(Outcome::Read))
+            return false;
+        const std::size_t pairs = std::min(piece.pairs - done, kPiecePairs);
+        if (!readFully(job, chunk, 8 * pairs, piece.offset + static_cast<off_t>(8 * done)))
+            return false;
+        splitPairs(chunk, piece.force + done, piece.speed + done, pairs);
+        done += pairs;
+    }
+    return true;
+}
+
+// Takes the added pieces one by one. The helper waits for more until the
+// caller closes the read; the caller takes what is left.
+void PairReadTeam::work(Job& job, unsigned char* chunk, bool waitForMore)
 {
     for (;;) {
-        const std::size_t k = job.next.fetch_add(1);
-        if (k >= job.pieces.size())
-            return;
-        const Piece& piece = job.pieces[k];
-        for (std::size_t done = 0; done < piece.pairs;) {
-            if (job.outcome.load() != static_cast<int>(Outcome::Read))
+        std::size_t k = job.next.load();
+        if (k < job.added.load()) {
+            if (job.next.compare_exchange_weak(k, k + 1) && !readPiece(job, job.pieces[k], chunk))
                 return;
-            const std::size_t pairs = std::min(piece.pairs - done, kPiecePairs);
-            if (!readFully(job, chunk, 8 * pairs, piece.offset + static_cast<off_t>(8 * done)))
-                return;
-            splitPairs(chunk, piece.force + done, piece.speed + done, pairs);
-            done += pairs;
+            continue;
         }
+        if (!waitForMore || job.closed.load())
+            return;
+        std::this_thread::yield();
     }
 }
 
-void PairReadTeam::wake()
+void PairReadTeam::begin(int fd)
 {
+    job_.fd = fd;
+    job_.added.store(0);
+    job_.next.store(0);
+    job_.closed.store(false);
+    job_.stop.store(false);
+    job_.outcome.store(static_cast<int>(Outcome::Read));
+    job_.error.store(0);
     if (!helperTried_)
         startHelper();
     if (!helper_.joinable())
         return;
-    awake_.store(true);
+    open_.store(&job_);
     round_.fetch_add(1);
     round_.notify_one();
 }
 
-PairReadTeam::Outcome PairReadTeam::run(int fd, std::span<const Piece> pieces, int& error)
+// Returns when the helper has left the read, and the round.
+void PairReadTeam::leave()
 {
-    Job job;
-    job.fd = fd;
-    job.pieces = pieces;
-    job_.store(&job);
-    work(job, ownChunk_.get());
-    // The helper may still be inside its last piece.
-    job_.store(nullptr);
+    open_.store(nullptr);
     while (helperWorking_.load())
         std::this_thread::yield();
-    error = job.error.load();
-    return static_cast<Outcome>(job.outcome.load());
-}
-
-void PairReadTeam::finish()
-{
-    // A helper that wakes only now finds the read over.
-    awake_.store(false);
+    // A helper that wakes only now finds no read.
     while (helperBusy_.load())
         std::this_thread::yield();
+}
+
+PairReadTeam::FileRead::FileRead(PairReadTeam& team, int fd)
+    : team_(team)
+{
+    team_.begin(fd);
+}
+
+PairReadTeam::FileRead::~FileRead()
+{
+    if (!ran_) {
+        team_.job_.stop.store(true);
+        team_.job_.closed.store(true);
+    }
+    team_.leave();
+}
+
+void PairReadTeam::FileRead::add(const Piece& piece)
+{
+    Job& job = team_.job_;
+    const std::size_t k = job.added.load();
+    if (k < kRoom) {
+        job.pieces[k] = piece;
+        job.added.store(k + 1);
+    } else {
+        readPiece(job, piece, team_.ownChunk_.get());
+    }
+}
+
+PairReadTeam::Outcome PairReadTeam::FileRead::run(int& error)
+{
+    Job& job = team_.job_;
+    job.closed.store(true);
+    work(job, team_.ownChunk_.get(), false);
+    ran_ = true;
+    // The helper may still be inside its last piece.
+    team_.leave();
+    error = job.error.load();
+    return static_cast<Outcome>(job.outcome.load());
 }
 
 } // namespace qv::results

@@ -53,10 +53,21 @@ std::vector<PairReadTeam::Piece> piecesOf(
     return pieces;
 }
 
+// Adds the pieces to a read of `fd` and runs it.
+PairReadTeam::Outcome readPieces(
+    PairReadTeam& team, int fd, const std::vector<PairReadTeam::Piece>& pieces, int& error)
+{
+    PairReadTeam::FileRead read(team, fd);
+    for (const auto& piece : pieces)
+        read.add(piece);
+    return read.run(error);
+}
+
 } // namespace
 
-// Many reads with one team, the helper woken or not, pieces of every size up
-// to the largest: the channels hold what the one-by-one split gives.
+// Many reads with one team, pieces of every size up to the largest and more
+// pieces than a read holds, reads left half way between them: the channels
+// hold what the one-by-one split gives.
 TEST(PairReadTeam, SameAsOneByOneOverManyReads)
 {
     const std::size_t pairs = 3 * PairReadTeam::kPiecePairs + 777;
@@ -72,25 +83,25 @@ TEST(PairReadTeam, SameAsOneByOneOverManyReads)
     for (int read = 0; read < 40; ++read) {
         SCOPED_TRACE(read);
         const std::size_t step = read % 2 ? PairReadTeam::kPiecePairs : 1 + 997 * read;
+        if (read % 3 == 2) {
+            // a refused file: pieces added, the read left without running it
+            PairReadTeam::FileRead left(team, file.fd);
+            for (const auto& piece : piecesOf(8, pairs, step, force.data(), speed.data()))
+                left.add(piece);
+        }
         std::fill(force.begin(), force.end(), 0);
         std::fill(speed.begin(), speed.end(), 0);
-        const auto pieces = piecesOf(8, pairs, step, force.data(), speed.data());
         int error = -1;
-        PairReadTeam::Outcome outcome;
-        if (read % 3 == 2) {
-            outcome = team.run(file.fd, pieces, error);
-        } else {
-            const PairReadTeam::Shift shift(team);
-            outcome = team.run(file.fd, pieces, error);
-        }
-        ASSERT_EQ(outcome, PairReadTeam::Outcome::Read);
+        ASSERT_EQ(
+            readPieces(team, file.fd, piecesOf(8, pairs, step, force.data(), speed.data()), error),
+            PairReadTeam::Outcome::Read);
         EXPECT_EQ(error, 0);
         ASSERT_EQ(force, expectedForce);
         ASSERT_EQ(speed, expectedSpeed);
     }
-    // woken and sent back with nothing to read
+    // called and sent back with nothing to read
     for (int k = 0; k < 20; ++k)
-        const PairReadTeam::Shift shift(team);
+        const PairReadTeam::FileRead read(team, file.fd);
 }
 
 // A piece past the file's end (the file shrank after its size was taken)
@@ -103,24 +114,19 @@ TEST(PairReadTeam, ReportsTheEndAndReadErrors)
     std::vector<int32_t> speed(pairs + 50);
     PairReadTeam team;
     int error = 0;
-    {
-        const PairReadTeam::Shift shift(team);
-        EXPECT_EQ(
-            team.run(file.fd, piecesOf(0, pairs + 50, 4096, force.data(), speed.data()), error),
-            PairReadTeam::Outcome::PastEnd);
-    }
+    EXPECT_EQ(
+        readPieces(team, file.fd, piecesOf(0, pairs + 50, 4096, force.data(), speed.data()), error),
+        PairReadTeam::Outcome::PastEnd);
+
     const int folder = ::open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(folder, 0);
-    {
-        const PairReadTeam::Shift shift(team);
-        EXPECT_EQ(team.run(folder, piecesOf(0, pairs, 4096, force.data(), speed.data()), error),
-            PairReadTeam::Outcome::ReadError);
-    }
+    EXPECT_EQ(readPieces(team, folder, piecesOf(0, pairs, 4096, force.data(), speed.data()), error),
+        PairReadTeam::Outcome::ReadError);
     EXPECT_EQ(error, EISDIR);
     ::close(folder);
 
     // and the team reads the next file as before
-    const PairReadTeam::Shift shift(team);
-    EXPECT_EQ(team.run(file.fd, piecesOf(0, pairs, 4096, force.data(), speed.data()), error),
+    EXPECT_EQ(
+        readPieces(team, file.fd, piecesOf(0, pairs, 4096, force.data(), speed.data()), error),
         PairReadTeam::Outcome::Read);
 }
