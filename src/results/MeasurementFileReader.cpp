@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace qv::results {
 
@@ -24,14 +23,10 @@ using core::SampleStore;
 
 namespace {
 
-// Read size of the fields between the pairs.
-constexpr std::size_t kFieldRead = std::size_t { 4 } << 10;
-// The last pairs of a long attempt are read with the fields after them, in
-// one read, and spread by the caller; the pairs before them go to the read
-// team as soon as they are known (results_file_bench BM_ReadAgainstRawRead
-// gave the same for 1 Ki to 16 Ki pairs).
-constexpr std::size_t kTailPairs = std::size_t { 4 } << 10;
-constexpr std::size_t kChunkSize = 8 * kTailPairs + kFieldRead;
+// Read size of the fields: the pairs are handed to the read team, so a read
+// mostly brings a few bytes before the next pairs (and some pairs, which are
+// read again by the team).
+constexpr std::size_t kChunkSize = std::size_t { 4 } << 10;
 
 // Texts are names and comments; a longer one is not from a measurement.
 constexpr std::size_t kLongestText = std::size_t { 16 } << 20;
@@ -51,8 +46,8 @@ struct StagedFields {
 } // namespace
 
 // The file's bytes in order: a window over memory, refilled from a file
-// descriptor chunk by chunk when there is one. From a file, a long attempt's
-// pairs but its last go to the read team.
+// descriptor chunk by chunk when there is one. From a file, the pairs go to
+// the read team as soon as they are known.
 class detail::MeasurementInput {
 public:
     explicit MeasurementInput(std::span<const unsigned char> bytes)
@@ -93,61 +88,35 @@ public:
         return true;
     }
 
-    // `count` (force, speed) pairs into the two channels.
+    // `count` (force, speed) pairs into the two channels; from a file, only
+    // handed to the read team.
     bool takePairs(int32_t* force, int32_t* speed, std::size_t count)
     {
-        std::size_t done = 0;
         if (pairRead_ != nullptr) {
-            if (count > kTailPairs) {
-                done = count - kTailPairs;
-                handOver(force, speed, done);
-            }
-            if (static_cast<std::size_t>(end_ - p_) < 8 * (count - done))
-                restartAt(position(), 8 * (count - done) + kFieldRead);
+            handOver(force, speed, count);
+            return true;
         }
-        while (done < count) {
-            if (p_ == end_ && !refill())
-                return false;
-            const std::size_t k = std::min(count - done, static_cast<std::size_t>(end_ - p_) / 8);
-            if (k == 0) {
-                // a pair across two reads
-                unsigned char pair[8];
-                if (!take(pair, 8))
-                    return false;
-                splitPairsOneByOne(pair, force + done, speed + done, 1);
-                ++done;
-                continue;
-            }
-            splitPairs(p_, force + done, speed + done, k);
-            consume(8 * k);
-            done += k;
-        }
+        if (static_cast<std::size_t>(end_ - p_) / 8 < count)
+            return false;
+        splitPairs(p_, force, speed, count);
+        consume(8 * count);
         return true;
     }
 
 private:
-    // file position of p_
-    off_t position() const { return offset_ - (end_ - p_); }
-
-    // The next `count` pairs to the read team, in pieces.
+    // From the file position of p_ on, in pieces; the chunk's rest is read
+    // again there.
     void handOver(int32_t* force, int32_t* speed, std::size_t count)
     {
-        const off_t at = position();
+        const off_t at = offset_ - (end_ - p_);
         for (std::size_t done = 0; done < count;) {
             const std::size_t k = std::min(count - done, PairReadTeam::kPiecePairs);
             pairRead_->add({ at + static_cast<off_t>(8 * done), k, force + done, speed + done });
             done += k;
         }
-        remaining_ -= std::min(remaining_, 8 * count);
-        restartAt(at + static_cast<off_t>(8 * count), kFieldRead);
-    }
-
-    // The window empties; the next refill reads `size` bytes from `at`.
-    void restartAt(off_t at, std::size_t size)
-    {
         p_ = end_ = chunk_;
-        offset_ = at;
-        readSize_ = std::min(size, kChunkSize);
+        offset_ = at + static_cast<off_t>(8 * count);
+        remaining_ -= std::min(remaining_, 8 * count);
     }
 
     void consume(std::size_t n)
@@ -161,12 +130,11 @@ private:
         if (fd_ < 0)
             return false;
         for (;;) {
-            const ssize_t got = ::pread(fd_, chunk_, readSize_, offset_);
+            const ssize_t got = ::pread(fd_, chunk_, kChunkSize, offset_);
             if (got > 0) {
                 p_ = chunk_;
                 end_ = chunk_ + got;
                 offset_ += got;
-                readSize_ = kFieldRead;
                 return true;
             }
             if (got == 0)
@@ -186,7 +154,6 @@ private:
     PairReadTeam::FileRead* pairRead_ = nullptr;
     // file position of end_
     off_t offset_ = 0;
-    std::size_t readSize_ = kFieldRead;
     int error_ = 0;
 };
 
