@@ -10,11 +10,15 @@ BUILD_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 TEST_PACKAGES=(
+  libxml2-dev poppler-utils locales xvfb xauth fonts-dejavu-core
+  umockdev libumockdev-dev
+)
+# The benchmarks' peers, the fuzzers' compiler and the package check.
+BENCH_PACKAGES=(
   clang libclang-rt-14-dev
-  libxml2-dev libpugixml-dev libtinyxml2-dev
+  libpugixml-dev libtinyxml2-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
-  poppler-utils locales xvfb xauth fonts-dejavu-core
-  lintian umockdev libumockdev-dev
+  lintian
 )
 
 missing_packages() {
@@ -55,6 +59,23 @@ package_tree() {
   local dir="$1"
   (cd "$dir" && cpack -G DEB >/dev/null)
   ls "$dir"/quorvalenta_*.deb
+}
+
+# Generates the locale with a decimal comma that the number-format tests use;
+# without root or sudo those tests are skipped, and this says so.
+ensure_comma_locale() {
+  locale -a 2>/dev/null | grep -qi '^sk_SK\.utf-\?8$' && return 0
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! sudo -n true 2>/dev/null; then
+      echo "No sk_SK.UTF-8 locale and no sudo: the decimal-comma tests will be skipped"
+      return 0
+    fi
+    sudo="sudo -n"
+  fi
+  $sudo sed -i 's/^# *\(sk_SK.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^sk_SK.UTF-8 UTF-8' /etc/locale.gen || echo 'sk_SK.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
 }
 
 has_display() {
