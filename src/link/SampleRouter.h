@@ -35,7 +35,9 @@ public:
     void operator()(int32_t ch1, int32_t ch2)
     {
         using core::SampleStore;
-        if (block_.stopped.load(std::memory_order_acquire) == 1)
+        // Sequentially consistent: a STOP or START that found the reader
+        // between two reads is seen by every pair of the next one.
+        if (block_.stopped.load(std::memory_order_seq_cst) == 1)
             return;
         const int32_t k = block_.storedCount.load(std::memory_order_acquire);
         if (k >= SampleStore::kChannelLength) {

@@ -40,6 +40,25 @@ void UnitLink::StopAcquisition()
     acquisitionActive_ = false;
 }
 
+void UnitLink::stopAttempt(core::AcquisitionControl& block)
+{
+    // Every read routed from here on sees `stopped`; one being routed now
+    // may not have, so it is waited out (a few microseconds).
+    block.stopped.store(1, std::memory_order_seq_cst);
+    const uint32_t routing = routing_.load(std::memory_order_seq_cst);
+    if (routing % 2 == 1)
+        while (routing_.load(std::memory_order_acquire) == routing)
+            std::this_thread::yield();
+}
+
+void UnitLink::startAttempt(core::AcquisitionControl& block, int32_t slot)
+{
+    stopAttempt(block);
+    workspace_.record.attemptCount.store(slot, std::memory_order_release);
+    block.storedCount.store(0, std::memory_order_release);
+    block.stopped.store(0, std::memory_order_release);
+}
+
 bool UnitLink::ProbeUnit()
 {
     if (!port_->open(kUnitDescription))
@@ -99,9 +118,12 @@ void UnitLink::readUnit()
             const int chunk = std::min(waiting, kReadChunk);
             waiting -= chunk;
             const int got = port_->read(buffer.data(), chunk);
-            if (got > 0)
+            if (got > 0) {
+                routing_.fetch_add(1, std::memory_order_seq_cst);
                 DecodeBytes(decoder_, workspace_, block, buffer.data(),
                     static_cast<std::size_t>(std::min(got, chunk)));
+                routing_.fetch_add(1, std::memory_order_release);
+            }
         } while (waiting > 0);
     }
 }

@@ -36,6 +36,12 @@ public:
     bool StartAcquisition(core::AcquisitionControl& block);
     // Ends whatever acquisition is active; harmless when none is.
     void StopAcquisition();
+    // STOP and START of an attempt on `block`, which the reader may be
+    // recording into. Each returns once no pair routed for the attempt
+    // before can still land: not its count, its slot or its full store in
+    // the next attempt, nothing after STOP.
+    void stopAttempt(core::AcquisitionControl& block);
+    void startAttempt(core::AcquisitionControl& block, int32_t slot);
 
     bool acquisitionActive() const { return acquisitionActive_; }
     UnitPort& port() { return *port_; }
@@ -65,6 +71,8 @@ private:
     std::thread reader_;
 
     std::atomic<int32_t> stopRequest_ { 0 };
+    // Odd while the reader routes the pairs of one read.
+    std::atomic<uint32_t> routing_ { 0 };
     std::atomic<int32_t> unitLost_ { 0 };
 };
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 using qv::link::UnitLink;
 
 namespace {
@@ -147,6 +150,75 @@ TEST_F(LinkTest, aPortThatCannotCountWhatWaitsIsTakenAsLostWithoutSpinning)
     // one query per wait bound, not thousands
     EXPECT_LE(port->countQueries.load() - before, 10);
     EXPECT_LT(timed([&] { link->StopAcquisition(); }).count(), 100);
+}
+
+// A unit the reader can never catch up with: every wait finds a full read
+// of frames carrying channel 1 at 100 and channel 2 at 200.
+class FullSpeedPort : public qv::link::UnitPort {
+public:
+    FullSpeedPort()
+    {
+        const auto frame = qv::link::encodeFrame(100, 200);
+        for (std::size_t i = 0; i < bytes_.size(); ++i)
+            bytes_[i] = frame[i % frame.size()];
+    }
+    std::string name() const override { return "full speed"; }
+    bool open(std::string_view) override { return true; }
+    void close() override { }
+    bool setLine() override { return true; }
+    bool purge() override { return true; }
+    bool setRts() override { return true; }
+    bool setDtr() override { return true; }
+    qv::link::WaitResult waitForData(std::chrono::milliseconds) override
+    {
+        return qv::link::WaitResult::DataWaiting;
+    }
+    int bytesWaiting() override { return UnitLink::kReadChunk; }
+    int read(uint8_t* buffer, int count) override
+    {
+        std::copy_n(bytes_.begin(), count, buffer);
+        return count;
+    }
+
+private:
+    std::array<uint8_t, UnitLink::kReadChunk> bytes_;
+};
+
+// START while the reader records at full speed, as in a power test's first
+// attempt: each new attempt counts from its own position 0, and only a full
+// store stops it. Most STARTs come mid-attempt, every eighth the moment the
+// store is full.
+TEST(UnitLinkAttempts, startWhileTheReaderRecordsNeverMixesAttempts)
+{
+    constexpr int32_t kFull = qv::core::SampleStore::kChannelLength;
+    constexpr int32_t kStale = -7;
+    auto workspace = recordingWorkspace(kFull);
+    auto& block = workspace->testControl;
+    auto& samples = workspace->record.samples;
+    UnitLink link(*workspace, std::make_unique<FullSpeedPort>());
+    ASSERT_TRUE(link.StartAcquisition(block));
+    for (int attempt = 1; attempt <= 200; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const int slot = attempt % 2;
+        std::fill_n(samples.force(slot), kFull, kStale);
+        link.startAttempt(block, slot);
+        const int32_t target = attempt % 8 == 0 ? kFull : 50 + attempt * 37 % 2000;
+        // Spinning, not sleeping or yielding: the next START must find the
+        // reader running, in the middle of a pair.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (block.stopped.load(std::memory_order_acquire) == 0
+            && block.storedCount.load(std::memory_order_acquire) < target) {
+            ASSERT_LT(std::chrono::steady_clock::now(), limit);
+        }
+        const bool stopped = block.stopped.load(std::memory_order_acquire) == 1;
+        const int32_t count = block.storedCount.load(std::memory_order_acquire);
+        if (stopped) {
+            ASSERT_EQ(count, kFull) << "stopped before the store was full";
+        }
+        ASSERT_EQ(std::count(samples.force(slot), samples.force(slot) + count, 100), count)
+            << "pairs below the count that this attempt never stored";
+    }
+    link.StopAcquisition();
 }
 
 } // namespace
