@@ -11,17 +11,25 @@ AttemptProcedure::AttemptProcedure(core::Workspace& workspace, link::UnitLink& l
 {
 }
 
-bool AttemptProcedure::openUnit()
+bool AttemptProcedure::openUnit(int32_t firstSlot)
 {
     unitFailed_ = false;
     openEnded_ = false;
     ignoreOffered_ = false;
-    return link_.StartAcquisition(workspace_.testControl);
+    // The slot is set before the reader can route a first pair.
+    std::atomic<int32_t>& attemptCount = workspace_.record.attemptCount;
+    const int32_t held = attemptCount.exchange(firstSlot, std::memory_order_acq_rel);
+    if (link_.StartAcquisition(workspace_.testControl))
+        return true;
+    attemptCount.store(held, std::memory_order_release);
+    return false;
 }
 
 void AttemptProcedure::beginTest(int32_t now, int32_t powerTest)
 {
     core::MeasurementRecord& record = workspace_.record;
+    selectedAttempt_ = 0;
+    record.sampleCount[0] = 0;
     record.testCalibration = workspace_.settings.currentCalibration;
     ++record.generation;
     record.resultsReady = 0;
@@ -71,13 +79,9 @@ bool AttemptProcedure::start()
     if (slot > 0 && record.sampleCount[std::size_t(slot - 1)] == 0)
         --slot; // the previous attempt holds nothing: record over it
     ++record.generation;
-    record.attemptCount.store(slot, std::memory_order_release);
     selectedAttempt_ = slot;
-
-    // Slot and count first, then release the reader.
-    core::AcquisitionControl& block = workspace_.testControl;
-    block.storedCount.store(0, std::memory_order_release);
-    block.stopped.store(0, std::memory_order_release);
+    // The reader may be recording a power test's first attempt right now.
+    link_.startAttempt(workspace_.testControl, slot);
 
     record.testIdle = 0;
     ignoreOffered_ = false;
@@ -110,7 +114,7 @@ void AttemptProcedure::stop()
 {
     if (state_ != State::Recording)
         return;
-    workspace_.testControl.stopped.store(1, std::memory_order_release);
+    link_.stopAttempt(workspace_.testControl);
     core::MeasurementRecord& record = workspace_.record;
     int32_t& count = record.sampleCount[std::size_t(selectedAttempt_)];
     if (count != workspace_.settings.currentCalibration.testTime * 1000)

@@ -52,8 +52,10 @@ protected:
     AttemptProcedure(core::Workspace& workspace, link::UnitLink& link);
     ~AttemptProcedure() = default;
 
-    // Opens the unit on the test block, filled by the caller.
-    bool openUnit();
+    // Opens the unit on the test block, filled by the caller, with the
+    // reader routing into `firstSlot` (-1: none until START). A unit that
+    // cannot be opened leaves the record as it was.
+    bool openUnit(int32_t firstSlot);
     // After a successful open: the record becomes the new test's.
     void beginTest(int32_t now, int32_t powerTest);
     // The first attempt of a power test records from the open on.

@@ -1,22 +1,20 @@
 #include "CalibrationProcedure.h"
 
-#include "link/UnitLink.h"
-
 namespace qv::procedures {
 
 namespace {
 
 constexpr float kGravity = 9.81f;
+constexpr int32_t kSlot = 0;
 
 } // namespace
 
 CalibrationProcedure::CalibrationProcedure(core::Workspace& workspace, link::UnitLink& link)
     : workspace_(workspace)
-    , link_(link)
-    , watch_(link, UnitWatch::Silence::Waits) // silence ends in the tick limit
+    , capture_(link, workspace.calibrationControl, workspace.calibrationStore)
     , workingOffset_(workspace.settings.currentCalibration.forceOffset)
 {
-    workspace_.record.attemptCount.store(0, std::memory_order_release);
+    workspace_.record.attemptCount.store(kSlot, std::memory_order_release);
 }
 
 CalibrationProcedure::~CalibrationProcedure()
@@ -26,18 +24,9 @@ CalibrationProcedure::~CalibrationProcedure()
 
 bool CalibrationProcedure::go(CalibrationStep step, int32_t weightKg, int32_t speedKmh)
 {
-    // a running step keeps its block and its link
-    if (link_.acquisitionActive())
-        return false;
-    core::AcquisitionControl& block = workspace_.calibrationControl;
-    block.mode = core::CaptureMode;
-    block.triggerRequest = 0;
-    block.budget = kSamples;
-    block.store = &workspace_.calibrationStore;
-    block.offset = step == CalibrationStep::Offset ? 0 : core::truncatedForceOffset(workingOffset_);
-    block.fixedSlot = -1;
-    unitFailed_ = false;
-    if (!link_.StartAcquisition(block))
+    const int32_t offset
+        = step == CalibrationStep::Offset ? 0 : core::truncatedForceOffset(workingOffset_);
+    if (!capture_.start(kSamples, offset, kSlot))
         return false;
 
     weightKg_ = weightKg;
@@ -47,8 +36,6 @@ bool CalibrationProcedure::go(CalibrationStep step, int32_t weightKg, int32_t sp
         goEnabled_[index(CalibrationStep::Force)] = false;
     running_ = step;
     ticks_ = 0;
-    progress_ = 0;
-    watch_.restart();
     return true;
 }
 
@@ -57,40 +44,26 @@ StepTick CalibrationProcedure::tick()
     if (!running_)
         return StepTick::Waiting;
     ++ticks_;
-    const int32_t stored
-        = workspace_.calibrationControl.storedCount.load(std::memory_order_acquire);
-    progress_ = stored;
-    if (stored >= kSamples) {
+    const StepTick result = capture_.tick();
+    if (result == StepTick::Done) {
         complete(*running_);
         return StepTick::Done;
     }
-    if (watch_.failed()) {
-        unitFailed_ = true;
-        endStep(StepStatus::Error);
-        return StepTick::Failed;
-    }
-    if (ticks_ > kTickLimit) {
+    // a silent unit fails the step at the tick limit
+    if (result == StepTick::Failed || ticks_ > kTickLimit) {
         endStep(StepStatus::Error);
         return StepTick::Failed;
     }
     return StepTick::Waiting;
 }
 
-float CalibrationProcedure::average(CalibrationStep step) const
-{
-    const int32_t slot = workspace_.record.attemptCount.load(std::memory_order_acquire);
-    const int32_t* channel = step == CalibrationStep::Speed
-        ? workspace_.calibrationStore.speed(slot)
-        : workspace_.calibrationStore.force(slot);
-    int64_t sum = 0;
-    for (int32_t k = kFirstAveraged; k < kFirstAveraged + kAveraged; ++k)
-        sum += channel[k];
-    return static_cast<float>(static_cast<double>(sum) / 20.0);
-}
-
 void CalibrationProcedure::complete(CalibrationStep step)
 {
-    const float a = average(step);
+    const CaptureStep::Channel channel = step == CalibrationStep::Speed
+        ? CaptureStep::Channel::Speed
+        : CaptureStep::Channel::Force;
+    const float a = static_cast<float>(
+        static_cast<double>(capture_.sum(channel, kFirstAveraged, kAveraged)) / kAveraged);
     core::CalibrationSet& calibration = workspace_.settings.currentCalibration;
     switch (step) {
     case CalibrationStep::Offset:
@@ -115,19 +88,15 @@ void CalibrationProcedure::complete(CalibrationStep step)
 
 void CalibrationProcedure::endStep(StepStatus status)
 {
-    link_.StopAcquisition();
-    progress_ = 0;
+    capture_.stop();
     status_[index(*running_)] = status;
     running_.reset();
 }
 
 void CalibrationProcedure::finish()
 {
-    if (running_) {
-        link_.StopAcquisition();
-        running_.reset();
-        progress_ = 0;
-    }
+    capture_.stop();
+    running_.reset();
 }
 
 } // namespace qv::procedures

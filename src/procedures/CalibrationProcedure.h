@@ -1,7 +1,7 @@
 #pragma once
 
+#include "CaptureStep.h"
 #include "StepStatus.h"
-#include "UnitWatch.h"
 
 #include "core/Workspace.h"
 
@@ -49,29 +49,25 @@ public:
     bool goEnabled(CalibrationStep step) const { return goEnabled_[index(step)]; }
     bool okEnabled() const { return okEnabled_; }
     std::optional<CalibrationStep> runningStep() const { return running_; }
-    int32_t progress() const { return progress_; }
+    int32_t progress() const { return capture_.progress(); }
     float workingOffset() const { return workingOffset_; }
-    bool unitFailed() const { return unitFailed_; }
+    bool unitFailed() const { return capture_.unitLost(); }
 
 private:
     static std::size_t index(CalibrationStep step) { return std::size_t(step); }
-    float average(CalibrationStep step) const;
     void complete(CalibrationStep step);
     void endStep(StepStatus status);
 
     core::Workspace& workspace_;
-    link::UnitLink& link_;
-    UnitWatch watch_;
+    CaptureStep capture_;
     float workingOffset_;
     int32_t weightKg_ = 5;
     int32_t speedKmh_ = 20;
     int ticks_ = 0;
-    int32_t progress_ = 0;
     std::optional<CalibrationStep> running_;
     std::array<StepStatus, 3> status_ {};
     std::array<bool, 3> goEnabled_ { true, true, true };
     bool okEnabled_ = false;
-    bool unitFailed_ = false;
 };
 
 } // namespace qv::procedures

@@ -15,8 +15,8 @@ public:
 
     // Perform, after the operator confirmed time and start force: opens the
     // unit and prepares the record. False when the unit cannot be opened
-    // (the caller shows "Error in communication"); the record then keeps
-    // everything but its first count, which is 0.
+    // (the caller shows "Error in communication"); the record is then left
+    // as it was.
     bool perform(int32_t now);
 };
 

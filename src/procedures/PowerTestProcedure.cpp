@@ -21,22 +21,16 @@ bool PowerTestProcedure::perform(int32_t now)
 {
     if (state_ != State::Idle)
         return false;
-    core::MeasurementRecord& record = workspace_.record;
     const core::Settings& settings = workspace_.settings;
-
-    record.attemptCount.store(0, std::memory_order_release);
-    selectedAttempt_ = 0;
-    record.sampleCount[0] = 0;
-
     core::AcquisitionControl& block = workspace_.testControl;
     block.mode = core::RecordMode;
     block.triggerRequest = 0;
     block.budget = attemptLength(settings.powerTestTime);
-    block.store = &record.samples;
+    block.store = &workspace_.record.samples;
     block.offset = core::truncatedForceOffset(settings.currentCalibration.forceOffset);
     block.startForce = settings.currentCalibration.startForce;
     block.fixedSlot = -1;
-    if (!openUnit())
+    if (!openUnit(0))
         return false;
     beginTest(now, 1);
     recordFirstAttemptAtOnce();

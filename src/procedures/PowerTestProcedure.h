@@ -14,7 +14,8 @@ public:
     PowerTestProcedure(core::Workspace& workspace, link::UnitLink& link);
 
     // Opens the unit and starts the first attempt. False when the unit
-    // cannot be opened (the caller shows "Error in communication").
+    // cannot be opened (the caller shows "Error in communication"); the
+    // record is then left as it was.
     bool perform(int32_t now);
 
     // Samples of one attempt of `powerTestTime` seconds, which the operator

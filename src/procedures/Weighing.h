@@ -1,7 +1,7 @@
 #pragma once
 
+#include "CaptureStep.h"
 #include "StepStatus.h"
-#include "UnitWatch.h"
 
 #include "core/Workspace.h"
 
@@ -37,7 +37,7 @@ public:
     void cancel();
 
     StepStatus status() const { return status_; }
-    int32_t progress() const { return progress_; }
+    int32_t progress() const { return capture_.progress(); }
     bool goEnabled() const
     {
         return status_ == StepStatus::NotDone || status_ == StepStatus::Error;
@@ -45,13 +45,9 @@ public:
     bool okEnabled() const { return done_; }
 
 private:
-    void end(StepStatus status);
-
     core::Workspace& workspace_;
-    link::UnitLink& link_;
-    UnitWatch watch_;
+    CaptureStep capture_;
     StepStatus status_ = StepStatus::NotDone;
-    int32_t progress_ = 0;
     bool done_ = false;
 };
 

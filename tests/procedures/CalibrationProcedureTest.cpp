@@ -2,6 +2,9 @@
 
 #include "UnitBench.h"
 
+#include "../link/ScriptedPort.h"
+#include "link/FrameFormat.h"
+
 using namespace qv;
 using procedures::CalibrationProcedure;
 using procedures::CalibrationStep;
@@ -91,12 +94,20 @@ TEST(CalibrationProcedure, SpeedStepKeepsForceGoDisabledUntilAnOffsetStepComplet
 
 TEST(CalibrationProcedure, FailuresLeaveTheValueAlone)
 {
-    {
-        SCOPED_TRACE("silent unit: Error after 50 ticks");
-        UnitBench b;
-        b.unit->setSilent(true);
+    for (const bool midStep : { false, true }) {
+        SCOPED_TRACE(midStep ? "unit falls silent during the step: Error at the tick limit"
+                             : "silent unit: Error after 50 ticks");
+        UnitBench b({}, 0.05); // 40 samples take 800 ms
+        if (!midStep)
+            b.unit->setSilent(true);
         CalibrationProcedure calibration(*b.workspace, *b.unitLink);
         ASSERT_TRUE(calibration.go(CalibrationStep::Force, 50, 20));
+        if (midStep) {
+            // some samples, then silence
+            ASSERT_TRUE(UnitBench::tickUntil(
+                [&] { return b.workspace->calibrationControl.storedCount.load() > 0; }, 1));
+            b.unit->setSilent(true);
+        }
         int ticks = 0;
         StepTick result = StepTick::Waiting;
         while (result == StepTick::Waiting && ticks < 100) {
@@ -111,6 +122,7 @@ TEST(CalibrationProcedure, FailuresLeaveTheValueAlone)
         EXPECT_EQ(b.calibration().forceFactor, 1.0f);
         EXPECT_FALSE(calibration.okEnabled());
         EXPECT_FALSE(b.unitLink->acquisitionActive());
+        EXPECT_EQ(calibration.progress(), 0);
     }
     {
         SCOPED_TRACE("unplugged during a step: Error at once");
@@ -118,7 +130,7 @@ TEST(CalibrationProcedure, FailuresLeaveTheValueAlone)
         CalibrationProcedure calibration(*b.workspace, *b.unitLink);
         ASSERT_TRUE(calibration.go(CalibrationStep::Offset, 50, 20));
         b.unit->setPlugged(false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        ASSERT_TRUE(UnitBench::tickUntil([&] { return b.unitLink->unitLost(); }, 1));
         EXPECT_EQ(calibration.tick(), StepTick::Failed);
         EXPECT_TRUE(calibration.unitFailed());
         EXPECT_EQ(calibration.status(CalibrationStep::Offset), StepStatus::Error);
@@ -144,4 +156,58 @@ TEST(CalibrationProcedure, AverageOfZeroKeepsTheFactor)
     ASSERT_EQ(runStep(calibration), StepTick::Done);
     EXPECT_EQ(b.calibration().forceFactor, 1.25f);
     EXPECT_EQ(calibration.status(CalibrationStep::Force), StepStatus::Done);
+}
+
+// Of the 41 samples a step stores only positions 10 to 29 count: the ten
+// before them and the eleven after carry other values. Inside the window
+// the signal alternates around the value the step must find.
+TEST(CalibrationProcedure, AveragesPositionsTenToTwentyNineOnly)
+{
+    struct Case {
+        CalibrationStep step;
+        int32_t ch1;
+        int32_t ch2;
+        float core::CalibrationSet::*field;
+        float expected;
+    };
+    const Case cases[] = {
+        { CalibrationStep::Offset, 150, 0, &core::CalibrationSet::forceOffset, 150.0f },
+        // working offset 150: 650 raw is 500 above it
+        { CalibrationStep::Force, 650, 0, &core::CalibrationSet::forceFactor,
+            50.0f * 9.81f / 500.0f },
+        { CalibrationStep::Speed, 0, 300, &core::CalibrationSet::speedFactor, 6000.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.step));
+        core::Workspace workspace;
+        workspace.settings.currentCalibration.forceOffset = 150.0f;
+        auto owned = std::make_unique<ScriptedPort>();
+        ScriptedPort& port = *owned;
+        link::UnitLink unitLink(workspace, std::move(owned));
+        CalibrationProcedure calibration(workspace, unitLink);
+        ASSERT_TRUE(calibration.go(c.step, 50, 20));
+        // bytes that come before the reader's purge would be dropped
+        ASSERT_TRUE(UnitBench::tickUntil([&] { return port.purges.load() >= 2; }, 1));
+
+        std::vector<uint8_t> bytes;
+        for (int32_t k = 0; k < 45; ++k) {
+            const bool inside = k >= 10 && k < 30;
+            const int32_t swing = k % 2 == 0 ? 10 : -10;
+            const int32_t other = k < 10 ? 4000 : 1;
+            const auto frame = inside ? link::encodeFrame(c.ch1 + (c.ch1 != 0 ? swing : 0),
+                                   c.ch2 + (c.ch2 != 0 ? swing : 0))
+                                      : link::encodeFrame(other, other);
+            bytes.insert(bytes.end(), frame.begin(), frame.end());
+        }
+        port.feed(bytes);
+        StepTick result = StepTick::Waiting;
+        ASSERT_TRUE(UnitBench::tickUntil(
+            [&] {
+                result = calibration.tick();
+                return result != StepTick::Waiting;
+            },
+            1));
+        EXPECT_EQ(result, StepTick::Done);
+        EXPECT_EQ(workspace.settings.currentCalibration.*c.field, c.expected);
+    }
 }

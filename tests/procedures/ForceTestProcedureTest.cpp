@@ -1,5 +1,7 @@
 #include "procedures/ForceTestProcedure.h"
 
+#include "UnitBench.h"
+
 #include "link/SimulatedUnit.h"
 #include "link/UnitLink.h"
 
@@ -149,7 +151,9 @@ TEST(ForceTestProcedure, StopBeforeStartForceLeavesMinusOneAndNextStartTakesNext
     Bench b; // empty plate: the start force is never reached
     ASSERT_TRUE(b.test->perform(0));
     ASSERT_TRUE(b.test->start());
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // the trigger holds back what the unit sends
+    const int64_t frames = b.unitLink->framesDecoded();
+    ASSERT_TRUE(UnitBench::tickUntil([&] { return b.unitLink->framesDecoded() > frames + 20; }, 1));
     b.test->tick();
     b.test->stop();
     EXPECT_EQ(b.record().sampleCount[0], -1);
@@ -185,6 +189,6 @@ TEST(ForceTestProcedure, UnitThatCannotOpenLeavesTheRecordAlone)
     EXPECT_FALSE(b.test->perform(0));
     EXPECT_EQ(b.test->state(), ForceTestProcedure::State::Idle);
     EXPECT_EQ(b.record().attemptCount.load(), 3);
-    EXPECT_EQ(b.record().sampleCount[0], 0);
+    EXPECT_EQ(b.record().sampleCount[0], 500);
     EXPECT_FALSE(b.test->start());
 }

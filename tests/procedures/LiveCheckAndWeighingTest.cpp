@@ -35,25 +35,33 @@ TEST(LiveCheck, ShowsForceInKpAndSpeedInKmh)
     }
 }
 
+// Unplugged, or silent for a second although it sends a thousand frames a
+// second: either way the unit has gone, and the check closes the link.
 TEST(LiveCheck, FollowsTheUnitAndTellsOnceWhenItGoes)
 {
-    UnitBench b({ 148.0, 0.981, 6000.0 });
-    b.calibration() = { 148.0f, 0.981f, 10, 50, 6000.0f };
-    b.unit->setWeight(50.0);
-    b.unit->setSpeed(20.0);
-    procedures::LiveCheck check(*b.workspace, *b.unitLink);
-    ASSERT_TRUE(check.open());
-    ASSERT_TRUE(UnitBench::tickUntil([&] {
-        EXPECT_FALSE(check.tick());
-        return check.speedText() == "    20";
-    }));
-    EXPECT_EQ(check.forceText(), "  50.0");
+    for (const bool unplug : { true, false }) {
+        SCOPED_TRACE(unplug ? "unplugged" : "falls silent");
+        UnitBench b({ 148.0, 0.981, 6000.0 });
+        b.calibration() = { 148.0f, 0.981f, 10, 50, 6000.0f };
+        b.unit->setWeight(50.0);
+        b.unit->setSpeed(20.0);
+        procedures::LiveCheck check(*b.workspace, *b.unitLink);
+        ASSERT_TRUE(check.open());
+        ASSERT_TRUE(UnitBench::tickUntil([&] {
+            EXPECT_FALSE(check.tick());
+            return check.speedText() == "    20";
+        }));
+        EXPECT_EQ(check.forceText(), "  50.0");
 
-    b.unit->setPlugged(false);
-    EXPECT_TRUE(UnitBench::tickUntil([&] { return check.tick(); }));
-    EXPECT_FALSE(check.tick()); // told once
-    EXPECT_FALSE(b.unitLink->acquisitionActive());
-    EXPECT_EQ(check.forceText(), "  50.0"); // the last values stay
+        if (unplug)
+            b.unit->setPlugged(false);
+        else
+            b.unit->setSilent(true);
+        EXPECT_TRUE(UnitBench::tickUntil([&] { return check.tick(); }));
+        EXPECT_FALSE(check.tick()); // told once
+        EXPECT_FALSE(b.unitLink->acquisitionActive());
+        EXPECT_EQ(check.forceText(), "  50.0"); // the last values stay
+    }
 }
 
 TEST(LiveCheck, ClosingLeavesAnotherAcquisitionRunning)
@@ -95,20 +103,44 @@ TEST(Weighing, MeanOfTwoThousandSamplesGivesTheBodyWeight)
     EXPECT_FALSE(b.unitLink->acquisitionActive());
 }
 
+// A unit that falls silent mid-weighing is waited for, past the silence
+// that would count as gone elsewhere, until the operator cancels; one that
+// is unplugged ends the weighing with "Error". Neither sets a body weight.
 TEST(Weighing, UnpluggedUnitEndsInErrorSilentUnitWaits)
 {
-    UnitBench b({}, 0.01);
+    UnitBench b({}, 0.5); // 2020 samples take 4 s
     procedures::Weighing weighing(*b.workspace, *b.unitLink);
     ASSERT_TRUE(weighing.go());
+    ASSERT_TRUE(UnitBench::tickUntil([&] {
+        EXPECT_EQ(weighing.tick(), StepTick::Waiting);
+        return weighing.progress() > 0;
+    }));
     b.unit->setSilent(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    EXPECT_EQ(weighing.tick(), StepTick::Waiting);
+    int64_t frames = b.unitLink->framesDecoded();
+    auto lastFrame = std::chrono::steady_clock::now();
+    ASSERT_TRUE(UnitBench::tickUntil([&] {
+        EXPECT_EQ(weighing.tick(), StepTick::Waiting);
+        const auto now = std::chrono::steady_clock::now();
+        if (b.unitLink->framesDecoded() != frames) {
+            frames = b.unitLink->framesDecoded();
+            lastFrame = now;
+        }
+        return now - lastFrame > procedures::UnitWatch::kSilenceLimit;
+    }));
+    EXPECT_EQ(weighing.status(), StepStatus::InProgress);
+    EXPECT_LT(weighing.progress(), procedures::Weighing::kSamples);
+    weighing.cancel();
+    EXPECT_EQ(weighing.status(), StepStatus::NotDone);
+    EXPECT_FALSE(b.unitLink->acquisitionActive());
+    EXPECT_TRUE(weighing.goEnabled());
 
+    b.unit->setSilent(false);
+    ASSERT_TRUE(weighing.go());
     b.unit->setPlugged(false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    EXPECT_EQ(weighing.tick(), StepTick::Failed);
+    ASSERT_TRUE(UnitBench::tickUntil([&] { return weighing.tick() != StepTick::Waiting; }));
     EXPECT_EQ(weighing.status(), StepStatus::Error);
     EXPECT_TRUE(weighing.goEnabled());
     EXPECT_FALSE(weighing.okEnabled());
+    EXPECT_FALSE(b.unitLink->acquisitionActive());
     EXPECT_EQ(b.record().bodyWeight, 0.0f);
 }

@@ -92,3 +92,17 @@ TEST(PowerTestProcedure, UnitUnpluggedMidAttemptKeepsWhatWasRecorded)
     EXPECT_EQ(b.record().attemptCount.load(), 1);
     EXPECT_EQ(b.record().dataSaved, 0);
 }
+
+TEST(PowerTestProcedure, UnitThatCannotOpenLeavesTheRecordAlone)
+{
+    PowerBench b(5);
+    b.record().attemptCount = 3;
+    b.record().sampleCount[0] = 500;
+    b.unit->setInUse(true);
+    EXPECT_FALSE(b.test.perform(0));
+    EXPECT_EQ(b.test.state(), PowerTestProcedure::State::Idle);
+    EXPECT_EQ(b.record().attemptCount.load(), 3);
+    EXPECT_EQ(b.record().sampleCount[0], 500);
+    EXPECT_EQ(b.record().powerTest, 0);
+    EXPECT_FALSE(b.test.start());
+}
