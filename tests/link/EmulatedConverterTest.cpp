@@ -97,17 +97,22 @@ TEST_P(EmulatedConverterTest, theUnitIsFoundByItsDescriptionAndEveryPairRecorded
         UnitLink link(*workspace, portFor(choice));
         ASSERT_TRUE(link.StartAcquisition(workspace->testControl));
         EXPECT_EQ(link.port().name(), unit.portName());
-        std::this_thread::sleep_for(std::chrono::milliseconds(30)); // let the reader purge
+        constexpr int32_t kMarker = 4095;
+        ASSERT_TRUE(waitForReader(link, [&] { unit.send(frames(0, 1, kMarker)); }));
         other.send(frames(0, 100, 99)); // unread: small enough for its buffer
         for (int burst = 0; burst < 5; ++burst)
             unit.send(frames(burst * 1000, 1000, 1234));
-        ASSERT_TRUE(waitUntil([&] { return workspace->testControl.storedCount.load() == 5000; }));
+        const auto& samples = workspace->record.samples;
+        ASSERT_TRUE(waitUntil([&] {
+            const int32_t stored = workspace->testControl.storedCount.load();
+            return stored == leadingPairs(samples.force(0), stored, kMarker) + 5000;
+        }));
         link.StopAcquisition();
 
-        const auto& samples = workspace->record.samples;
+        const int32_t first = leadingPairs(samples.force(0), 5000, kMarker);
         for (int i = 0; i < 5000; ++i) {
-            ASSERT_EQ(samples.force(0)[i], 1234);
-            ASSERT_EQ(samples.speed(0)[i], i % 4096);
+            ASSERT_EQ(samples.force(0)[first + i], 1234);
+            ASSERT_EQ(samples.speed(0)[first + i], i % 4096);
         }
         EXPECT_EQ(link.framingErrors(), 0);
         EXPECT_FALSE(link.unitLost());
@@ -125,7 +130,8 @@ TEST_P(EmulatedConverterTest, unpluggedMidAttemptTheUnitIsLost)
     qv::procedures::ForceTestProcedure test(*workspace, link);
     ASSERT_TRUE(test.perform(1'700'000'000));
     ASSERT_TRUE(test.start());
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // 148 raw is no force at all: held back by the start-force trigger
+    ASSERT_TRUE(waitForReader(link, [&] { unit.send(frames(0, 1, 148)); }));
 
     // 648 raw lies 500 N above the offset: the first pair passes the start
     // force and starts the recording, the 2,000 after it are stored.

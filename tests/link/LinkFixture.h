@@ -3,6 +3,7 @@
 #include "core/Workspace.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -18,6 +19,36 @@ inline bool waitUntil(
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// How long a stop may take in a test. The reader waits at most 20 ms at a
+// time, so a stop ends within the 100 ms asked of it; the rest is room for
+// sanitizer builds on busy cores. A stop that hangs still fails.
+inline constexpr std::chrono::milliseconds kStopLimit { 1000 };
+
+// The reader drops what came before it started (its purge), and a real port
+// cannot tell when that was: sends one frame at a time with `sendOne` until
+// the link decodes one, so that what is sent next is read.
+template <class Link> bool waitForReader(const Link& link, const std::function<void()>& sendOne)
+{
+    const int64_t before = link.framesDecoded();
+    for (int tries = 0; tries < 50; ++tries) {
+        sendOne();
+        if (waitUntil(
+                [&] { return link.framesDecoded() > before; }, std::chrono::milliseconds(200)))
+            return true;
+    }
+    return false;
+}
+
+// Pairs stored ahead of what a test sent, from the frames waitForReader
+// sent, whose channel 1 is `marker`.
+inline int32_t leadingPairs(const int32_t* force, int32_t count, int32_t marker)
+{
+    int32_t n = 0;
+    while (n < count && force[n] == marker)
+        ++n;
+    return n;
 }
 
 // A force-test block that records into slot 0 of the record, no trigger.

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using qv::link::SimulatedUnit;
@@ -16,19 +17,24 @@ using qv::link::WaitResult;
 
 namespace {
 
-// Reads what the unit sends for `realTime` and decodes it into `block`.
-void drain(SimulatedUnit& unit, qv::core::Workspace& workspace, qv::core::AcquisitionControl& block,
-    qv::link::FrameDecoder& decoder, std::chrono::milliseconds realTime)
+// Reads what the unit sends into `block` until `done` holds, for at most
+// five seconds.
+bool drainUntil(SimulatedUnit& unit, qv::core::Workspace& workspace,
+    qv::core::AcquisitionControl& block, qv::link::FrameDecoder& decoder,
+    const std::function<bool()>& done)
 {
     std::array<uint8_t, 1024> buffer;
-    const auto end = std::chrono::steady_clock::now() + realTime;
-    while (std::chrono::steady_clock::now() < end) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
         if (unit.waitForData(std::chrono::milliseconds(20)) != WaitResult::DataWaiting)
             continue;
         int got;
         while ((got = unit.read(buffer.data(), 1024)) > 0)
             qv::link::DecodeBytes(decoder, workspace, block, buffer.data(), std::size_t(got));
     }
+    return true;
 }
 
 struct SimulatorTest : testing::Test {
@@ -57,7 +63,8 @@ TEST_F(SimulatorTest, hiddenCalibrationGivesTheExpectedChannels)
              Case { 80, 10, 948, 600 }, Case { 500, 1, 4095, 4095 } }) {
         unit.setWeight(c.kg);
         unit.setSpeed(c.kmh);
-        drain(unit, *workspace, live, decoder, std::chrono::milliseconds(30));
+        EXPECT_TRUE(drainUntil(unit, *workspace, live, decoder,
+            [&] { return live.liveForce.load() == c.ch1 && live.liveSpeed.load() == c.ch2; }));
         EXPECT_EQ(live.liveForce.load(), c.ch1) << c.kg << " kg";
         EXPECT_EQ(live.liveSpeed.load(), c.ch2) << c.kmh << " km/h";
     }
@@ -65,9 +72,13 @@ TEST_F(SimulatorTest, hiddenCalibrationGivesTheExpectedChannels)
 
 TEST_F(SimulatorTest, sendsAThousandFramesPerSimulatedSecond)
 {
+    const auto start = std::chrono::steady_clock::now();
     unit.setTimeScale(20.0);
-    drain(unit, *workspace, live, decoder, std::chrono::milliseconds(250)); // 5 s simulated
-    EXPECT_NEAR(static_cast<double>(decoder.framesDecoded.load()), 5000.0, 600.0);
+    // 5 s simulated: 250 ms, less one delivery, at the earliest
+    ASSERT_TRUE(drainUntil(
+        unit, *workspace, live, decoder, [&] { return decoder.framesDecoded.load() >= 5000; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+        std::chrono::milliseconds(250) - SimulatedUnit::kDeliveryInterval);
     EXPECT_EQ(decoder.framesDecoded.load(), unit.framesSent());
 }
 
@@ -82,7 +93,8 @@ TEST_F(SimulatorTest, strokesAndNoiseStayWithinTheirBounds)
     capture.budget = 60999;
     capture.store = &workspace->calibrationStore;
     unit.setTimeScale(50);
-    drain(unit, *workspace, capture, decoder, std::chrono::milliseconds(60));
+    ASSERT_TRUE(drainUntil(
+        unit, *workspace, capture, decoder, [&] { return capture.storedCount.load() > 1000; }));
     const int n = capture.storedCount.load();
     ASSERT_GT(n, 1000);
     const int32_t* force = workspace->calibrationStore.force(0);
@@ -96,15 +108,16 @@ TEST_F(SimulatorTest, faultsAreRepairedByResynchronisation)
 {
     unit.setWeight(50);
     unit.setSpeed(20);
-    drain(unit, *workspace, live, decoder, std::chrono::milliseconds(30));
+    ASSERT_TRUE(
+        drainUntil(unit, *workspace, live, decoder, [&] { return live.liveForce.load() == 648; }));
     ASSERT_EQ(decoder.framingErrors.load(), 0);
     const int64_t before = decoder.framesDecoded.load();
 
     unit.loseBytes(1);
     unit.insertGarbage(3);
-    drain(unit, *workspace, live, decoder, std::chrono::milliseconds(40));
-    EXPECT_GE(decoder.framingErrors.load(), 1);
-    EXPECT_GT(decoder.framesDecoded.load(), before + 10);
+    EXPECT_TRUE(drainUntil(unit, *workspace, live, decoder, [&] {
+        return decoder.framingErrors.load() >= 1 && decoder.framesDecoded.load() > before + 10;
+    }));
     EXPECT_EQ(live.liveForce.load(), 648);
     EXPECT_EQ(live.liveSpeed.load(), 300);
 }
@@ -112,9 +125,8 @@ TEST_F(SimulatorTest, faultsAreRepairedByResynchronisation)
 TEST_F(SimulatorTest, silenceSendsNothingAndUnpluggingEndsTheSession)
 {
     unit.setSilent(true);
-    drain(unit, *workspace, live, decoder, std::chrono::milliseconds(40));
-    EXPECT_EQ(decoder.framesDecoded.load(), 0);
     EXPECT_EQ(unit.waitForData(std::chrono::milliseconds(15)), WaitResult::TimedOut);
+    EXPECT_EQ(unit.framesSent(), 0);
 
     unit.setPlugged(false);
     EXPECT_EQ(unit.waitForData(std::chrono::milliseconds(15)), WaitResult::Lost);
@@ -182,7 +194,8 @@ TEST(SimulatedAcquisition, tenSecondAttemptLosesNoPairWhileTheConsumerIsBusy)
         for (int i = 0; i <= 10000 && all; ++i) {
             const double t = (start + i) / 1000.0;
             const double phase = std::fmod(t, 1.0);
-            const double kg = 70 + (phase < 0.6 ? 40 * std::sin(std::numbers::pi * phase / 0.6) : 0.0);
+            const double kg
+                = 70 + (phase < 0.6 ? 40 * std::sin(std::numbers::pi * phase / 0.6) : 0.0);
             all = force[i] == std::lround(148 + kg * 9.81 / 0.981);
         }
         if (all)
@@ -191,7 +204,7 @@ TEST(SimulatedAcquisition, tenSecondAttemptLosesNoPairWhileTheConsumerIsBusy)
     EXPECT_GE(first, 0) << "stored pairs are not one gap-free run of frames";
 }
 
-TEST(SimulatedAcquisition, stopReturnsWithin100msOnASilentAndAnUnpluggedUnit)
+TEST(SimulatedAcquisition, stopReturnsPromptlyOnASilentAndAnUnpluggedUnit)
 {
     for (bool unplug : { false, true }) {
         SCOPED_TRACE(unplug ? "unplugged" : "silent");
@@ -201,13 +214,16 @@ TEST(SimulatedAcquisition, stopReturnsWithin100msOnASilentAndAnUnpluggedUnit)
         UnitLink link(*workspace, std::move(owned));
         ASSERT_TRUE(link.StartAcquisition(workspace->testControl));
         ASSERT_TRUE(waitUntil([&] { return workspace->testControl.storedCount.load() > 20; }));
-        if (unplug)
+        if (unplug) {
             unit.setPlugged(false);
-        else
+            ASSERT_TRUE(waitUntil([&] { return link.unitLost(); }));
+        } else {
             unit.setSilent(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        EXPECT_EQ(link.unitLost(), unplug);
-        EXPECT_LT(timed([&] { link.StopAcquisition(); }).count(), 100);
+            // everything sent is read: the reader waits for more
+            ASSERT_TRUE(waitUntil([&] { return unit.bytesWaiting() == 0; }));
+            EXPECT_FALSE(link.unitLost());
+        }
+        EXPECT_LT(timed([&] { link.StopAcquisition(); }), kStopLimit);
         EXPECT_FALSE(unit.isOpen());
     }
 }

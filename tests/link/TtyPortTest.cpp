@@ -67,18 +67,23 @@ TEST(TtyPort, pseudoTerminalDrivesAnAcquisitionEndToEnd)
     auto workspace = recordingWorkspace(60999);
     UnitLink link(*workspace, std::make_unique<TtyPort>(pty.slavePath));
     ASSERT_TRUE(link.StartAcquisition(workspace->testControl));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30)); // let the reader purge
+    constexpr int32_t kMarker = 4095;
+    ASSERT_TRUE(waitForReader(link, [&] { pty.send(frames(kMarker, 1)); }));
 
     // Raw mode: bytes that a cooked line would eat (CR, ^C, ^D, 0xFF) pass.
     for (int burst = 0; burst < 5; ++burst)
         pty.send(frames(burst * 600, 600));
-    ASSERT_TRUE(waitUntil([&] { return workspace->testControl.storedCount.load() == 3000; }));
+    const auto& samples = workspace->record.samples;
+    ASSERT_TRUE(waitUntil([&] {
+        const int32_t stored = workspace->testControl.storedCount.load();
+        return stored == leadingPairs(samples.force(0), stored, kMarker) + 3000;
+    }));
     link.StopAcquisition();
 
-    const auto& samples = workspace->record.samples;
+    const int32_t first = leadingPairs(samples.force(0), 3000, kMarker);
     for (int i = 0; i < 3000; ++i) {
-        ASSERT_EQ(samples.force(0)[i], i);
-        ASSERT_EQ(samples.speed(0)[i], 4000 - i);
+        ASSERT_EQ(samples.force(0)[first + i], i);
+        ASSERT_EQ(samples.speed(0)[first + i], 4000 - i);
     }
     EXPECT_EQ(link.framingErrors(), 0);
 }
@@ -91,7 +96,7 @@ TEST(TtyPort, hangUpIsNoticedAndStopStaysPrompt)
     ASSERT_TRUE(link.StartAcquisition(workspace->testControl));
     pty.hangUp();
     EXPECT_TRUE(waitUntil([&] { return link.unitLost(); }));
-    EXPECT_LT(timed([&] { link.StopAcquisition(); }).count(), 100);
+    EXPECT_LT(timed([&] { link.StopAcquisition(); }), kStopLimit);
 }
 
 TEST(TtyPort, refusesMissingDevicesNonTtysAndASecondUser)

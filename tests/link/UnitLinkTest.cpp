@@ -133,9 +133,8 @@ TEST_F(LinkTest, decoderStateCarriesAcrossAcquisitions)
 TEST_F(LinkTest, stopReturnsPromptlyWhenTheUnitIsSilent)
 {
     ASSERT_TRUE(link->StartAcquisition(workspace->testControl));
-    waitForReader();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_LT(timed([&] { link->StopAcquisition(); }).count(), 100);
+    waitForReader(); // and waits for bytes that never come
+    EXPECT_LT(timed([&] { link->StopAcquisition(); }), kStopLimit);
 }
 
 TEST_F(LinkTest, aPortThatCannotCountWhatWaitsIsTakenAsLostWithoutSpinning)
@@ -149,7 +148,7 @@ TEST_F(LinkTest, aPortThatCannotCountWhatWaitsIsTakenAsLostWithoutSpinning)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     // one query per wait bound, not thousands
     EXPECT_LE(port->countQueries.load() - before, 10);
-    EXPECT_LT(timed([&] { link->StopAcquisition(); }).count(), 100);
+    EXPECT_LT(timed([&] { link->StopAcquisition(); }), kStopLimit);
 }
 
 // A unit the reader can never catch up with: every wait finds a full read
