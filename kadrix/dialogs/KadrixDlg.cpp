@@ -11,15 +11,6 @@
 
 namespace kadrix::dialogs {
 
-namespace {
-
-bool holdsPathSeparator(const QString& name)
-{
-    return name.contains(QLatin1Char('/')) || name.contains(QChar(0));
-}
-
-} // namespace
-
 KadrixDlg::KadrixDlg(reg::Register& reg, reg::Messages& messages, QWidget* parent)
     : QDialog(parent)
     , reg_(reg)
@@ -33,10 +24,7 @@ KadrixDlg::KadrixDlg(reg::Register& reg, reg::Messages& messages, QWidget* paren
     for (const std::u16string& club : reg_.clubNames)
         clubs << qText(club);
     fillSorted(clubList_, clubs);
-    std::vector<std::u16string> subjects;
-    for (const std::u16string& name : reg_.subjectNames)
-        subjects.push_back(reg::displayTextFor(name));
-    fillSortedSubjects(searchList_, subjects, reg_.ansiCodePage);
+    fillSortedSubjects(searchList_, reg_.subjectNames, reg_.ansiCodePage);
 
     const reg::SubjectInfo& s = reg_.currentSubject;
     if (reg_.fromMeasurement) {
@@ -51,8 +39,8 @@ KadrixDlg::KadrixDlg(reg::Register& reg, reg::Messages& messages, QWidget* paren
     if (reg_.subjectValid) {
         selectClub(qText(s.Klub));
         takeValuesFromCurrentSubject();
-        selectMatchingEntry(
-            searchList_, familyName + u' ' + givenName + u' ' + QString::number(year));
+        selectSubject(searchList_, reg_.subjectDirectory(),
+            familyName + u' ' + givenName + u' ' + QString::number(year));
         searchList_->setFocus();
     }
     exchange(false);
@@ -221,21 +209,10 @@ void KadrixDlg::accept()
 {
     if (!exchange(true))
         return;
-    if (givenName.isEmpty()) {
-        messages_.show(u"Given name is not specified");
-        return;
-    }
-    if (familyName.isEmpty()) {
-        messages_.show(u"Family name is not specified");
-        return;
-    }
-    // The names make the subject's directory name.
-    if (holdsPathSeparator(givenName)) {
-        messages_.show(u"Given name must not contain /");
-        return;
-    }
-    if (holdsPathSeparator(familyName)) {
-        messages_.show(u"Family name must not contain /");
+    const std::u16string refusal
+        = reg::namesRefusal(registerText(givenName), registerText(familyName));
+    if (!refusal.empty()) {
+        messages_.show(refusal);
         return;
     }
     reg::SubjectInfo& s = reg_.currentSubject;
@@ -275,7 +252,7 @@ void KadrixDlg::pickUpSelected()
         messages_.show(u"Subject is not selected");
         return;
     }
-    reg_.loadSubject(reg::directoryNameFor(selectedSubject(searchList_)));
+    reg_.loadSubject(selectedSubject(searchList_));
     selectClub(qText(reg_.currentSubject.Klub));
     takeValuesFromCurrentSubject();
     newClubName = newClubEdit_->text(); // a club name being typed stays

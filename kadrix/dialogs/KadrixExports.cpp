@@ -1,12 +1,15 @@
-// The fifteen exported functions of libkadrix.so. Each works on the one
-// register of the process and lets no exception escape to the caller.
+// The exported functions of libkadrix.so: the fifteen of Kadrix.h and the
+// scripted subject entry. Each works on the one register of the process and
+// lets no exception escape to the caller.
 // Paths cross as the file system's bytes, whatever their encoding.
 #include "kadrix/Kadrix.h"
+#include "kadrix/SubjectScript.h"
 
 #include "dialogs/QtRegisterUi.h"
 #include "register/FileSystemNames.h"
 #include "register/Register.h"
 #include "register/RegisterCalls.h"
+#include "register/RegisterScript.h"
 
 namespace {
 
@@ -17,6 +20,7 @@ using namespace kadrix;
 struct CkadrixApp {
     dialogs::QtRegisterUi ui;
     reg::Register reg { ui };
+    reg::RegisterScript script { reg };
 };
 
 CkadrixApp& app()
@@ -144,6 +148,11 @@ void KadrixPodlaDatW(std::u16string path)
 void KadrixPodlaDatA(std::string path)
 {
     guarded([&] { KadrixPodlaDatW(reg::fileSystemName(path)); });
+}
+
+SubjectScript& KadrixSubjectScript()
+{
+    return app().script;
 }
 
 } // extern "C"

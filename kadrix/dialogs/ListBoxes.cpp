@@ -2,6 +2,7 @@
 
 #include "dialogs/QtText.h"
 #include "register/FileSystemNames.h"
+#include "register/SubjectNames.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -28,15 +29,17 @@ void fillSorted(QComboBox* list, QStringList texts)
     list->setCurrentIndex(-1);
 }
 
-void fillSortedSubjects(QComboBox* list, const std::vector<std::u16string>& displayTexts, int ansiCodePage)
+void fillSortedSubjects(
+    QComboBox* list, const std::vector<std::u16string>& folderNames, int ansiCodePage)
 {
     struct Entry {
         QString shown;
         QString kept;
     };
     std::vector<Entry> entries;
-    for (const std::u16string& text : displayTexts)
-        entries.push_back({ qText(reg::readableName(text, ansiCodePage)), qText(text) });
+    for (const std::u16string& folder : folderNames)
+        entries.push_back(
+            { qText(reg::readableName(reg::displayTextFor(folder), ansiCodePage)), qText(folder) });
     const QCollator collator = listCollator();
     std::stable_sort(entries.begin(), entries.end(),
         [&](const Entry& a, const Entry& b) { return collator.compare(a.shown, b.shown) < 0; });
@@ -49,6 +52,15 @@ void fillSortedSubjects(QComboBox* list, const std::vector<std::u16string>& disp
 std::u16string selectedSubject(const QComboBox* list)
 {
     return registerText(list->currentData().toString());
+}
+
+void selectSubject(QComboBox* list, const std::u16string& folderName, const QString& text)
+{
+    const int entry = list->findData(qText(folderName));
+    if (entry >= 0)
+        list->setCurrentIndex(entry);
+    else
+        selectMatchingEntry(list, text);
 }
 
 void insertSorted(QComboBox* list, const QString& text)

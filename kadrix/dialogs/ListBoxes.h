@@ -15,12 +15,16 @@ namespace kadrix::dialogs {
 // Replaces the entries by `texts` in sorted order, none selected.
 void fillSorted(QComboBox* list, QStringList texts);
 
-// Replaces the entries by the display texts of subject folders in sorted
-// order, none selected. An entry shows the text as the operator reads it
-// and keeps the folder's own bytes for `selectedSubject`.
-void fillSortedSubjects(QComboBox* list, const std::vector<std::u16string>& displayTexts, int ansiCodePage);
-// The display text, with the folder's own bytes, of the selected entry.
+// Replaces the entries by subject folders in sorted order, none selected.
+// An entry shows the folder's display text as the operator reads it and
+// keeps the folder name itself for `selectedSubject`: a display text does
+// not always turn back into its folder ("Van Dyke_Jan_1980").
+void fillSortedSubjects(
+    QComboBox* list, const std::vector<std::u16string>& folderNames, int ansiCodePage);
+// The folder name of the selected entry.
 std::u16string selectedSubject(const QComboBox* list);
+// Selects the entry of `folderName`, else as selectMatchingEntry does with `text`.
+void selectSubject(QComboBox* list, const std::u16string& folderName, const QString& text);
 
 // Inserts `text` at its sorted place without changing which entry (if any)
 // is selected.

@@ -3,7 +3,6 @@
 #include "dialogs/DialogUnits.h"
 #include "dialogs/ListBoxes.h"
 #include "dialogs/QtText.h"
-#include "register/SubjectNames.h"
 #include "xml/XmlText.h"
 
 #include <QGroupBox>
@@ -44,13 +43,13 @@ nLoadDlg::nLoadDlg(reg::Register& reg, reg::Messages& messages, QWidget* parent)
     std::vector<std::u16string> subjects;
     for (size_t i = 0; i < reg_.subjectNames.size(); ++i) {
         if (reg_.applicationDataFlags[i] != 0)
-            subjects.push_back(reg::displayTextFor(reg_.subjectNames[i]));
+            subjects.push_back(reg_.subjectNames[i]);
     }
     fillSortedSubjects(subjectList_, subjects, reg_.ansiCodePage);
     if (reg_.subjectValid) {
         const reg::SubjectInfo& s = reg_.currentSubject;
-        selectMatchingEntry(
-            subjectList_, qText(s.Priezvisko + u" " + s.Meno + u" " + xml::decimalText(s.Rok)));
+        selectSubject(subjectList_, reg_.subjectDirectory(),
+            qText(s.Priezvisko + u" " + s.Meno + u" " + xml::decimalText(s.Rok)));
         subjectList_->setFocus();
     }
 }
@@ -61,7 +60,7 @@ void nLoadDlg::loadSubjectData()
         messages_.show(u"Subject is not selected");
         return;
     }
-    reg_.loadSubject(reg::directoryNameFor(selectedSubject(subjectList_)));
+    reg_.loadSubject(selectedSubject(subjectList_));
     done(loadSubjectDataCode);
 }
 

@@ -38,7 +38,7 @@ bool Register::saveClubs(const std::vector<std::u16string>& names) const
 void Register::writeClubs()
 {
     if (!saveClubs(clubNames))
-        messages.show(u"kluby.xml is not created");
+        messages->show(u"kluby.xml is not created");
 }
 
 void Register::createMissingRegister() const

@@ -9,7 +9,7 @@ namespace kadrix::reg {
 namespace fs = std::filesystem;
 
 Register::Register(Messages& messages)
-    : messages(messages)
+    : messages(&messages)
 {
 }
 
@@ -62,12 +62,36 @@ std::u16string Register::dataName(int32_t timeStamp)
     return folder;
 }
 
+SubjectState Register::subjectState() const
+{
+    return { currentSubject, loadedDirectory, subjectValid, fromMeasurement };
+}
+
+void Register::restoreSubjectState(SubjectState state)
+{
+    currentSubject = std::move(state.subject);
+    loadedDirectory = std::move(state.loadedDirectory);
+    subjectValid = state.subjectValid;
+    fromMeasurement = state.fromMeasurement;
+}
+
 void Register::selectByDataPath(std::u16string_view path)
 {
-    for (const std::u16string& name : subjectNames) {
-        if (xml::startsWithIgnoringAsciiCase(path, join(name))) {
-            loadSubject(name);
-            return;
+    // Whole folder names: Novak_Jan_1965_old/... is not Novak_Jan_1965's.
+    const auto holds = [&](const std::u16string& name, bool sameCase) {
+        const std::u16string folder = join(name);
+        if (path.size() < folder.size()
+            || (path.size() > folder.size() && path[folder.size()] != u'/'))
+            return false;
+        const std::u16string_view head = path.substr(0, folder.size());
+        return sameCase ? head == folder : xml::equalIgnoringAsciiCase(head, folder);
+    };
+    for (const bool sameCase : { true, false }) {
+        for (const std::u16string& name : subjectNames) {
+            if (holds(name, sameCase)) {
+                loadSubject(name);
+                return;
+            }
         }
     }
     subjectValid = false;

@@ -18,6 +18,17 @@ namespace kadrix::reg {
 
 enum class AddClubResult { Added, EmptyName, AlreadyExists };
 
+// The current subject with its folder and flags: what a cancelled step
+// goes back to.
+struct SubjectState {
+    SubjectInfo subject;
+    std::u16string loadedDirectory;
+    bool subjectValid = false;
+    bool fromMeasurement = false;
+
+    bool operator==(const SubjectState&) const = default;
+};
+
 // The register's whole state: where it lives, the subjects and clubs found
 // there and the current subject. One instance serves the library; tests
 // make their own.
@@ -48,7 +59,11 @@ public:
     // Subject storage.
     void listSubjects();
     void loadSubject(std::u16string name);
-    void saveSubject();
+    // False when the subject's file could not be written.
+    bool saveSubject();
+
+    SubjectState subjectState() const;
+    void restoreSubjectState(SubjectState state);
 
     // Club list.
     bool readClubs();
@@ -65,14 +80,16 @@ public:
     std::u16string applicationDirectory() const;
     // The dated folder for a measurement made at `timeStamp`, created.
     std::u16string dataName(int32_t timeStamp);
-    // Loads the first listed subject whose directory begins `path`.
+    // Loads the listed subject whose directory holds `path`, a folder name
+    // of the same case before one that differs in the letters A-Z only.
     void selectByDataPath(std::u16string_view path);
     // Takes the subject over from a measurement file's record.
     void takeOverRecord(const SubjectDetailsW& record);
     // Writes the current subject into a record (age 0 for a bad birth date).
     void fillRecord(SubjectDetailsW& record) const;
 
-    Messages& messages;
+    // Where problems are shown; a scripted step takes them for a while.
+    Messages* messages;
 
 private:
     std::u16string join(std::u16string_view name) const;

@@ -35,8 +35,13 @@ int32_t loadDialog(Register& reg, RegisterUi& ui)
 
 bool subjectDialog(Register& reg, RegisterUi& ui)
 {
-    if (!ui.runSubjectDialog(reg))
+    // Cancel leaves the subject as it was, also after "Pick up selected",
+    // so the next save cannot go to a subject the operator turned down.
+    SubjectState before = reg.subjectState();
+    if (!ui.runSubjectDialog(reg)) {
+        reg.restoreSubjectState(std::move(before));
         return false;
+    }
     reg.saveSubject();
     return true;
 }

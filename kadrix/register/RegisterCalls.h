@@ -14,7 +14,8 @@ namespace kadrix::reg {
 
 // NLoadDialog: 0 cancelled, 1 Enter, 11 "Load subject data", 12 "Load old data".
 int32_t loadDialog(Register& reg, RegisterUi& ui);
-// KadrixectDialog: saves the subject after OK.
+// KadrixectDialog: saves the subject after OK; after Cancel the current
+// subject is the one before the dialog.
 bool subjectDialog(Register& reg, RegisterUi& ui);
 // KadrixInicW.
 void initialise(

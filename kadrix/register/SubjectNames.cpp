@@ -21,7 +21,25 @@ bool isBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
 }
 
+bool holdsPathSeparator(std::u16string_view name)
+{
+    return name.find(u'/') != name.npos || name.find(u'\0') != name.npos;
+}
+
 } // namespace
+
+std::u16string namesRefusal(std::u16string_view givenName, std::u16string_view familyName)
+{
+    if (givenName.empty())
+        return u"Given name is not specified";
+    if (familyName.empty())
+        return u"Family name is not specified";
+    if (holdsPathSeparator(givenName))
+        return u"Given name must not contain /";
+    if (holdsPathSeparator(familyName))
+        return u"Family name must not contain /";
+    return {};
+}
 
 std::u16string subjectDirectoryName(const SubjectInfo& subject)
 {
@@ -30,18 +48,12 @@ std::u16string subjectDirectoryName(const SubjectInfo& subject)
 
 bool isPlainDirectoryName(std::u16string_view name)
 {
-    return !name.empty() && name != u"." && name != u".." && name.find(u'/') == name.npos
-        && name.find(u'\0') == name.npos;
+    return !name.empty() && name != u"." && name != u".." && !holdsPathSeparator(name);
 }
 
 std::u16string displayTextFor(std::u16string_view directoryName)
 {
     return replaced(directoryName, u'_', u' ');
-}
-
-std::u16string directoryNameFor(std::u16string_view displayText)
-{
-    return replaced(displayText, u' ', u'_');
 }
 
 int32_t leadingInteger(std::u16string_view text)

@@ -14,9 +14,12 @@ std::u16string subjectDirectoryName(const SubjectInfo& subject);
 // root: empty, ".", "..", or holding "/" or a NUL character.
 bool isPlainDirectoryName(std::u16string_view name);
 
-// Family_Given_1980 is listed as "Family Given 1980", and back.
+// The subject dialog's refusal of a subject's names, empty when they do:
+// both must be given, and as they make a folder name, hold no "/" or NUL.
+std::u16string namesRefusal(std::u16string_view givenName, std::u16string_view familyName);
+
+// Family_Given_1980 is listed as "Family Given 1980".
 std::u16string displayTextFor(std::u16string_view directoryName);
-std::u16string directoryNameFor(std::u16string_view displayText);
 
 // Leading base-10 integer: blanks skipped, optional sign, digits up to the
 // first other character, 0 without digits, saturated at the int32 limits.

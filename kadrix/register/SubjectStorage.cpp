@@ -66,7 +66,7 @@ void Register::loadSubject(std::u16string name)
     xml::XmlDocument document(ansiCodePage);
     if (!document.loadFile(fsPath(directory + u"/" + std::u16string(subjectFileName)))) {
         subjectValid = false;
-        messages.show(u"Cannot open file: subject.xml");
+        messages->show(u"Cannot open file: subject.xml");
         return;
     }
     std::error_code ignored;
@@ -92,7 +92,7 @@ void Register::loadSubject(std::u16string name)
     fromMeasurement = false;
 }
 
-void Register::saveSubject()
+bool Register::saveSubject()
 {
     const SubjectInfo& s = currentSubject;
     xml::XmlDocument document;
@@ -113,18 +113,20 @@ void Register::saveSubject()
     // A name holding a path separator would place the subject outside the
     // register; such a subject is not written (the dialog refuses it).
     const std::u16string name = subjectDirectory();
+    bool saved = false;
     if (isPlainDirectoryName(name)) {
         const fs::path directory = fsPath(join(name));
         std::error_code error;
-        if (!fs::exists(fs::symlink_status(directory, error))) {
-            fs::create_directory(directory, error);
+        if (!fs::exists(fs::symlink_status(directory, error))
+            && fs::create_directory(directory, error)) {
             subjectNames.push_back(name);
             applicationDataFlags.push_back(0);
         }
-        document.saveFile(directory / fsPath(subjectFileName));
+        saved = document.saveFile(directory / fsPath(subjectFileName));
     }
     subjectValid = true;
     fromMeasurement = false;
+    return saved;
 }
 
 } // namespace kadrix::reg

@@ -43,10 +43,10 @@ check_package() (
       echo "$binary: a library is missing" >&2
       return 1
     fi
+    # The register library comes from the package, not from a build tree.
+    [ "$(ldd "$root/usr/bin/$binary" | awk '$1 == "libkadrix.so.1" { print $3 }' | xargs realpath)" \
+      = "$(realpath "$root/usr/lib/$triplet/quorvalenta/libkadrix.so.1")" ]
   done
-  # The register library comes from the package, not from a build tree.
-  [ "$(ldd "$root/usr/bin/quorvalenta" | awk '$1 == "libkadrix.so.1" { print $3 }' | xargs realpath)" \
-    = "$(realpath "$root/usr/lib/$triplet/quorvalenta/libkadrix.so.1")" ]
 
   HOME="$root/home" "$root/usr/bin/quorvalenta-cli" demo --attempts 2 --seconds 1 --time-scale 20 \
     --folder "$root/demo" >/dev/null

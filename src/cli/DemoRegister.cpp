@@ -1,77 +1,79 @@
 #include "DemoRegister.h"
 
-#include "register/FileSystemNames.h"
-#include "register/RegisterCalls.h"
-#include "register/RegisterFiles.h"
-#include "register/TextConvert.h"
+#include "kadrix/Kadrix.h"
+#include "kadrix/SubjectScript.h"
 
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace qv::cli {
 
 namespace {
 
-constexpr std::u16string_view kClub = u"Demo Skating Club";
+constexpr const char* kClub = "Demo Skating Club";
+
+// "New club" unless an earlier demo made it, then the skater's fields and OK.
+bool enterSkater()
+{
+    kadrix::SubjectScript& entry = KadrixSubjectScript();
+    const std::vector<std::string> clubs = entry.clubs();
+    std::string refusal;
+    if (std::find(clubs.begin(), clubs.end(), kClub) == clubs.end())
+        refusal = entry.addClub(kClub);
+    if (refusal.empty())
+        refusal = entry.enterSubject({ .givenName = "Demo",
+            .familyName = "Skater",
+            .day = 12,
+            .month = 4,
+            .year = 2001,
+            .club = kClub,
+            .weight = 78,
+            .height = 182,
+            .comment = "simulated measuring unit",
+            .sex = 1 });
+    if (!refusal.empty())
+        std::cerr << refusal << '\n';
+    return refusal.empty();
+}
 
 } // namespace
 
-void DemoRegister::Entry::show(const std::u16string& text)
-{
-    std::cerr << kadrix::reg::toNarrow(text) << '\n';
-}
-
-bool DemoRegister::Entry::runSubjectDialog(kadrix::reg::Register& reg)
-{
-    // "New club", then the skater's fields and OK.
-    reg.addClub(std::u16string(kClub));
-    kadrix::reg::SubjectInfo& s = reg.currentSubject;
-    s.Meno = u"Demo";
-    s.Priezvisko = u"Skater";
-    s.Rok = 2001;
-    s.Mesiac = 4;
-    s.Den = 12;
-    s.Klub = kClub;
-    s.KG = 78;
-    s.CM = 182;
-    s.Pohlavie = 1;
-    s.Komentar = u"simulated measuring unit";
-    return true;
-}
-
 DemoRegister::DemoRegister(const std::filesystem::path& root)
-    : register_(entry_)
+    : root_(root)
 {
-    kadrix::reg::initialise(
-        register_, entry_, kadrix::reg::fileSystemName(root.string()), u"QUORVALENTA");
+    KadrixInicA(root.string(), "QUORVALENTA");
 }
 
 bool DemoRegister::fillDetails(core::SubjectDetails& details)
 {
-    if (!register_.subjectValid && !kadrix::reg::subjectDialog(register_, entry_))
+    if (!KadrixPlatny() && !enterSkater())
         return false;
-    kadrix::SubjectDetailsW record;
-    register_.fillRecord(record);
-    const kadrix::SubjectDetailsA narrow = kadrix::reg::toNarrow(record);
-    details = { narrow.name, narrow.sex, narrow.age, narrow.height, narrow.weight, narrow.comment1,
-        narrow.comment2, narrow.comment3 };
-    return register_.subjectValid;
+    kadrix::SubjectDetailsA record;
+    KadrixNaplnSDA(&record);
+    details = { record.name, record.sex, record.age, record.height, record.weight, record.comment1,
+        record.comment2, record.comment3 };
+    return KadrixPlatny();
 }
 
 std::filesystem::path DemoRegister::dataFolder(int32_t testDateTime)
 {
-    return kadrix::reg::fsPath(register_.dataName(testDateTime));
+    std::string folder;
+    KadrixDataNameA(testDateTime, folder);
+    return folder;
 }
 
 std::filesystem::path DemoRegister::clubFile() const
 {
-    return kadrix::reg::fsPath(register_.dataRoot) / kadrix::reg::fsPath(kadrix::reg::clubFileName);
+    return root_ / "kluby.xml";
 }
 
 std::filesystem::path DemoRegister::subjectFile() const
 {
-    return kadrix::reg::fsPath(register_.dataRoot)
-        / kadrix::reg::fsPath(register_.subjectDirectory())
-        / kadrix::reg::fsPath(kadrix::reg::subjectFileName);
+    std::string applicationFolder;
+    KadrixDirA(applicationFolder);
+    return std::filesystem::path(applicationFolder).parent_path() / "subject.xml";
 }
 
 } // namespace qv::cli

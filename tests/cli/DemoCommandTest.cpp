@@ -6,8 +6,8 @@
 #include "link/SimulatedUnit.h"
 #include "results/MeasurementFile.h"
 
-#include "register/FileSystemNames.h"
-#include "register/Register.h"
+#include "kadrix/Kadrix.h"
+#include "kadrix/SubjectScript.h"
 
 #include <gtest/gtest.h>
 
@@ -47,14 +47,6 @@ std::string pdfText(const std::filesystem::path& pdf)
     return text;
 }
 
-class NoMessages : public kadrix::reg::Messages {
-public:
-    void show(const std::u16string&) override
-    {
-        ADD_FAILURE() << "the register reported a problem";
-    }
-};
-
 // Checks one listed file with the program's own reader for its kind.
 void expectReadable(const std::filesystem::path& file, const std::filesystem::path& subjectFolder)
 {
@@ -86,16 +78,15 @@ void expectReadable(const std::filesystem::path& file, const std::filesystem::pa
         EXPECT_NEAR(found.forceFactor, truth.newtonsPerUnit, truth.newtonsPerUnit * 0.005);
         EXPECT_NEAR(found.speedFactor, truth.speedFactor, truth.speedFactor * 0.005);
     } else if (name == "kluby.xml" || name == "subject.xml") {
-        NoMessages messages;
-        kadrix::reg::Register reg(messages);
-        reg.dataRoot = kadrix::reg::fileSystemName(subjectFolder.parent_path().string());
-        ASSERT_TRUE(reg.readClubs());
-        EXPECT_EQ(reg.clubNames, std::vector<std::u16string> { u"Demo Skating Club" });
-        reg.listSubjects();
-        reg.loadSubject(kadrix::reg::fileSystemName(subjectFolder.filename().string()));
-        EXPECT_TRUE(reg.subjectValid);
-        EXPECT_EQ(reg.currentSubject.Priezvisko, u"Skater");
-        EXPECT_EQ(reg.currentSubject.Meno, u"Demo");
+        KadrixInicA(subjectFolder.parent_path().string(), "QUORVALENTA");
+        kadrix::SubjectScript& entry = KadrixSubjectScript();
+        EXPECT_EQ(entry.clubs(), std::vector<std::string> { "Demo Skating Club" });
+        EXPECT_EQ(entry.pickSubject(subjectFolder.filename().string()), "");
+        EXPECT_TRUE(KadrixPlatny());
+        kadrix::SubjectDetailsA record;
+        KadrixNaplnSDA(&record);
+        EXPECT_EQ(record.name, kSubjectName);
+        EXPECT_EQ(record.weight, 78);
     } else {
         EXPECT_EQ(name, "force-export.xml");
         EXPECT_NE(slurp(file).find(kSubjectName), std::string::npos);

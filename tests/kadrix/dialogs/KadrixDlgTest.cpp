@@ -297,14 +297,41 @@ private slots:
         QCOMPARE(dialog.clubList()->currentText(), QStringLiteral("Ice"));
         QCOMPARE(dialog.newClubEdit()->text(), QStringLiteral("typed"));
 
-        // "Two Words Given 1980" turns back into a directory that is not there.
+        // A family name with a blank: the entry keeps its folder name.
         t.messages.shown.clear();
         dialog.searchList()->setCurrentIndex(
             dialog.searchList()->findText(QStringLiteral("Two Words Given 1980")));
         dialog.pickUpButton()->click();
-        QCOMPARE(t.messages.shown, QStringList { QStringLiteral("Cannot open file: subject.xml") });
-        QVERIFY(!t.reg.subjectValid);
-        QCOMPARE(dialog.familyNameEdit()->text(), QStringLiteral("Skúška"));
+        QVERIFY(t.messages.shown.isEmpty());
+        QVERIFY(t.reg.subjectValid);
+        QCOMPARE(t.reg.loadedDirectory, u"Two Words_Given_1980");
+        QCOMPARE(dialog.familyNameEdit()->text(), QStringLiteral("Two Words"));
+    }
+
+    void familyNameWithABlankIsPickedAgain()
+    {
+        TestRegister t;
+        // Listed first and shown with the same text.
+        t.addSubject({ .Meno = u"Jan", .Priezvisko = u"Van_Dyke", .Rok = 1980, .KG = 90 }, false);
+        {
+            KadrixDlg dialog(t.reg, t.messages);
+            dialog.givenNameEdit()->setText(QStringLiteral("Jan"));
+            dialog.familyNameEdit()->setText(QStringLiteral("Van Dyke"));
+            dialog.yearEdit()->setText(QStringLiteral("1980"));
+            dialog.weightEdit()->setText(QStringLiteral("70"));
+            dialog.okButton()->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        }
+        QVERIFY(t.reg.saveSubject());
+        t.reg.currentSubject.KG = 0; // shows whether the pick loads the file
+        KadrixDlg dialog(t.reg, t.messages);
+        QCOMPARE(dialog.searchList()->currentText(), QStringLiteral("Van Dyke Jan 1980"));
+        dialog.pickUpButton()->click();
+        QVERIFY(t.messages.shown.isEmpty());
+        QVERIFY(t.reg.subjectValid);
+        QCOMPARE(t.reg.loadedDirectory, u"Van Dyke_Jan_1980");
+        QCOMPARE(t.reg.currentSubject.KG, 70);
+        QCOMPARE(dialog.weightEdit()->text(), QStringLiteral("70"));
     }
 };
 

@@ -4,8 +4,11 @@
 #include "kadrix/Kadrix.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -30,6 +33,15 @@ public:
     int count = 0;
 };
 
+QPushButton* button(QWidget* dialog, const QString& text)
+{
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
 bool splashAlive()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -51,6 +63,11 @@ private slots:
         QFile clubs(root.filePath(QStringLiteral("kluby.xml")));
         QVERIFY(clubs.open(QIODevice::WriteOnly));
         clubs.write("<?xml version=\"1.0\"?>\n<kluby>\r\n<klub>Ice</klub>\r\n</kluby>\r\n");
+        QVERIFY(QDir(root.path()).mkdir(QStringLiteral("Van Dyke_Jan_1980")));
+        QFile subject(root.filePath(QStringLiteral("Van Dyke_Jan_1980/subject.xml")));
+        QVERIFY(subject.open(QIODevice::WriteOnly));
+        subject.write("<?xml version=\"1.0\"?>\n<SubjectInfo><Meno>Jan</Meno>"
+                      "<Priezvisko>Van Dyke</Priezvisko><Rok>1980</Rok><KG>90</KG></SubjectInfo>");
     }
 
     void initialisationShowsTheSplashWindow()
@@ -83,6 +100,36 @@ private slots:
         kadrix::SubjectDetailsA record;
         KadrixNaplnSDA(&record);
         QCOMPARE(QString::fromStdString(record.name), QStringLiteral("Skúška Ôsmy"));
+    }
+
+    void cancelAfterPickUpKeepsTheSubject()
+    {
+        QVERIFY(KadrixPlatny());
+        kadrix::SubjectDetailsA before;
+        KadrixNaplnSDA(&before);
+        std::string folderBefore;
+        KadrixDirA(folderBefore);
+        whenModal([](QWidget* dialog) {
+            for (QComboBox* list : dialog->findChildren<QComboBox*>()) {
+                const int entry = list->findText(QStringLiteral("Van Dyke Jan 1980"));
+                if (entry >= 0)
+                    list->setCurrentIndex(entry);
+            }
+            button(dialog, QStringLiteral("Pick up selected"))->click();
+            bool shown = false;
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+                shown = shown || edit->text() == QStringLiteral("Van Dyke");
+            QVERIFY(shown); // the family name with a blank was loaded
+            button(dialog, QStringLiteral("Cancel"))->click();
+        });
+        QVERIFY(!KadrixectDialog());
+        QVERIFY(KadrixPlatny());
+        kadrix::SubjectDetailsA after;
+        KadrixNaplnSDA(&after);
+        QVERIFY(after == before);
+        std::string folderAfter;
+        KadrixDirA(folderAfter);
+        QCOMPARE(folderAfter, folderBefore);
     }
 
     void loadDialogCodes()

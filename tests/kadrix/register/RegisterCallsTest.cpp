@@ -66,7 +66,8 @@ TEST_F(RegisterCalls, TheEnvironmentNamesTheAnsiCodePage)
         int codePage;
         std::u16string club;
     };
-    for (const Case& c : { Case { "windows-1252", 1252, u"è" }, Case { "no-such-page", 1250, u"č" } }) {
+    for (const Case& c :
+        { Case { "windows-1252", 1252, u"è" }, Case { "no-such-page", 1250, u"č" } }) {
         reg.ansiCodePage = 1250;
         ::setenv("QUORVALENTA_CODE_PAGE", c.name, 1);
         initialise(reg, ui, toWide(root.string()), u"QUORVALENTA");
@@ -124,6 +125,39 @@ TEST_F(RegisterCalls, SubjectDialogSavesOnlyAfterOk)
     EXPECT_TRUE(subjectDialog(reg, ui));
     EXPECT_TRUE(exists(u"Family_Given_1980/subject.xml"));
     EXPECT_TRUE(reg.subjectValid);
+}
+
+TEST_F(RegisterCalls, CancelAfterPickUpLeavesTheSubjectAsItWas)
+{
+    for (const auto& [family, given] : { std::pair { u"A", u"a" }, { u"B", u"b" } }) {
+        reg.currentSubject = { .Meno = given, .Priezvisko = family, .Rok = 1990, .KG = 60 };
+        ASSERT_TRUE(reg.saveSubject());
+    }
+    struct Case {
+        const char* before;
+        std::function<void()> setUp;
+        std::u16string picked; // what "Pick up selected" loads
+    };
+    const Case cases[] = {
+        { "a loaded subject", [&] { reg.loadSubject(u"A_a_1990"); }, u"B_b_1990" },
+        { "a loaded subject, failed pick-up", [&] { reg.loadSubject(u"A_a_1990"); }, u"Gone_x_1" },
+        { "a measurement's subject",
+            [&] {
+                reg.subjectValid = false;
+                reg.takeOverRecord({ .name = u"From File", .weight = 72 });
+            },
+            u"B_b_1990" },
+    };
+    for (const Case& c : cases) {
+        c.setUp();
+        const SubjectState before = reg.subjectState();
+        ui.subjectDialog = [&](Register& r) {
+            r.loadSubject(c.picked);
+            return false;
+        };
+        EXPECT_FALSE(subjectDialog(reg, ui)) << c.before;
+        EXPECT_TRUE(reg.subjectState() == before) << c.before;
+    }
 }
 
 TEST_F(RegisterCalls, NarrowRecordsConvertBothWays)

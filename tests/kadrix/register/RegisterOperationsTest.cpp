@@ -47,28 +47,37 @@ TEST_F(RegisterOperations, DateFolderOfAnUnsavedSubjectIsReturnedButNotMade)
     EXPECT_FALSE(exists(u"From File__0"));
 }
 
-TEST_F(RegisterOperations, SelectByDataPathTakesTheFirstListedPrefix)
+TEST_F(RegisterOperations, SelectByDataPathMatchesWholeFolderNames)
 {
+    // Each folder listed before its longer namesake, so a prefix would win.
     saveSubject(u"Family", u"Given", 1980);
     saveSubject(u"Family", u"Given", 19801);
+    saveSubject(u"Novak", u"Jan", 1965);
+    saveSubject(u"Novak", u"Jan_1965_old", 1965);
     saveSubject(u"Other", u"One", 1990);
+    saveSubject(u"OTHER", u"ONE", 1990);
     const std::u16string root = reg.dataRoot;
     struct Case {
         std::u16string path;
-        bool valid;
-        int32_t kg; // identifies the loaded subject
+        std::u16string loaded; // empty: no owner
     };
     const Case cases[] = {
-        { root + u"/Other_One_1990/QUORVALENTA/2009_03_27/a.qvd", true, 90 },
-        { root + u"/OTHER_ONE_1990/x", true, 90 }, // A-Z case ignored
-        { root + u"/Family_Given_19801/QUORVALENTA/a.qvd", true, 80 }, // the earlier prefix wins
-        { root + u"/Nobody_x_1/a.qvd", false, 80 }, // no owner: the fields stay
-        { root + u"/Oth", false, 80 },
+        { u"/Family_Given_19801/QUORVALENTA/a.qvd", u"Family_Given_19801" },
+        { u"/Novak_Jan_1965_old_1965/QUORVALENTA/2009_03_27/a.qvd", u"Novak_Jan_1965_old_1965" },
+        { u"/Novak_Jan_1965/QUORVALENTA/2009_03_27/a.qvd", u"Novak_Jan_1965" },
+        { u"/Novak_Jan_1965", u"Novak_Jan_1965" },
+        { u"/Other_One_1990/x", u"Other_One_1990" },
+        { u"/OTHER_ONE_1990/x", u"OTHER_ONE_1990" }, // its own case before the other's
+        { u"/other_one_1990/x", u"Other_One_1990" }, // else A-Z case ignored
+        { u"/Family_Given_1980x/a.qvd", u"" },
+        { u"/Oth", u"" },
     };
     for (const Case& c : cases) {
-        reg.selectByDataPath(c.path);
-        EXPECT_EQ(reg.subjectValid, c.valid) << toNarrow(c.path);
-        EXPECT_EQ(reg.currentSubject.KG, c.kg) << toNarrow(c.path);
+        reg.loadSubject(u"Family_Given_1980");
+        reg.selectByDataPath(root + c.path);
+        EXPECT_EQ(reg.subjectValid, !c.loaded.empty()) << toNarrow(c.path);
+        EXPECT_EQ(reg.loadedDirectory, c.loaded.empty() ? u"Family_Given_1980" : c.loaded)
+            << toNarrow(c.path);
     }
     // After a miss the old subject's folder is still built.
     EXPECT_EQ(reg.applicationDirectory(), root + u"/Family_Given_1980/QUORVALENTA");

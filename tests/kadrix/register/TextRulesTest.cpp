@@ -52,7 +52,8 @@ TEST(TextRules, AsciiCaseFoldingTouchesOnlyAToZ)
         { u"anything", u"", true },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(xml::startsWithIgnoringAsciiCase(c.text, c.prefix), c.startsWith) << toNarrow(c.text);
+        EXPECT_EQ(xml::startsWithIgnoringAsciiCase(c.text, c.prefix), c.startsWith)
+            << toNarrow(c.text);
     EXPECT_TRUE(xml::equalIgnoringAsciiCase(u"ICE", u"Ice"));
     EXPECT_FALSE(xml::equalIgnoringAsciiCase(u"ĽAD", u"ľad"));
     EXPECT_FALSE(xml::equalIgnoringAsciiCase(u"Ice", u"Ice "));
@@ -91,8 +92,6 @@ TEST(TextRules, SubjectDirectoryNamesAndDisplayTexts)
     EXPECT_EQ(subjectDirectoryName(s), u"Two Words _Given_1980");
 
     EXPECT_EQ(displayTextFor(u"Skúška_Ôsmy_1980"), u"Skúška Ôsmy 1980");
-    // A blank inside a name does not survive the way back.
-    EXPECT_EQ(directoryNameFor(displayTextFor(u"Two Words_Given_1980")), u"Two_Words_Given_1980");
 
     EXPECT_TRUE(isPlainDirectoryName(u"Skúška_Ôsmy_1980"));
     EXPECT_FALSE(isPlainDirectoryName(u"../../tmp_x_1980"));

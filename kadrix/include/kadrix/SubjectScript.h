@@ -1,0 +1,64 @@
+#pragma once
+
+// The subject register for tools without a screen: the subject dialog's
+// steps as calls, on the same register as the functions of Kadrix.h
+// (KadrixInicA first). Text is UTF-8; folder names are the file system's
+// bytes.
+
+#include "kadrix/KadrixExport.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kadrix {
+
+// The subject dialog's fields.
+struct SubjectEntry {
+    std::string givenName;
+    std::string familyName;
+    int32_t day = 0; // 0 when not given
+    int32_t month = 0; // 0 when not given
+    int32_t year = 0;
+    std::string club; // one of the register's clubs, empty for none
+    int32_t weight = 0; // kg
+    int32_t height = 0; // cm
+    std::string comment;
+    int32_t sex = 0; // 0 female, 1 male
+};
+
+// One subject folder of the register.
+struct ListedSubject {
+    std::string folder; // its name in the data directory
+    std::string name; // as the register's lists show it
+    bool hasData = false; // measurements were saved for it
+};
+
+// Each step returns the message the subject dialog would have shown when
+// it refuses ("Club name already exists"), empty when it was done. A
+// refused step changes nothing.
+class SubjectScript {
+public:
+    // "Add club": appends the club to the list and writes kluby.xml.
+    virtual std::string addClub(const std::string& name) = 0;
+    // OK with these fields: checks them, saves the subject into the register
+    // and makes it the current subject.
+    virtual std::string enterSubject(const SubjectEntry& entry) = 0;
+    // "Pick up selected": makes the subject saved in `folder` the current one.
+    virtual std::string pickSubject(const std::string& folder) = 0;
+
+    virtual std::vector<std::string> clubs() const = 0; // in the list's order
+    virtual std::vector<ListedSubject> subjects() const = 0; // in the list's order
+
+protected:
+    ~SubjectScript() = default;
+};
+
+} // namespace kadrix
+
+extern "C" {
+
+// The library's register as a SubjectScript, alive to the end of the process.
+KADRIX_EXPORT kadrix::SubjectScript& KadrixSubjectScript();
+
+} // extern "C"

@@ -1,0 +1,128 @@
+#include "register/RegisterScript.h"
+
+#include "register/SubjectNames.h"
+#include "register/TextConvert.h"
+
+#include <algorithm>
+
+namespace kadrix::reg {
+
+namespace {
+
+// Takes the register's messages for one step; the first is its answer.
+class TakenMessages : public Messages {
+public:
+    explicit TakenMessages(Register& reg)
+        : reg_(reg)
+        , shown_(reg.messages)
+    {
+        reg_.messages = this;
+    }
+    ~TakenMessages() override { reg_.messages = shown_; }
+    TakenMessages(const TakenMessages&) = delete;
+    TakenMessages& operator=(const TakenMessages&) = delete;
+
+    void show(const std::u16string& text) override
+    {
+        if (first.empty())
+            first = text;
+    }
+
+    std::u16string first;
+
+private:
+    Register& reg_;
+    Messages* shown_;
+};
+
+} // namespace
+
+RegisterScript::RegisterScript(Register& reg)
+    : reg_(reg)
+{
+}
+
+std::string RegisterScript::addClub(const std::string& name)
+{
+    const std::vector<std::u16string> before = reg_.clubNames;
+    TakenMessages taken(reg_);
+    switch (reg_.addClub(toWide(name))) {
+    case AddClubResult::EmptyName:
+        return "Club name is not specified";
+    case AddClubResult::AlreadyExists:
+        return "Club name already exists";
+    case AddClubResult::Added:
+        break;
+    }
+    if (!taken.first.empty())
+        reg_.clubNames = before; // not written: the list stays as the file has it
+    return toNarrow(taken.first);
+}
+
+std::string RegisterScript::enterSubject(const SubjectEntry& entry)
+{
+    const std::u16string given = toWide(entry.givenName);
+    const std::u16string family = toWide(entry.familyName);
+    const std::u16string refusal = namesRefusal(given, family);
+    if (!refusal.empty())
+        return toNarrow(refusal);
+    const std::u16string club = toWide(entry.club);
+    if (!club.empty()
+        && std::find(reg_.clubNames.begin(), reg_.clubNames.end(), club) == reg_.clubNames.end())
+        return "Club is not in the club list";
+
+    SubjectState before = reg_.subjectState();
+    reg_.currentSubject = { .Meno = given,
+        .Priezvisko = family,
+        .Rok = entry.year,
+        .Mesiac = entry.month,
+        .Den = entry.day,
+        .Klub = club,
+        .KG = entry.weight,
+        .CM = entry.height,
+        .Komentar = toWide(entry.comment),
+        .Pohlavie = entry.sex };
+    if (!reg_.saveSubject()) {
+        reg_.restoreSubjectState(std::move(before));
+        return "subject.xml is not created";
+    }
+    return {};
+}
+
+std::string RegisterScript::pickSubject(const std::string& folder)
+{
+    const std::u16string name = fileSystemName(folder);
+    if (name.empty())
+        return "Subject is not selected";
+    if (std::find(reg_.subjectNames.begin(), reg_.subjectNames.end(), name)
+        == reg_.subjectNames.end())
+        return "Subject is not in the register";
+    SubjectState before = reg_.subjectState();
+    TakenMessages taken(reg_);
+    reg_.loadSubject(name);
+    if (!taken.first.empty())
+        reg_.restoreSubjectState(std::move(before));
+    return toNarrow(taken.first);
+}
+
+std::vector<std::string> RegisterScript::clubs() const
+{
+    std::vector<std::string> names;
+    for (const std::u16string& club : reg_.clubNames)
+        names.push_back(toNarrow(club));
+    return names;
+}
+
+std::vector<ListedSubject> RegisterScript::subjects() const
+{
+    std::vector<ListedSubject> listed;
+    for (size_t i = 0; i < reg_.subjectNames.size(); ++i) {
+        const std::u16string& folder = reg_.subjectNames[i];
+        listed.push_back({ fileSystemBytes(folder),
+            toNarrow(readableName(displayTextFor(folder), reg_.ansiCodePage)),
+            reg_.applicationDataFlags[i] != 0 });
+    }
+    return listed;
+}
+
+} // namespace kadrix::reg

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "kadrix/SubjectScript.h"
+#include "register/Register.h"
+
+namespace kadrix::reg {
+
+// The subject dialog's steps as calls on a register. The register's
+// messages become the steps' answers instead of being shown.
+class RegisterScript final : public SubjectScript {
+public:
+    explicit RegisterScript(Register& reg);
+
+    std::string addClub(const std::string& name) override;
+    std::string enterSubject(const SubjectEntry& entry) override;
+    std::string pickSubject(const std::string& folder) override;
+    std::vector<std::string> clubs() const override;
+    std::vector<ListedSubject> subjects() const override;
+
+private:
+    Register& reg_;
+};
+
+} // namespace kadrix::reg
