@@ -1,6 +1,7 @@
 // libkadrix.so as the program sees it: its dynamic symbol table and its
 // exports, called without a display.
 #include "kadrix/Kadrix.h"
+#include "kadrix/SubjectScript.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ std::vector<DynamicSymbol> definedDynamicSymbols(const std::string& file)
     return symbols;
 }
 
-TEST(LibraryExports, ExactlyTheFifteenFunctions)
+TEST(LibraryExports, ExactlyTheFifteenFunctionsAndTheScriptedEntry)
 {
     std::vector<std::string> names;
     for (const DynamicSymbol& symbol : definedDynamicSymbols(KADRIX_LIBRARY_FILE)) {
@@ -69,7 +70,7 @@ TEST(LibraryExports, ExactlyTheFifteenFunctions)
     const std::vector<std::string> expected { "KadrixDataNameA", "KadrixDataNameW", "KadrixDirA",
         "KadrixDirW", "KadrixInicA", "KadrixInicW", "KadrixKonvertSDA", "KadrixKonvertSDW",
         "KadrixNaplnSDA", "KadrixNaplnSDW", "KadrixPlatny", "KadrixPodlaDatA", "KadrixPodlaDatW",
-        "KadrixectDialog", "NLoadDialog" };
+        "KadrixSubjectScript", "KadrixectDialog", "NLoadDialog" };
     EXPECT_EQ(names, expected);
 }
 
@@ -162,6 +163,34 @@ TEST_F(HeadlessLibrary, MeasurementSubjectTakenOverWithoutADisplay)
     KadrixNaplnSDW(nullptr);
     KadrixPodlaDatA(root.string() + "/nobody");
     EXPECT_FALSE(KadrixPlatny());
+}
+
+TEST_F(HeadlessLibrary, ScriptedEntryWorksOnTheFunctionsRegister)
+{
+    KadrixInicA(root.string(), "QUORVALENTA");
+    kadrix::SubjectScript& entry = KadrixSubjectScript();
+    EXPECT_EQ(entry.addClub("Ice"), "");
+    kadrix::SubjectEntry skater;
+    skater.givenName = "Jan";
+    skater.familyName = "Van Dyke";
+    skater.year = 1980;
+    skater.club = "Ice";
+    EXPECT_EQ(entry.enterSubject(skater), "");
+    EXPECT_TRUE(KadrixPlatny());
+    kadrix::SubjectDetailsA record;
+    KadrixNaplnSDA(&record);
+    EXPECT_EQ(record.name, "Van Dyke Jan");
+    std::string folder;
+    KadrixDirA(folder);
+    EXPECT_EQ(folder, root.string() + "/Van Dyke_Jan_1980/QUORVALENTA");
+
+    KadrixInicA(root.string(), "QUORVALENTA");
+    EXPECT_EQ(entry.clubs(), std::vector<std::string> { "Ice" });
+    ASSERT_EQ(entry.subjects().size(), 1u);
+    EXPECT_EQ(entry.subjects()[0].name, "Van Dyke Jan 1980");
+    KadrixPodlaDatA(root.string() + "/nobody");
+    EXPECT_EQ(entry.pickSubject(entry.subjects()[0].folder), "");
+    EXPECT_TRUE(KadrixPlatny());
 }
 
 } // namespace
