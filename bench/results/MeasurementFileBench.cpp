@@ -3,7 +3,6 @@
 // Ends with the file read's time as a multiple of the raw read's, from the
 // medians when run with --benchmark_repetitions.
 #include "results/MeasurementFile.h"
-#include "results/PairReadTeam.h"
 #include "results/PairSplit.h"
 #include "results/RecoveryFile.h"
 
@@ -153,7 +152,7 @@ void BM_ReadAgainstRawRead(benchmark::State& state)
 BENCHMARK(BM_ReadAgainstRawRead)->Unit(benchmark::kMillisecond);
 
 // A one-off read: a reader of its own each time, which allocates its staging
-// buffer and starts its helper thread.
+// store and its chunk.
 void BM_ReadMeasurementFileOneOff(benchmark::State& state)
 {
     const auto& path = largest().path;
@@ -172,7 +171,7 @@ BENCHMARK(BM_ReadMeasurementFileOneOff)->Unit(benchmark::kMillisecond);
 template <auto Split> void readAndSplit(benchmark::State& state)
 {
     using qv::core::SampleStore;
-    constexpr std::size_t kChunkSize = 8 * qv::results::PairReadTeam::kPiecePairs;
+    constexpr std::size_t kChunkSize = std::size_t { 512 } << 10;
     constexpr std::size_t kPairs
         = std::size_t { qv::core::kMaxAttempts } * SampleStore::kChannelLength;
     const auto& path = largest().path;

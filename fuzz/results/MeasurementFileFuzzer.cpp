@@ -1,7 +1,7 @@
-// Reads arbitrary bytes as a measurement file into a held measurement.
-// A refused file must leave it exactly as it was; an accepted one must
-// respect the record's limits, survive the reports built from it, and
-// write back to a file that reads the same.
+// Reads arbitrary bytes as a measurement file into a held measurement, from
+// a file as the program reads one. A refused file must leave it exactly as
+// it was; an accepted one must respect the record's limits, survive the
+// reports built from it, and write back to a file that reads the same.
 #include "results/MeasurementFile.h"
 #include "results/ReportTables.h"
 #include "results/SignalConversion.h"
@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,9 +39,11 @@ int32_t pattern(std::size_t i)
 // The held measurement before every input, and what it must still be.
 struct Held {
     std::unique_ptr<Workspace> ws = std::make_unique<Workspace>();
-    std::unique_ptr<Workspace> again = std::make_unique<Workspace>();
+    std::unique_ptr<Workspace> reread = std::make_unique<Workspace>();
     qv::results::MeasurementFileReader reader;
     qv::results::MeasurementFileReader rereader;
+    int file = -1;
+    int again = -1;
 
     Held()
     {
@@ -103,6 +108,17 @@ struct Held {
     }
 };
 
+// An in-memory file holding `bytes`, rewritten for every input; its path.
+std::string fileOf(int& fd, const void* bytes, std::size_t size)
+{
+    if (fd < 0)
+        fd = ::memfd_create("fuzz.qvd", 0);
+    check(fd >= 0);
+    check(::ftruncate(fd, 0) == 0);
+    check(::pwrite(fd, bytes, size, 0) == static_cast<ssize_t>(size));
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
 Held& held()
 {
     static auto* h = new Held;
@@ -132,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     Held& h = held();
     NullReporter reporter;
-    const bool accepted = h.reader.readBytes({ data, size }, "fuzz.qvd", *h.ws, reporter);
+    const bool accepted = h.reader.read(fileOf(h.file, data, size), *h.ws, reporter);
     check(reporter.count == (accepted ? 0 : 1));
 
     if (!accepted) {
@@ -143,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     auto& r = h.ws->record;
     const int32_t attempts = r.attemptCount.load();
-    check(attempts >= -1 && attempts <= qv::core::kMaxAttempts);
+    check(attempts >= 0 && attempts <= qv::core::kMaxAttempts);
     for (int32_t a = 0; a < attempts; ++a)
         check(r.sampleCount[static_cast<std::size_t>(a)] >= -1
             && r.sampleCount[static_cast<std::size_t>(a)] < SampleStore::kChannelLength);
@@ -152,22 +168,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     // What the program writes of it reads back the same.
     const std::string bytes = qv::results::encodeMeasurementFile(r, h.ws->subjectDetails);
+    check(h.rereader.read(fileOf(h.again, bytes.data(), bytes.size()), *h.reread, reporter));
+    check(h.reread->subjectDetails.name == h.ws->subjectDetails.name);
+    check(h.reread->record.attemptCount.load() == attempts);
     check(
-        h.rereader.readBytes({ reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size() },
-            "again.qvd", *h.again, reporter));
-    check(h.again->subjectDetails.name == h.ws->subjectDetails.name);
-    check(h.again->record.attemptCount.load() == attempts);
-    check(
-        std::memcmp(&h.again->record.testCalibration, &r.testCalibration, sizeof r.testCalibration)
+        std::memcmp(&h.reread->record.testCalibration, &r.testCalibration, sizeof r.testCalibration)
         == 0);
     for (int32_t a = 0; a < attempts; ++a) {
         const int32_t n = r.sampleCount[static_cast<std::size_t>(a)];
-        check(h.again->record.sampleCount[static_cast<std::size_t>(a)] == n);
+        check(h.reread->record.sampleCount[static_cast<std::size_t>(a)] == n);
         check(std::memcmp(
-                  h.again->record.samples.force(a), r.samples.force(a), 4 * std::size_t(n + 1))
+                  h.reread->record.samples.force(a), r.samples.force(a), 4 * std::size_t(n + 1))
             == 0);
         check(std::memcmp(
-                  h.again->record.samples.speed(a), r.samples.speed(a), 4 * std::size_t(n + 1))
+                  h.reread->record.samples.speed(a), r.samples.speed(a), 4 * std::size_t(n + 1))
             == 0);
     }
 

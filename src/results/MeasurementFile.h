@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,8 +40,6 @@ namespace detail {
 class MeasurementInput;
 }
 
-class PairReadTeam;
-
 // Reads measurement files into a workspace. The file is parsed into a
 // staging sample store of the reader's own (allocated on the first open and
 // kept, so later opens allocate nothing large); only an accepted file
@@ -51,7 +48,7 @@ class PairReadTeam;
 // its attempts and `testDateTime`, then sets `repetitionCount` to 0 and
 // `resultsReady` and `dataSaved` to 1. A refused file changes nothing and
 // reports "Error opening file", "Incompatible data" (wrong tag, more than 10
-// attempts, an attempt count below -1, a sample count below -1 or above
+// attempts, a negative attempt count, a sample count below -1 or above
 // 60999, a text longer than 16 MiB) or the past-its-end message with the
 // path (the file ends before the end of its time stamp), or the read error
 // with the path when the disk fails mid-file.
@@ -70,10 +67,6 @@ public:
     bool read(
         const std::filesystem::path& path, core::Workspace& workspace, core::Reporter& reporter);
 
-    // The same for bytes already in memory; `path` names them in messages.
-    bool readBytes(std::span<const unsigned char> bytes, const std::string& path,
-        core::Workspace& workspace, core::Reporter& reporter);
-
     const std::string& legacyCodePage() const { return legacyCodePage_; }
     void setLegacyCodePage(std::string codePage) { legacyCodePage_ = std::move(codePage); }
 
@@ -84,7 +77,6 @@ private:
     std::string legacyCodePage_;
     std::unique_ptr<core::SampleStore> staging_;
     std::unique_ptr<unsigned char[]> chunk_;
-    std::unique_ptr<PairReadTeam> team_;
 };
 
 // One-off read with a reader of its own (see MeasurementFileReader).

@@ -1,7 +1,6 @@
 #include "CountedString.h"
 #include "MeasurementFile.h"
 #include "Messages.h"
-#include "PairReadTeam.h"
 #include "PairSplit.h"
 #include "TextDecoding.h"
 
@@ -23,10 +22,10 @@ using core::SampleStore;
 
 namespace {
 
-// Read size of the fields: the pairs are handed to the read team, so a read
-// mostly brings a few bytes before the next pairs (and some pairs, which are
-// read again by the team).
-constexpr std::size_t kChunkSize = std::size_t { 4 } << 10;
+// Bytes read at once: the pairs of a chunk are spread while it is still in
+// the core's cache (results_file_bench was best at 512 KiB, against 128 KiB,
+// 256 KiB and 2.5 MiB).
+constexpr std::size_t kChunkSize = std::size_t { 512 } << 10;
 
 // Texts are names and comments; a longer one is not from a measurement.
 constexpr std::size_t kLongestText = std::size_t { 16 } << 20;
@@ -45,33 +44,20 @@ struct StagedFields {
 
 } // namespace
 
-// The file's bytes in order: a window over memory, refilled from a file
-// descriptor chunk by chunk when there is one. From a file, the pairs go to
-// the read team as soon as they are known.
+// The file's bytes in order, read chunk by chunk into a buffer of the
+// reader's; the pairs are spread from the buffer into their channels.
 class detail::MeasurementInput {
 public:
-    explicit MeasurementInput(std::span<const unsigned char> bytes)
-        : p_(bytes.data())
-        , end_(bytes.data() + bytes.size())
-        , remaining_(bytes.size())
-    {
-    }
-
-    MeasurementInput(
-        int fd, std::size_t size, unsigned char* chunk, PairReadTeam::FileRead& pairRead)
+    MeasurementInput(int fd, std::size_t size, unsigned char* chunk)
         : p_(chunk)
         , end_(chunk)
         , remaining_(size)
         , fd_(fd)
         , chunk_(chunk)
-        , pairRead_(&pairRead)
     {
     }
 
     int error() const { return error_; }
-    void setError(int error) { error_ = error; }
-
-    PairReadTeam::FileRead* pairRead() const { return pairRead_; }
 
     // Bytes the file still holds as far as its size tells.
     std::size_t remaining() const { return remaining_; }
@@ -88,53 +74,37 @@ public:
         return true;
     }
 
-    // `count` (force, speed) pairs into the two channels; from a file, only
-    // handed to the read team.
+    // `count` (force, speed) pairs into the two channels.
     bool takePairs(int32_t* force, int32_t* speed, std::size_t count)
     {
-        if (pairRead_ != nullptr) {
-            handOver(force, speed, count);
-            return true;
+        while (count > 0) {
+            if (end_ - p_ < 8 && !refill())
+                return false;
+            const std::size_t k = std::min(count, static_cast<std::size_t>(end_ - p_) / 8);
+            splitPairs(p_, force, speed, k);
+            consume(8 * k), force += k, speed += k, count -= k;
         }
-        if (static_cast<std::size_t>(end_ - p_) / 8 < count)
-            return false;
-        splitPairs(p_, force, speed, count);
-        consume(8 * count);
         return true;
     }
 
 private:
-    // From the file position of p_ on, in pieces; the chunk's rest is read
-    // again there.
-    void handOver(int32_t* force, int32_t* speed, std::size_t count)
-    {
-        const off_t at = offset_ - (end_ - p_);
-        for (std::size_t done = 0; done < count;) {
-            const std::size_t k = std::min(count - done, PairReadTeam::kPiecePairs);
-            pairRead_->add({ at + static_cast<off_t>(8 * done), k, force + done, speed + done });
-            done += k;
-        }
-        p_ = end_ = chunk_;
-        offset_ = at + static_cast<off_t>(8 * count);
-        remaining_ -= std::min(remaining_, 8 * count);
-    }
-
     void consume(std::size_t n)
     {
         p_ += n;
         remaining_ -= std::min(remaining_, n);
     }
 
+    // The bytes not taken yet move to the front and more follow them.
     bool refill()
     {
-        if (fd_ < 0)
-            return false;
+        const auto kept = static_cast<std::size_t>(end_ - p_);
+        std::memmove(chunk_, p_, kept);
+        p_ = chunk_;
+        end_ = chunk_ + kept;
         for (;;) {
-            const ssize_t got = ::pread(fd_, chunk_, kChunkSize, offset_);
+            const ssize_t got = ::read(fd_, chunk_ + kept, kChunkSize - kept);
             if (got > 0) {
-                p_ = chunk_;
-                end_ = chunk_ + got;
-                offset_ += got;
+                end_ += got;
                 return true;
             }
             if (got == 0)
@@ -149,11 +119,8 @@ private:
     const unsigned char* p_;
     const unsigned char* end_;
     std::size_t remaining_;
-    int fd_ = -1;
-    unsigned char* chunk_ = nullptr;
-    PairReadTeam::FileRead* pairRead_ = nullptr;
-    // file position of end_
-    off_t offset_ = 0;
+    int fd_;
+    unsigned char* chunk_;
     int error_ = 0;
 };
 
@@ -192,7 +159,9 @@ public:
             || !int32(m.calibration.testTime) || !int32(m.calibration.startForce)
             || !float32(m.calibration.speedFactor) || !int32(m.attemptCount))
             return verdict();
-        if (m.attemptCount < -1 || m.attemptCount > core::kMaxAttempts)
+        // A negative attempt count is no measurement of ours (the writer
+        // never stores one), so the rest would be read from the wrong bytes.
+        if (m.attemptCount < 0 || m.attemptCount > core::kMaxAttempts)
             return Verdict::Incompatible;
 
         for (int32_t a = 0; a < m.attemptCount; ++a) {
@@ -334,23 +303,6 @@ void commit(const StagedFields& m, SampleStore& staging, core::Workspace& worksp
     ++record.generation;
 }
 
-// The pairs handed to the read team, read now that every other field was
-// there.
-Verdict readHandedOverPairs(PairReadTeam::FileRead& pairRead, detail::MeasurementInput& input)
-{
-    int error = 0;
-    switch (pairRead.run(error)) {
-    case PairReadTeam::Outcome::Read:
-        return Verdict::Accepted;
-    case PairReadTeam::Outcome::PastEnd:
-        return Verdict::PastEnd;
-    case PairReadTeam::Outcome::ReadError:
-        input.setError(error);
-        return Verdict::ReadError;
-    }
-    return Verdict::ReadError;
-}
-
 // Closes the descriptor on every path.
 struct FileDescriptor {
     int fd;
@@ -376,10 +328,7 @@ bool MeasurementFileReader::readFrom(detail::MeasurementInput& input, const std:
     if (!staging_)
         staging_ = std::make_unique<SampleStore>();
     StagedFields staged;
-    Verdict verdict = Parser(input, legacyCodePage_).parse(staged, *staging_);
-    if (verdict == Verdict::Accepted && input.pairRead() != nullptr)
-        verdict = readHandedOverPairs(*input.pairRead(), input);
-    switch (verdict) {
+    switch (Parser(input, legacyCodePage_).parse(staged, *staging_)) {
     case Verdict::Accepted:
         commit(staged, *staging_, workspace);
         return true;
@@ -407,19 +356,8 @@ bool MeasurementFileReader::read(
     }
     if (!chunk_)
         chunk_ = std::make_unique_for_overwrite<unsigned char[]>(kChunkSize);
-    if (!team_)
-        team_ = std::make_unique<PairReadTeam>();
-    PairReadTeam::FileRead pairRead(*team_, file.fd);
-    detail::MeasurementInput input(
-        file.fd, static_cast<std::size_t>(info.st_size), chunk_.get(), pairRead);
+    detail::MeasurementInput input(file.fd, static_cast<std::size_t>(info.st_size), chunk_.get());
     return readFrom(input, path.string(), workspace, reporter);
-}
-
-bool MeasurementFileReader::readBytes(std::span<const unsigned char> bytes, const std::string& path,
-    core::Workspace& workspace, core::Reporter& reporter)
-{
-    detail::MeasurementInput input(bytes);
-    return readFrom(input, path, workspace, reporter);
 }
 
 bool readMeasurementFile(const std::filesystem::path& path, core::Workspace& workspace,

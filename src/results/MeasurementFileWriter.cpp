@@ -14,10 +14,11 @@ using core::SampleStore;
 namespace {
 
 // Counts as they go into the file. A record never holds more, and a count
-// below -1 means as little as -1, so every written file reads back.
+// below 0 (a test prepared but not started) or a sample count below -1
+// means no attempt or no sample, so every written file reads back.
 int32_t writtenAttemptCount(int32_t attemptCount)
 {
-    return std::clamp<int32_t>(attemptCount, -1, core::kMaxAttempts);
+    return std::clamp<int32_t>(attemptCount, 0, core::kMaxAttempts);
 }
 
 int32_t writtenSampleCount(int32_t n)

@@ -99,7 +99,9 @@ TEST_F(DamagedFile, BadTagsAndCountsAreIncompatible)
         { "shorter tag, file ends", "\x05Quorv" },
         { "foreign file", "\x89PNG\r\n\x1A\n" },
         { "eleven attempts", withInt(kAttemptCountAt, 11) },
+        { "attempt count -1", withInt(kAttemptCountAt, -1) },
         { "attempt count -2", withInt(kAttemptCountAt, -2) },
+        { "attempt count minimum", withInt(kAttemptCountAt, INT32_MIN) },
         { "attempt count huge", withInt(kAttemptCountAt, 0x7FFFFFFF) },
         { "sample count -2", withInt(kFirstBlockAt, -2) },
         { "sample count 61000", withInt(kSecondBlockAt, 61000) },
@@ -115,12 +117,12 @@ TEST_F(DamagedFile, BadTagsAndCountsAreIncompatible)
 
 TEST_F(DamagedFile, CountsAtTheirLimitsAreAccepted)
 {
-    // attempt count -1: no blocks, the time stamp follows
-    std::string none = good.substr(0, kAttemptCountAt) + std::string("\xFF\xFF\xFF\xFF", 4)
+    // attempt count 0: no blocks, the time stamp follows
+    std::string none = good.substr(0, kAttemptCountAt) + std::string(4, '\0')
         + good.substr(good.size() - 4);
     std::ofstream(path, std::ios::binary) << none;
     ASSERT_TRUE(reader.read(path, *ws, reporter));
-    EXPECT_EQ(ws->record.attemptCount.load(), -1);
+    EXPECT_EQ(ws->record.attemptCount.load(), 0);
     EXPECT_EQ(ws->record.sampleCount[0], 50); // untouched slot
 
     // sample count -1: a block of no pairs

@@ -88,7 +88,7 @@ TEST_F(ShortenedFile, LargeFileCutInsideItsPairsChangesNothing)
     const std::string large = encodeMeasurementFile(source->record, source->subjectDetails);
     fillMeasurement(*ws, 2, 100, 8);
     const Fingerprint before(*ws);
-    const std::size_t chunk = std::size_t { 256 } << 10;
+    const std::size_t chunk = std::size_t { 512 } << 10;
     for (std::size_t kept : { chunk - 1, chunk, chunk + 3, 7 * chunk + 5, large.size() / 2,
              large.size() - 4, large.size() - 1 }) {
         SCOPED_TRACE(kept);
