@@ -261,6 +261,8 @@ void readoutStep(benchmark::State& state, bool kept)
         in.cursorLeft = in.cursorLeft + 1 < in.cursorRight ? in.cursorLeft + 1 : 0;
         benchmark::DoNotOptimize(kept ? sums.sums(in) : readoutSums(in));
     }
+    state.counters["steps_per_s"]
+        = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void liveTick(benchmark::State& state)

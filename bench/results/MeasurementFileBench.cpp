@@ -3,7 +3,6 @@
 // Ends with the file read's time as a multiple of the raw read's, from the
 // medians when run with --benchmark_repetitions.
 #include "results/MeasurementFile.h"
-#include "results/PairSplit.h"
 #include "results/RecoveryFile.h"
 
 #include "core/Workspace.h"
@@ -163,62 +162,6 @@ void BM_ReadMeasurementFileOneOff(benchmark::State& state)
 }
 BENCHMARK(BM_ReadMeasurementFileOneOff)->Unit(benchmark::kMillisecond);
 
-// The reader's work on the largest file with each way of spreading the
-// pairs, on one thread: read in chunks of the reader's size, each chunk's
-// pairs spread into a store of its own, the reader's staging store and the
-// record's taking turns. Timed alone, without the file read beside it, the
-// split misleads: the read and the split share the cache.
-template <auto Split> void readAndSplit(benchmark::State& state)
-{
-    using qv::core::SampleStore;
-    constexpr std::size_t kChunkSize = std::size_t { 512 } << 10;
-    constexpr std::size_t kPairs
-        = std::size_t { qv::core::kMaxAttempts } * SampleStore::kChannelLength;
-    const auto& path = largest().path;
-    std::vector<unsigned char> chunk(kChunkSize);
-    auto stores = std::make_unique<SampleStore[]>(2);
-    int turn = 0;
-    for (auto _ : state) {
-        SampleStore& store = stores[turn ^= 1];
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        std::size_t pair = 0;
-        ssize_t n;
-        while ((n = ::read(fd, chunk.data(), chunk.size())) > 0) {
-            const std::size_t pairs = std::min(static_cast<std::size_t>(n) / 8, kPairs - pair);
-            for (std::size_t q = 0; q < pairs;) {
-                const int slot = static_cast<int>(pair / SampleStore::kChannelLength);
-                const std::size_t at = pair % SampleStore::kChannelLength;
-                const std::size_t k = std::min(pairs - q, SampleStore::kChannelLength - at);
-                Split(chunk.data() + 8 * q, store.force(slot) + at, store.speed(slot) + at, k);
-                q += k, pair += k;
-            }
-        }
-        ::close(fd);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(
-        state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
-}
-
-void BM_ReadAndSplitPairs(benchmark::State& state)
-{
-    readAndSplit<qv::results::splitPairs>(state);
-}
-BENCHMARK(BM_ReadAndSplitPairs)->Unit(benchmark::kMillisecond);
-
-void BM_ReadAndSplitPairsOneByOne(benchmark::State& state)
-{
-    readAndSplit<qv::results::splitPairsOneByOne>(state);
-}
-BENCHMARK(BM_ReadAndSplitPairsOneByOne)->Unit(benchmark::kMillisecond);
-
-// The same reads with the pairs left in the chunk: what the split adds.
-void BM_ReadInChunksOnly(benchmark::State& state)
-{
-    readAndSplit<[](const unsigned char*, int32_t*, int32_t*, std::size_t) {}>(state);
-}
-BENCHMARK(BM_ReadInChunksOnly)->Unit(benchmark::kMillisecond);
-
 // Building the bytes of a save, without touching the disk.
 void BM_EncodeMeasurementFile(benchmark::State& state)
 {
@@ -300,9 +243,6 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_ReadMeasurementFile", "BM_RawRead");
-    reporter.printRatio("BM_ReadInChunksOnly", "BM_RawRead");
-    reporter.printRatio("BM_ReadAndSplitPairs", "BM_RawRead");
-    reporter.printRatio("BM_ReadAndSplitPairsOneByOne", "BM_ReadAndSplitPairs");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "CountedString.h"
 #include "MeasurementFile.h"
 #include "Messages.h"
-#include "PairSplit.h"
 #include "TextDecoding.h"
 
 #include "core/ByteOrder.h"
@@ -22,9 +21,8 @@ using core::SampleStore;
 
 namespace {
 
-// Bytes read at once: the pairs of a chunk are spread while it is still in
-// the core's cache (results_file_bench was best at 512 KiB, against 128 KiB,
-// 256 KiB and 2.5 MiB).
+// Bytes read at once: few reads for the largest file, and a chunk small
+// enough to stay in the core's cache while its pairs are spread.
 constexpr std::size_t kChunkSize = std::size_t { 512 } << 10;
 
 // Texts are names and comments; a longer one is not from a measurement.
@@ -41,6 +39,15 @@ struct StagedFields {
     std::array<int32_t, core::kMaxAttempts> sampleCount {};
     int32_t testDateTime = 0;
 };
+
+// Spreads `count` little-endian (force, speed) pairs into the two channels.
+void splitPairs(const unsigned char* in, int32_t* force, int32_t* speed, std::size_t count)
+{
+    for (std::size_t j = 0; j < count; ++j, in += 8) {
+        force[j] = core::getInt32(in);
+        speed[j] = core::getInt32(in + 4);
+    }
+}
 
 } // namespace
 

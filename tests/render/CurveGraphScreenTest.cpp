@@ -233,7 +233,7 @@ private slots:
                 same("XR <<");
             for (int k = 0; k < 5; ++k, ++in.cursorRight)
                 same("XR >>");
-            // held long enough to pass the sums found ahead, each way
+            // held, each way
             for (int k = 0; k < 20; ++k, ++in.cursorLeft)
                 same("XL >>");
             for (int k = 0; k < 25; ++k, in.cursorLeft = std::max(in.cursorLeft - 1, 0))

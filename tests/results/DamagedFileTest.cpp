@@ -118,8 +118,8 @@ TEST_F(DamagedFile, BadTagsAndCountsAreIncompatible)
 TEST_F(DamagedFile, CountsAtTheirLimitsAreAccepted)
 {
     // attempt count 0: no blocks, the time stamp follows
-    std::string none = good.substr(0, kAttemptCountAt) + std::string(4, '\0')
-        + good.substr(good.size() - 4);
+    std::string none
+        = good.substr(0, kAttemptCountAt) + std::string(4, '\0') + good.substr(good.size() - 4);
     std::ofstream(path, std::ios::binary) << none;
     ASSERT_TRUE(reader.read(path, *ws, reporter));
     EXPECT_EQ(ws->record.attemptCount.load(), 0);

@@ -111,6 +111,19 @@ TEST_F(MeasurementFile, CountedStringPrefixes)
     }
 }
 
+// A test prepared but not started holds -1 attempts: saved, it is a file of
+// no attempts, which reads back.
+TEST_F(MeasurementFile, PreparedTestSavesAsNoAttempts)
+{
+    fillMeasurement(*ws, 2, 10, 1);
+    ws->record.attemptCount = -1;
+    ASSERT_TRUE(writeMeasurementFile(dir / "p.qvd", *ws, reporter));
+    auto back = std::make_unique<Workspace>();
+    ASSERT_TRUE(readMeasurementFile(dir / "p.qvd", *back, reporter));
+    EXPECT_EQ(back->record.attemptCount.load(), 0);
+    EXPECT_TRUE(reporter.messages.empty());
+}
+
 TEST_F(MeasurementFile, RoundTripOfTenAttempts)
 {
     fillMeasurement(*ws, 10, 60999, 1);
