@@ -1,7 +1,5 @@
 #include "xml/ElementIndex.h"
 
-#include "xml/MemoryAdvice.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -13,16 +11,11 @@ void ElementIndexStore::PageDeleter::operator()(ElementEntry* page) const
     std::free(page);
 }
 
-// A full page is exactly one huge page: aligned to it, it faults in at once.
 ElementIndexStore::Page ElementIndexStore::allocatePage(std::uint32_t entries)
 {
-    static_assert(entriesPerPage * sizeof(ElementEntry) == hugePageSize);
-    const std::size_t bytes = std::size_t{entries} * sizeof(ElementEntry);
-    void* memory = entries == entriesPerPage ? std::aligned_alloc(hugePageSize, bytes) : std::malloc(bytes);
+    void* memory = std::malloc(std::size_t{entries} * sizeof(ElementEntry));
     if (memory == nullptr)
         throw std::bad_alloc();
-    if (entries == entriesPerPage)
-        ::madvise(memory, bytes, MADV_HUGEPAGE);
     return Page(static_cast<ElementEntry*>(memory));
 }
 

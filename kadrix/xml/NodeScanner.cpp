@@ -117,20 +117,26 @@ Node NodeScanner::errorNode(std::size_t p, const char* error, std::size_t errorO
     return node;
 }
 
+// The first `terminator` at or after `from`, or the text size. A search that
+// fails is remembered in `noneFrom`, so a later one from further on fails at
+// once and text full of unterminated markup stays linear.
+std::size_t NodeScanner::findTerminator(std::u16string_view terminator, std::size_t from,
+                                        std::size_t& noneFrom) const
+{
+    if (from < noneFrom) {
+        const std::size_t at = text_.find(terminator, from);
+        if (at != std::u16string_view::npos)
+            return at;
+        noneFrom = from;
+    }
+    return text_.size();
+}
+
 Node NodeScanner::endTag(std::size_t p)
 {
-    const std::size_t n = text_.size();
-    std::size_t q = p + 2;
-    if (q < noGreaterThanFrom_) {
-        while (q < n && text_[q] != u'>')
-            ++q;
-    } else {
-        q = n;
-    }
-    if (q >= n) {
-        noGreaterThanFrom_ = std::min(noGreaterThanFrom_, p + 2);
+    const std::size_t q = findTerminator(u">", p + 2, noGreaterThanFrom_);
+    if (q == text_.size())
         return errorNode(p, "unterminated_tag_syntax", p, "end_tag");
-    }
     std::size_t nameEnd = p + 2;
     while (nameEnd < q && !endsTagName(text_[nameEnd]))
         ++nameEnd;
@@ -142,27 +148,20 @@ Node NodeScanner::endTag(std::size_t p)
     return node;
 }
 
+// "<?>" ends where it starts: the terminator may share the opening "?".
 Node NodeScanner::processingInstruction(std::size_t p)
 {
-    const std::size_t n = text_.size();
-    std::size_t q = p + 2;
-    if (q < noPiEndFrom_) {
-        while (q < n && !(text_[q] == u'>' && text_[q - 1] == u'?'))
-            ++q;
-    } else {
-        q = n;
-    }
-    if (q >= n) {
-        noPiEndFrom_ = std::min(noPiEndFrom_, p + 2);
+    const std::size_t q = findTerminator(u"?>", p + 1, noPiEndFrom_);
+    if (q == text_.size())
         return errorNode(p, "unterminated_tag_syntax", p, "processing_instruction");
-    }
     Node node;
     node.kind = kindProcessingInstruction;
     node.offset = p;
-    node.length = q + 1 - p;
+    node.length = q + 2 - p;
     return node;
 }
 
+// So does "<!-->": the terminator may share the opening "--".
 Node NodeScanner::comment(std::size_t p)
 {
     const std::size_t n = text_.size();
@@ -170,21 +169,13 @@ Node NodeScanner::comment(std::size_t p)
         return errorNode(p, "unterminated_tag_syntax", p, "comment");
     if (text_[p + 3] != u'-')
         return errorNode(p, "comment_tag_syntax", p);
-    std::size_t q = p + 4;
-    if (q < noCommentEndFrom_) {
-        while (q < n && !(text_[q] == u'>' && text_[q - 1] == u'-' && text_[q - 2] == u'-'))
-            ++q;
-    } else {
-        q = n;
-    }
-    if (q >= n) {
-        noCommentEndFrom_ = std::min(noCommentEndFrom_, p + 4);
+    const std::size_t q = findTerminator(u"-->", p + 2, noCommentEndFrom_);
+    if (q == n)
         return errorNode(p, "unterminated_tag_syntax", p, "comment");
-    }
     Node node;
     node.kind = kindComment;
     node.offset = p;
-    node.length = q + 1 - p;
+    node.length = q + 3 - p;
     return node;
 }
 
@@ -195,17 +186,9 @@ Node NodeScanner::cdataSection(std::size_t p)
         return errorNode(p, "unterminated_tag_syntax", p, "cdata_section");
     if (text_[p + 3] != u'C')
         return errorNode(p, "cdata_section_syntax", p);
-    std::size_t q = p + 4;
-    if (q < noCDataEndFrom_) {
-        while (q + 2 < n && !(text_[q] == u']' && text_[q + 1] == u']' && text_[q + 2] == u'>'))
-            ++q;
-    } else {
-        q = n;
-    }
-    if (q + 2 >= n) {
-        noCDataEndFrom_ = std::min(noCDataEndFrom_, p + 4);
+    const std::size_t q = findTerminator(u"]]>", p + 4, noCDataEndFrom_);
+    if (q == n)
         return errorNode(p, "unterminated_tag_syntax", p, "cdata_section");
-    }
     Node node;
     node.kind = kindCData;
     node.offset = p;

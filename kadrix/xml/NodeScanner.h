@@ -63,6 +63,7 @@ public:
 private:
     Node textNode(std::size_t p) const;
     Node errorNode(std::size_t p, const char* error, std::size_t errorOffset, const char* unterminated = nullptr) const;
+    std::size_t findTerminator(std::u16string_view terminator, std::size_t from, std::size_t& noneFrom) const;
     Node startTag(std::size_t p);
     Node endTag(std::size_t p);
     Node processingInstruction(std::size_t p);
@@ -74,7 +75,7 @@ private:
     std::uint8_t* marks();
 
     std::u16string_view text_;
-    // No match of the search at or after these offsets.
+    // No terminator of the kind begins at or after these offsets.
     std::size_t noGreaterThanFrom_ = SIZE_MAX;
     std::size_t noPiEndFrom_ = SIZE_MAX;
     std::size_t noCommentEndFrom_ = SIZE_MAX;

@@ -1,6 +1,5 @@
 #include "xml/XmlEncoding.h"
 
-#include "xml/MemoryAdvice.h"
 
 #include <algorithm>
 #include <bit>
@@ -195,7 +194,6 @@ std::size_t appendDecoded(int codePage, std::string_view bytes, std::u16string& 
     // slice by slice through a small buffer, so the text is written only once
     // (a counting pass and a zero-filled resize would touch it twice more).
     text.reserve(before + bytes.size());
-    adviseHugePages(text.data(), text.capacity() * sizeof(char16_t));
     constexpr std::size_t slice = 16384;
     char16_t buffer[slice];
     while (!bytes.empty()) {

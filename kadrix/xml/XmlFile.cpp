@@ -1,6 +1,5 @@
 #include "xml/XmlFile.h"
 
-#include "xml/MemoryAdvice.h"
 #include "xml/ResultLog.h"
 #include "xml/XmlEncoding.h"
 #include "xml/XmlOptions.h"
@@ -114,7 +113,6 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
     }
 
     auto buffer = std::make_unique_for_overwrite<char[]>(size);
-    adviseHugePages(buffer.get(), size);
     const std::size_t first = std::min(size, sniffSize);
     if (!readFully(fd, buffer.get(), first))
         return fail();
@@ -148,8 +146,6 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
     if (unitSize == 2) {
         count /= 2;
         addResult(resultLog, "read", {{"encoding", encoding}, {"length", lengthText(count)}});
-        text.reserve(count);
-        adviseHugePages(text.data(), count * sizeof(char16_t));
         text.resize(count);
         const auto* bytes = reinterpret_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < count; ++i)
