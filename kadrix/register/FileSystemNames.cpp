@@ -3,6 +3,8 @@
 #include "register/TextConvert.h"
 #include "xml/XmlEncoding.h"
 
+#include "common/TextCodec.h"
+
 #include <algorithm>
 
 namespace kadrix::reg {
@@ -20,7 +22,7 @@ bool isKeptByte(char16_t unit)
 
 std::u16string fileSystemName(std::string_view bytes)
 {
-    if (xml::isValidUtf8(bytes))
+    if (common::isValidUtf8(bytes))
         return toWide(bytes);
     std::u16string text;
     text.reserve(bytes.size());

@@ -1,5 +1,7 @@
 #include "xml/XmlEncoding.h"
 
+#include "common/TextCodec.h"
+
 #include <cstring>
 
 namespace kadrix::xml {
@@ -71,21 +73,10 @@ char32_t nextCodePoint(const unsigned char* s, std::size_t n, std::size_t& i)
 
 void putUtf8(Sink<char>& sink, char32_t c)
 {
-    if (c < 0x80) {
-        sink.put(static_cast<char>(c));
-    } else if (c < 0x800) {
-        sink.put(static_cast<char>(0xC0 | c >> 6));
-        sink.put(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        sink.put(static_cast<char>(0xE0 | c >> 12));
-        sink.put(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        sink.put(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        sink.put(static_cast<char>(0xF0 | c >> 18));
-        sink.put(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-        sink.put(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-        sink.put(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    char bytes[4];
+    const std::size_t count = common::encodeUtf8(c, bytes);
+    for (std::size_t k = 0; k < count; ++k)
+        sink.put(bytes[k]);
 }
 
 } // namespace
@@ -140,22 +131,8 @@ Conversion utf8ToUtf16(std::string_view bytes, char16_t* target, std::size_t cap
 
 Conversion utf16ToUtf8(std::u16string_view text, char* target, std::size_t capacity)
 {
-    Sink<char> sink{target, capacity};
-    bool loss = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDFFF) {
-            if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-                ++i;
-            } else {
-                c = U'?';
-                loss = true;
-            }
-        }
-        putUtf8(sink, c);
-    }
-    return {sink.count, loss};
+    const common::Converted converted = common::utf16ToUtf8(text, U'?', target, capacity);
+    return {converted.bytes, converted.replaced};
 }
 
 Conversion utf16ToUnits32(std::u16string_view text, char32_t* target, std::size_t capacity)
@@ -244,40 +221,6 @@ std::string toUtf8(std::u16string_view text)
     std::string bytes(utf16ToUtf8(text, nullptr, 0).units, '\0');
     utf16ToUtf8(text, bytes.data(), bytes.size());
     return bytes;
-}
-
-bool isValidUtf8(std::string_view bytes)
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        if (i + 8 <= n) {
-            std::uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & highBits) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const unsigned char b = s[i++];
-        if (b < 0x80)
-            continue;
-        std::size_t following = 0;
-        if (b < 0xE0)
-            following = 1; // 10xxxxxx and 110xxxxx
-        else if (b < 0xF0)
-            following = 2;
-        else if (b < 0xF8)
-            following = 3;
-        else
-            return false;
-        for (std::size_t k = 0; k < following; ++k, ++i) {
-            if (i >= n || !isContinuation(s[i]))
-                return false;
-        }
-    }
-    return true;
 }
 
 } // namespace kadrix::xml

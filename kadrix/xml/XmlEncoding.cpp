@@ -1,10 +1,10 @@
 #include "xml/XmlEncoding.h"
 
 
+#include "common/TextCodec.h"
+
 #include <algorithm>
 #include <bit>
-#include <cerrno>
-#include <iconv.h>
 #include <string>
 
 namespace kadrix::xml {
@@ -68,70 +68,13 @@ bool reportsLoss(int codePage)
 
 const char* nativeUtf16() { return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE"; }
 
-iconv_t openConverter(int codePage, bool toUtf16)
+// A converter between the code page and the engine's UTF-16.
+common::Iconv converter(int codePage, bool toUtf16)
 {
     const std::string name = iconvName(codePage);
-    return toUtf16 ? iconv_open(nativeUtf16(), name.c_str()) : iconv_open(name.c_str(), nativeUtf16());
-}
-
-class Converter {
-public:
-    explicit Converter(iconv_t cd) : cd_(cd) {}
-    ~Converter()
-    {
-        if (valid())
-            iconv_close(cd_);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t get() const { return cd_; }
-
-private:
-    iconv_t cd_;
-};
-
-// Runs iconv over the whole input. `replace` is called for input it cannot
-// convert and returns how many input bytes to skip after writing its own
-// replacement. Output goes to `target`, or is only counted when it is null.
-template <typename Replace>
-std::size_t runIconv(iconv_t cd, const char* input, std::size_t inputSize, char* target, std::size_t capacity,
-                     Replace replace)
-{
-    char scratch[4096];
-    std::size_t produced = 0;
-    char* in = const_cast<char*>(input);
-    std::size_t inLeft = inputSize;
-    auto emit = [&](const char* bytes, std::size_t count) {
-        if (target != nullptr && produced + count <= capacity)
-            std::copy_n(bytes, count, target + produced);
-        produced += count;
-    };
-    bool flushed = false;
-    while (true) {
-        const bool direct = target != nullptr && produced < capacity;
-        char* out = direct ? target + produced : scratch;
-        std::size_t outLeft = direct ? capacity - produced : sizeof scratch;
-        const std::size_t outStart = outLeft;
-        std::size_t rc = inLeft == 0 ? iconv(cd, nullptr, nullptr, &out, &outLeft)
-                                     : iconv(cd, &in, &inLeft, &out, &outLeft);
-        produced += outStart - outLeft;
-        if (rc != static_cast<std::size_t>(-1)) {
-            if (inLeft == 0) {
-                if (flushed)
-                    break;
-                flushed = true;
-            }
-            continue;
-        }
-        if (errno == E2BIG)
-            continue;
-        // EILSEQ or EINVAL: what cannot be converted is replaced.
-        std::size_t skip = replace(in, inLeft, emit);
-        in += skip;
-        inLeft -= skip;
-    }
-    return produced;
+    if (toUtf16)
+        return common::Iconv(nativeUtf16(), name.c_str());
+    return common::Iconv(name.c_str(), nativeUtf16());
 }
 
 } // namespace
@@ -143,7 +86,7 @@ int convertingCodePage(int codePage, int ansiCodePage)
     for (int candidate : {codePage, ansiCodePage}) {
         if (candidate == codePageUtf8 || candidate == codePageUnits32)
             return candidate;
-        if (candidate > 0 && Converter(openConverter(candidate, true)).valid())
+        if (candidate > 0 && converter(candidate, true).valid())
             return candidate;
     }
     return 0;
@@ -163,20 +106,18 @@ Conversion decodeToUtf16(int codePage, std::string_view bytes, char16_t* target,
         }
         return units32ToUtf16(units, target, capacity);
     }
-    Converter converter(openConverter(codePage, true));
-    if (!converter.valid()) {
+    common::Iconv decoder = converter(codePage, true);
+    if (!decoder.valid()) {
         // Nothing knows this code page: take the bytes as Latin-1.
         for (std::size_t i = 0; target != nullptr && i < bytes.size() && i < capacity; ++i)
             target[i] = static_cast<unsigned char>(bytes[i]);
         return {bytes.size(), false};
     }
     const char16_t replacement = u'\uFFFD';
-    std::size_t produced = runIconv(converter.get(), bytes.data(), bytes.size(), reinterpret_cast<char*>(target),
-                                    capacity * 2, [&](const char*, std::size_t, auto& emit) {
-                                        emit(reinterpret_cast<const char*>(&replacement), sizeof replacement);
-                                        return std::size_t{1};
-                                    });
-    return {produced / 2, false};
+    const common::Converted decoded =
+        decoder.convert(bytes, 1, {reinterpret_cast<const char*>(&replacement), sizeof replacement},
+                        reinterpret_cast<char*>(target), capacity * 2);
+    return {decoded.bytes / 2, false};
 }
 
 std::size_t appendDecoded(int codePage, std::string_view bytes, std::u16string& text, int ansiCodePage)
@@ -234,20 +175,12 @@ Conversion encodeFromUtf16(int codePage, std::u16string_view text, char* target,
         }
         return {units.units * 4, units.loss};
     }
-    Converter converter(openConverter(codePage, false));
-    if (!converter.valid())
+    common::Iconv encoder = converter(codePage, false);
+    if (!encoder.valid())
         return utf16ToUtf8(text, target, capacity);
-    bool loss = false;
-    std::size_t produced = runIconv(converter.get(), reinterpret_cast<const char*>(text.data()), text.size() * 2,
-                                    target, capacity, [&](const char* at, std::size_t left, auto& emit) {
-                                        loss = true;
-                                        emit("?", 1);
-                                        char16_t unit = 0;
-                                        std::copy_n(at, sizeof unit, reinterpret_cast<char*>(&unit));
-                                        bool pair = unit >= 0xD800 && unit <= 0xDBFF && left >= 4;
-                                        return std::min<std::size_t>(pair ? 4 : 2, left);
-                                    });
-    return {produced, loss && reportsLoss(codePage)};
+    const common::Converted encoded =
+        encoder.convert({reinterpret_cast<const char*>(text.data()), text.size() * 2}, 2, "?", target, capacity);
+    return {encoded.bytes, encoded.replaced && reportsLoss(codePage)};
 }
 
 } // namespace kadrix::xml

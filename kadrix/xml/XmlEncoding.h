@@ -58,8 +58,4 @@ Conversion utf8ToUnits32(std::string_view bytes, char32_t* target, std::size_t c
 std::u16string fromUtf8(std::string_view bytes);
 std::string toUtf8(std::u16string_view text);
 
-// True when every byte with its top bit set starts a well-formed sequence of
-// the length its top bits announce.
-bool isValidUtf8(std::string_view bytes);
-
 } // namespace kadrix::xml

@@ -5,6 +5,7 @@
 #include "xml/XmlOptions.h"
 
 #include "common/SafeWrite.h"
+#include "common/TextCodec.h"
 
 #include <cerrno>
 #include <cstring>
@@ -135,8 +136,6 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
         std::u16string headText;
         appendDecoded(codePageUtf8, head, headText, ansiCodePage);
         encoding = encodingFromText(headText);
-        if (encoding.empty() && buffer[0] == '<')
-            encoding = u"UTF-8";
     }
     if (!readFully(fd, buffer.get() + first, size - first))
         return fail();
@@ -167,8 +166,9 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
             addResult(resultLog, "nulls_removed", {{"count", lengthText(dropped)}});
         }
         std::string_view bytes(data, count);
+        // Older files name no encoding and hold bytes of the ANSI code page.
         if (encoding.empty()) {
-            if (isValidUtf8(bytes)) {
+            if (common::isValidUtf8(bytes)) {
                 encoding = u"UTF-8";
                 updateResult(resultLog, "read", {{"encoding", encoding}});
             }

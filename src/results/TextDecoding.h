@@ -6,10 +6,6 @@
 
 namespace qv::results {
 
-// True when `bytes` is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-bool isValidUtf8(std::string_view bytes);
-
 // 8-bit text of a file: kept as it is when it is valid UTF-8, otherwise
 // decoded from `legacyCodePage` (an iconv name such as "windows-1250").
 // Bytes the code page cannot decode, or every non-ASCII byte when iconv

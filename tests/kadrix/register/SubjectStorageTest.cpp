@@ -104,6 +104,19 @@ TEST_F(SubjectStorage, LoadReadsBackWhatWasSavedWithEscapes)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// Older installations wrote windows-1250 bytes under a declaration that
+// names no encoding.
+TEST_F(SubjectStorage, OldWindows1250FileKeepsItsNames)
+{
+    writeFile(u"Kováč_Ján_1965/subject.xml",
+        subjectFile("<Meno>J\xE1n</Meno>\r\n<Priezvisko>Kov\xE1\xE8</Priezvisko>\r\n"));
+    reg.loadSubject(u"Kováč_Ján_1965");
+    EXPECT_EQ(reg.currentSubject.Meno, u"Ján");
+    EXPECT_EQ(reg.currentSubject.Priezvisko, u"Kováč");
+    EXPECT_TRUE(exists(u"Kováč_Ján_1965/QUORVALENTA"));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(SubjectStorage, MissingElementsTakeTheTextOfTheLastOneFound)
 {
     struct Case {

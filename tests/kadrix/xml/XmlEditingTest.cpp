@@ -270,7 +270,8 @@ TEST(XmlEditing, WritesTheRegistersSubjectFileCharacterForCharacter)
     XmlDocument back;
     ASSERT_TRUE(back.loadFile(dir / "subject.xml"));
     EXPECT_EQ(toUtf8(back.resultLog()), "<read encoding=\"UTF-8\" length=\"" + std::to_string(expected.size())
-                  + "\"/><converted_to encoding=\"UTF-16\" length=\"" + std::to_string(doc.text().size()) + "\"/>");
+                  + "\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\""
+                  + std::to_string(doc.text().size()) + "\"/>");
     ASSERT_TRUE(back.seekElement(u"SubjectInfo"));
     ASSERT_TRUE(back.enterElement());
     for (const auto& [name, value] : fields) {

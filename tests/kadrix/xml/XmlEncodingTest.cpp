@@ -39,17 +39,6 @@ TEST(XmlEncoding, EncodingFromText)
         EXPECT_EQ(toUtf8(encodingFromText(text)), toUtf8(encoding)) << toUtf8(text);
 }
 
-TEST(XmlEncoding, Utf8ValidityFollowsTheLeadBytes)
-{
-    const std::pair<std::string, bool> cases[] = {
-        {"plain ascii text", true}, {"\xC5\xA1", true}, {"\xE2\x82\xAC", true}, {"\xF0\x9F\x98\x80", true},
-        {"\x80\x80", true}, // 10xxxxxx announces one continuation byte
-        {"\xC5", false}, {"\xC5x", false}, {"\xE9 ", false}, {"\xF8\x80\x80\x80\x80", false},
-        {"\xF0\x9F\x98", false}, {"", true}};
-    for (const auto& [bytes, valid] : cases)
-        EXPECT_EQ(isValidUtf8(bytes), valid) << bytes;
-}
-
 TEST(XmlEncoding, OwnUtf8CodingRoundTripsAndMarksWhatItCannotCode)
 {
     const std::u16string text = u"Skúška Ľ € \U0001F600";

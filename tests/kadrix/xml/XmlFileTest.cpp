@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<bom/><read encoding=\"UTF-8\" length=\"52\"/><converted_to encoding=\"UTF-16\" length=\"51\"/>",
                  optionUtf8Mark},
         ReadCase{"Utf8WithoutMark", "<a>\xC3\xBA</a>", u"<a>ú</a>",
-                 "<read encoding=\"UTF-8\" length=\"9\"/><converted_to encoding=\"UTF-16\" length=\"8\"/>", 0},
+                 "<read encoding=\"UTF-8\" length=\"9\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"8\"/>",
+                 0},
         ReadCase{"Utf16LittleEndianMark", std::string("\xFF\xFE<\0a\0/\0>\0\x61\x01", 12), u"<a/>š",
                  "<bom/><read encoding=\"UTF-16LE\" length=\"5\"/>", optionUtf16LittleEndian},
         ReadCase{"Utf16BigEndianMark", std::string("\xFE\xFF\0<\0a\0/\0>\x01\x61", 12), u"<a/>š",
@@ -67,10 +68,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "<read encoding=\"\" length=\"10\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"10\"/>", 0},
         ReadCase{"UndeclaredUtf8FoundByTheTest", "\r\n<a>\xC3\xA9</a>", u"\r\n<a>é</a>",
                  "<read encoding=\"UTF-8\" length=\"11\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"10\"/>", 0},
-        ReadCase{"LessThanFirstMeansUtf8WithoutTheTest", "<a>\xE9</a>", u"<a>\uFFFD</a>",
-                 "<read encoding=\"UTF-8\" length=\"8\"/><converted_to encoding=\"UTF-16\" length=\"8\"/>", 0},
+        ReadCase{"UndeclaredNonUtf8StartingWithLessThanTakesTheAnsiCodePage", "<a>\xE9</a>", u"<a>é</a>",
+                 "<read encoding=\"\" length=\"8\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"8\"/>", 0},
+        ReadCase{"OldSubjectFileDeclaringNoEncoding", "<?xml version=\"1.0\"?><Meno>Kov\xE1\xE8 J\xE1n</Meno>",
+                 u"<?xml version=\"1.0\"?><Meno>Kováč Ján</Meno>",
+                 "<read encoding=\"\" length=\"43\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"43\"/>",
+                 0},
+        // Bytes that only look like UTF-8 sequences: "Šš" in windows-1250.
+        ReadCase{"UndeclaredUtf8LookalikeTakesTheAnsiCodePage", "\r\n<a>\x8A\x9A</a>", u"\r\n<a>Šš</a>",
+                 "<read encoding=\"\" length=\"11\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"11\"/>",
+                 0},
         ReadCase{"NullBytesDropped", std::string("<a>x\0y</a>", 10), u"<a>xy</a>",
-                 "<read encoding=\"UTF-8\" length=\"10\"/><nulls_removed count=\"1\"/>"
+                 "<read encoding=\"UTF-8\" length=\"10\"/><nulls_removed count=\"1\"/><utf8_detection/>"
                  "<converted_to encoding=\"UTF-16\" length=\"9\"/>", 0},
         ReadCase{"HtmlMetaCharset",
                  "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-2\"></head>\xB9</html>",
@@ -115,7 +124,8 @@ TEST(XmlFile, LoadFailsForBrokenStructure)
     writeBytes(dir / "f.xml", "<a><b></a>");
     XmlDocument doc;
     EXPECT_FALSE(doc.loadFile(dir / "f.xml"));
-    EXPECT_EQ(toUtf8(doc.resultLog()), "<read encoding=\"UTF-8\" length=\"10\"/><converted_to encoding=\"UTF-16\" length=\"10\"/>"
+    EXPECT_EQ(toUtf8(doc.resultLog()), "<read encoding=\"UTF-8\" length=\"10\"/><utf8_detection/>"
+                                       "<converted_to encoding=\"UTF-16\" length=\"10\"/>"
                                        "<unended_start_tag tagname=\"b\" offset=\"3\" offset2=\"7\"/>");
 }
 
