@@ -1,10 +1,12 @@
 #include "CalibrationFile.h"
 
 #include "ByteOrder.h"
+#include "CalibrationCheck.h"
 
 #include "common/SafeWrite.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 
@@ -21,7 +23,8 @@ struct Block {
     std::size_t offset;
     std::size_t size;
 };
-constexpr Block kBlocks[] = {{kCalibrationOffset, 20}, {kGraphOffset, 44}, {kPowerTimeOffset, 4}};
+constexpr Block kBlocks[]
+    = { { kCalibrationOffset, 20 }, { kGraphOffset, 44 }, { kPowerTimeOffset, 4 } };
 
 void decodeInto(const CalibrationImage& image, Settings& s)
 {
@@ -53,7 +56,7 @@ bool forceNeverCalibrated(float forceFactor)
 
 CalibrationImage encodeCalibrationFile(const Settings& s)
 {
-    CalibrationImage image{};
+    CalibrationImage image {};
     std::memcpy(image.data(), kCalibrationHeader.data(), kCalibrationHeader.size());
 
     unsigned char* p = image.data() + kCalibrationOffset;
@@ -76,42 +79,61 @@ CalibrationImage encodeCalibrationFile(const Settings& s)
     return image;
 }
 
-bool ReadCalibrationFile(const std::filesystem::path& path, Settings& settings, Reporter& reporter)
+CalibrationFileRead loadCalibrationFile(const std::filesystem::path& path, Settings& settings)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reporter.report("Error opening file 'quorvalenta.cfg' make new calibration!");
-        return false;
-    }
+    if (!in)
+        return { CalibrationFileRead::Missing, errno, {} };
 
-    CalibrationImage bytes{};
+    CalibrationImage bytes {};
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const auto got = static_cast<std::size_t>(in.gcount());
+    if (got < kCalibrationHeader.size()
+        || std::memcmp(bytes.data(), kCalibrationHeader.data(), kCalibrationHeader.size()) != 0)
+        return { CalibrationFileRead::Foreign, 0, {} };
 
-    const bool foreign = got < kCalibrationHeader.size()
-        || std::memcmp(bytes.data(), kCalibrationHeader.data(), kCalibrationHeader.size()) != 0;
-
-    if (!foreign) {
-        // Bytes read land in the settings as they come, also those of a
-        // block that ends short; a short block ends the read silently.
-        CalibrationImage image = encodeCalibrationFile(settings);
-        for (const Block& block : kBlocks) {
-            const std::size_t end = std::min(got, block.offset + block.size);
-            if (end > block.offset)
-                std::copy(bytes.begin() + static_cast<long>(block.offset),
-                          bytes.begin() + static_cast<long>(end),
-                          image.begin() + static_cast<long>(block.offset));
-            if (end < block.offset + block.size) {
-                decodeInto(image, settings);
-                return false;
-            }
+    // Bytes read land in the settings as they come, also those of a block
+    // that ends short; a short block ends the read.
+    CalibrationImage image = encodeCalibrationFile(settings);
+    CalibrationFileRead::State state = CalibrationFileRead::Read;
+    for (const Block& block : kBlocks) {
+        const std::size_t end = std::min(got, block.offset + block.size);
+        if (end > block.offset)
+            std::copy(bytes.begin() + static_cast<long>(block.offset),
+                bytes.begin() + static_cast<long>(end),
+                image.begin() + static_cast<long>(block.offset));
+        if (end < block.offset + block.size) {
+            state = CalibrationFileRead::Short;
+            break;
         }
-        decodeInto(image, settings);
     }
+    Settings read = settings;
+    decodeInto(image, read);
+    if (std::string fault = calibrationFault(read.currentCalibration); !fault.empty())
+        return { CalibrationFileRead::Damaged, 0, std::move(fault) };
+    settings = read;
+    return { state, 0, {} };
+}
 
+bool ReadCalibrationFile(const std::filesystem::path& path, Settings& settings, Reporter& reporter)
+{
+    const CalibrationFileRead found = loadCalibrationFile(path, settings);
+    switch (found.state) {
+    case CalibrationFileRead::Missing:
+        reporter.report("Error opening file 'quorvalenta.cfg' make new calibration!");
+        return false;
+    case CalibrationFileRead::Short:
+        return false;
+    case CalibrationFileRead::Damaged:
+        reporter.report("Warning - make new calibration!");
+        return false;
+    case CalibrationFileRead::Read:
+    case CalibrationFileRead::Foreign:
+        break;
+    }
     if (forceNeverCalibrated(settings.currentCalibration.forceFactor))
         reporter.report("Warning - make new calibration!");
-    if (foreign)
+    if (found.state == CalibrationFileRead::Foreign)
         reporter.report("Incompatible data");
     return true;
 }
