@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <random>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +44,29 @@ void syncFolder(const std::filesystem::path& target)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// `bytes` in a fresh temporary file beside `target`, flushed to disk, with
+// `mode` when given; removed again on failure.
+WriteOutcome writeTemporary(const std::filesystem::path& target, std::string_view bytes,
+    std::optional<mode_t> mode, std::string& temporary)
+{
+    const int fd = createTemporary(target, temporary);
+    if (fd < 0)
+        return failed(WriteOutcome::NotCreated, errno);
+    if (mode)
+        ::fchmod(fd, *mode);
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return failed(WriteOutcome::WriteFailed, error);
+    }
+    return {};
 }
 
 } // namespace
@@ -83,22 +108,39 @@ WriteOutcome replaceFile(const std::filesystem::path& path, std::string_view byt
         return failed(WriteOutcome::NotCreated, EISDIR);
 
     std::string temporary;
-    const int fd = createTemporary(target, temporary);
-    if (fd < 0)
-        return failed(WriteOutcome::NotCreated, errno);
-    if (exists)
-        ::fchmod(fd, existing.st_mode & 07777);
-
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+    const WriteOutcome written = writeTemporary(target, bytes,
+        exists ? std::optional<mode_t>(existing.st_mode & 07777) : std::nullopt, temporary);
+    if (!written.written())
+        return written;
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
-        ::close(fd);
         ::unlink(temporary.c_str());
         return failed(WriteOutcome::WriteFailed, error);
     }
-    if (::close(fd) != 0 || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    syncFolder(target);
+    return {};
+}
+
+WriteOutcome createFile(const std::filesystem::path& target, std::string_view bytes)
+{
+    std::string temporary;
+    const WriteOutcome written = writeTemporary(target, bytes, std::nullopt, temporary);
+    if (!written.written())
+        return written;
+    // Put in place only under a free name; where the file system cannot
+    // rename that way, a hard link does the same.
+    int result
+        = ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        result = ::link(temporary.c_str(), target.c_str());
+        if (result == 0)
+            ::unlink(temporary.c_str());
+    }
+    if (result != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return failed(WriteOutcome::WriteFailed, error);
+        return failed(
+            error == EEXIST ? WriteOutcome::NotCreated : WriteOutcome::WriteFailed, error);
     }
     syncFolder(target);
     return {};

@@ -30,6 +30,11 @@ bool writeAll(int fd, std::string_view bytes);
 // failure the target is untouched and the temporary file removed.
 WriteOutcome replaceFile(const std::filesystem::path& target, std::string_view bytes);
 
+// Writes `target` as replaceFile does, but only as a new file: when a file
+// of that name exists, also one that appeared while the bytes were
+// written, it is left alone and the outcome is NotCreated with EEXIST.
+WriteOutcome createFile(const std::filesystem::path& target, std::string_view bytes);
+
 // The same, with the failure as a message in `error` (when given).
 bool replaceFile(const std::filesystem::path& target, std::string_view bytes, std::string* error);
 
