@@ -190,7 +190,8 @@ void powerTest(Day& day, DemoRegister& subjects)
 void reports(Day& day, const std::filesystem::path& measurement)
 {
     std::printf("Reports of the force test\n");
-    const auto workspace = loadMeasurement(measurement.string(), Arguments({}, {}, {}));
+    const auto workspace
+        = loadMeasurement("demo", measurement.string(), Arguments({}, {}, {}), Use::Report);
     if (!workspace)
         throw DemoFailed("cannot read " + measurement.string());
     results::computeAttemptResults(workspace->record);

@@ -23,14 +23,15 @@ int run(const std::vector<std::string>& argv)
     if (!attempt || !interval)
         return usageError("digital", "--attempt and --interval take a whole number from 1", kUsage);
 
-    const auto workspace = loadMeasurement(arguments.positional[0], arguments);
+    const auto workspace
+        = loadMeasurement("digital", arguments.positional[0], arguments, Use::Report);
     if (!workspace)
         return 1;
     // The attempt selector offers the held attempts (the first slot always).
     const int held = std::clamp(workspace->record.attemptCount.load(), 1, core::kMaxAttempts);
     if (*attempt > held) {
-        std::cerr << "quorvalenta-cli digital: " << arguments.positional[0] << " holds no attempt "
-                  << *attempt << '\n';
+        std::cerr << "quorvalenta-cli digital: " << printable(arguments.positional[0])
+                  << " holds no attempt " << *attempt << '\n';
         return 1;
     }
 

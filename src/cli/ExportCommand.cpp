@@ -2,9 +2,9 @@
 // the spreadsheet document, as CSV or as an .xlsx workbook.
 #include "CommandRegistry.h"
 #include "MeasurementInput.h"
+#include "OutputFile.h"
 #include "XlsxWorkbook.h"
 
-#include "common/SafeWrite.h"
 #include "results/CsvExport.h"
 #include "results/ReportTables.h"
 #include "results/SpreadsheetExport.h"
@@ -17,7 +17,7 @@ namespace qv::cli {
 namespace {
 
 constexpr const char* kUsage = "export FILE OUT [--format xml|csv|xlsx] [--attempt N|all] "
-                               "[--interval L] [--locale-decimal] [--code-page CP]";
+                               "[--interval L] [--locale-decimal] [--code-page CP] [--force]";
 
 constexpr const char* kHelp
     = "Writes the digital report of a measurement file (interval means of force, speed and\n"
@@ -31,7 +31,8 @@ constexpr const char* kHelp
       "  --interval L    intervals of L ms (default 1)\n"
       "  --locale-decimal  CSV numbers with the locale's decimal mark (default a dot)\n"
       "  --code-page CP  code page of names in files from older installations\n"
-      "                  (default windows-1250)\n";
+      "                  (default windows-1250)\n"
+      "  --force         overwrite OUT when it exists (never FILE itself)\n";
 
 enum class Format { Xml, Csv, Xlsx };
 
@@ -53,16 +54,34 @@ std::optional<Format> chosenFormat(const Arguments& arguments, const std::string
     return std::nullopt;
 }
 
-int cannotWrite(const std::string& error)
+// The document of the chosen attempts; empty when the workbook failed.
+std::string exportedBytes(Format format, const core::Workspace& workspace, bool allAttempts,
+    int attempt, int held, int interval, std::string& error)
 {
-    std::cerr << "quorvalenta-cli export: cannot write " << error << '\n';
-    return 1;
+    const core::MeasurementRecord& record = workspace.record;
+    switch (format) {
+    case Format::Xml:
+        return results::spreadsheetDocument(workspace.subjectDetails.name, record.testDateTime,
+            results::intervalTableRows(record, attempt - 1, interval));
+    case Format::Csv:
+        return results::intervalCsv(results::intervalTableRows(record, attempt - 1, interval));
+    case Format::Xlsx:
+        break;
+    }
+    std::vector<IntervalSheet> sheets;
+    for (int a = allAttempts ? 1 : attempt; a <= (allAttempts ? held : attempt); ++a)
+        sheets.push_back({ "Attempt " + std::to_string(a),
+            results::intervalTableRows(record, a - 1, interval) });
+    std::string bytes;
+    if (!intervalWorkbook(workspace.subjectDetails.name, record.testDateTime, sheets, bytes, error))
+        bytes.clear();
+    return bytes;
 }
 
 int run(const std::vector<std::string>& argv)
 {
     const Arguments arguments(
-        argv, { "attempt", "interval", "code-page", "format" }, { "locale-decimal" });
+        argv, { "attempt", "interval", "code-page", "format" }, { "locale-decimal", "force" });
     if (!arguments.error.empty() || arguments.positional.size() != 2)
         return usageError(
             "export", arguments.error.empty() ? "expects FILE and OUT" : arguments.error, kUsage);
@@ -78,13 +97,20 @@ int run(const std::vector<std::string>& argv)
     if (!attempt || !interval)
         return usageError("export", "--attempt and --interval take a whole number from 1", kUsage);
 
-    const auto workspace = loadMeasurement(arguments.positional[0], arguments);
+    const std::string refusal
+        = outputRefusal(out, { arguments.positional[0] }, arguments.has("force"));
+    if (!refusal.empty()) {
+        std::cerr << aboutFile("export", out) << refusal << '\n';
+        return 1;
+    }
+    const auto workspace
+        = loadMeasurement("export", arguments.positional[0], arguments, Use::Report);
     if (!workspace)
         return 1;
     const int held = std::clamp(workspace->record.attemptCount.load(), 1, core::kMaxAttempts);
     if (*attempt > held) {
-        std::cerr << "quorvalenta-cli export: " << arguments.positional[0] << " holds no attempt "
-                  << *attempt << '\n';
+        std::cerr << "quorvalenta-cli export: " << printable(arguments.positional[0])
+                  << " holds no attempt " << *attempt << '\n';
         return 1;
     }
 
@@ -92,33 +118,16 @@ int run(const std::vector<std::string>& argv)
     // both take the texts as formatted without the locale's decimal mark.
     if (*format == Format::Xlsx || (*format == Format::Csv && !arguments.has("locale-decimal")))
         std::setlocale(LC_NUMERIC, "C");
-    const core::MeasurementRecord& record = workspace->record;
     std::string error;
-    switch (*format) {
-    case Format::Xml: {
-        const auto rows = results::intervalTableRows(record, *attempt - 1, *interval);
-        const std::string document = results::spreadsheetDocument(
-            workspace->subjectDetails.name, record.testDateTime, rows);
-        if (!results::writeSpreadsheetDocument(out, document, &error))
-            return cannotWrite(error);
-        break;
+    const std::string bytes
+        = exportedBytes(*format, *workspace, allAttempts, *attempt, held, *interval, error);
+    if (bytes.empty()) {
+        std::cerr << aboutFile("export", out) << error << '\n';
+        return 1;
     }
-    case Format::Csv: {
-        const auto rows = results::intervalTableRows(record, *attempt - 1, *interval);
-        if (!common::replaceFile(out, results::intervalCsv(rows), &error))
-            return cannotWrite(error);
-        break;
-    }
-    case Format::Xlsx: {
-        std::vector<IntervalSheet> sheets;
-        for (int a = allAttempts ? 1 : *attempt; a <= (allAttempts ? held : *attempt); ++a)
-            sheets.push_back({ "Attempt " + std::to_string(a),
-                results::intervalTableRows(record, a - 1, *interval) });
-        if (!writeIntervalWorkbook(
-                out, workspace->subjectDetails.name, record.testDateTime, sheets, error))
-            return cannotWrite(error);
-        break;
-    }
+    if (!writeOutput(out, bytes, arguments.has("force"), error)) {
+        std::cerr << "quorvalenta-cli export: cannot write " << error << '\n';
+        return 1;
     }
     return 0;
 }

@@ -39,20 +39,21 @@ int run(const std::vector<std::string>& argv)
     if (!arguments.error.empty() || arguments.positional.size() != 1)
         return usageError(
             "info", arguments.error.empty() ? "expects one FILE" : arguments.error, kUsage);
-    const auto workspace = loadMeasurement(arguments.positional[0], arguments);
+    const auto workspace
+        = loadMeasurement("info", arguments.positional[0], arguments, Use::Inspect);
     if (!workspace)
         return 1;
 
     const core::SubjectDetails& s = workspace->subjectDetails;
     const core::MeasurementRecord& r = workspace->record;
     const core::CalibrationSet& c = r.testCalibration;
-    std::cout << "Name: " << s.name << '\n'
+    std::cout << "Name: " << printable(s.name) << '\n'
               << "Sex: " << sexText(s.sex) << '\n'
               << "Height: " << s.height << " cm\n"
               << "Weight: " << s.weight << " kg\n"
-              << "Comment 1: " << s.comment1 << '\n'
-              << "Comment 2: " << s.comment2 << '\n'
-              << "Comment 3: " << s.comment3 << '\n'
+              << "Comment 1: " << printable(s.comment1) << '\n'
+              << "Comment 2: " << printable(s.comment2) << '\n'
+              << "Comment 3: " << printable(s.comment3) << '\n'
               << "Date: " << results::testDateText(r.testDateTime) << '\n'
               << "Force offset: " << real(c.forceOffset) << '\n'
               << "Force factor: " << real(c.forceFactor) << " N\n"
@@ -68,7 +69,8 @@ int run(const std::vector<std::string>& argv)
 
 constexpr const char* kHelp
     = "Prints the subject, the date, the calibration held with the measurement and the\n"
-      "sample count of every attempt.\n"
+      "sample count of every attempt. Control characters in texts are shown escaped\n"
+      "(\\x1B, \\u009B), so a name cannot drive the terminal.\n"
       "  --code-page CP  code page of names in files from older installations\n"
       "                  (default windows-1250)\n";
 

@@ -3,16 +3,24 @@
 #include "CliSupport.h"
 
 #include "results/MeasurementFile.h"
+#include "results/Messages.h"
+#include "results/ReportTables.h"
 
 #include "core/Reporter.h"
 #include "core/Workspace.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <iconv.h>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 // What the measurement commands share: their arguments and the file they
@@ -47,18 +55,30 @@ struct Arguments {
             if (known(flags, name) && equals == std::string::npos) {
                 options[name] = std::string(1, '1');
             } else if (!known(valued, name)) {
-                error = std::string("unknown option ").append(arg);
+                error = "unknown option " + printable(arg);
             } else if (equals != std::string::npos) {
                 options[name] = arg.substr(equals + 1);
             } else if (i + 1 < arguments.size()) {
                 options[name] = arguments[++i];
             } else {
-                error = std::string("option ").append(arg).append(" needs a value");
+                error = "option " + printable(arg) + " needs a value";
             }
         }
+        if (error.empty() && has("code-page") && !knownCodePage(options.at("code-page")))
+            error = "--code-page " + printable(options.at("code-page")) + ": no such code page";
     }
 
     bool has(const std::string& name) const { return options.count(name) != 0; }
+
+    // A code page the text converter can decode names from.
+    static bool knownCodePage(const std::string& name)
+    {
+        const iconv_t converter = ::iconv_open("UTF-8", name.c_str());
+        if (converter == reinterpret_cast<iconv_t>(-1))
+            return false;
+        ::iconv_close(converter);
+        return true;
+    }
 
     // A whole number >= `minimum`, `fallback` when absent; empty on a bad value.
     std::optional<int> number(const std::string& name, int fallback, int minimum) const
@@ -83,17 +103,63 @@ inline int usageError(
     return 2;
 }
 
-// Reads FILE into a fresh workspace, reporting as the program would.
+// Why a file could not be opened for reading.
+inline std::string openFailure(const std::string& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return std::strerror(EISDIR);
+    if (!S_ISREG(info.st_mode))
+        return "not a regular file";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return std::strerror(errno);
+    ::close(fd);
+    return "it could not be read";
+}
+
+// The reader's messages for the operator, kept to name the file and why.
+struct CollectedMessages : core::Reporter {
+    std::vector<std::string> messages;
+    void report(const std::string& message) override { messages.push_back(message); }
+};
+
+// What the measurement is read for: a report computes values from the
+// calibration held with it, so a calibration that cannot be right refuses
+// the file; info shows the file as it is.
+enum class Use { Inspect, Report };
+
+// Reads FILE into a fresh workspace; on failure says on stderr which file
+// and why, and returns null (the command's exit status 1).
 inline std::unique_ptr<core::Workspace> loadMeasurement(
-    const std::string& path, const Arguments& arguments)
+    const std::string& command, const std::string& path, const Arguments& arguments, Use use)
 {
     auto workspace = std::make_unique<core::Workspace>();
-    StderrReporter reporter;
+    CollectedMessages reporter;
     results::MeasurementFileReader reader(arguments.has("code-page")
             ? arguments.options.at("code-page")
             : std::string(results::kDefaultLegacyCodePage));
-    if (!reader.read(path, *workspace, reporter))
+    const std::string about = aboutFile(command, path);
+    if (!reader.read(path, *workspace, reporter)) {
+        for (const std::string& message : reporter.messages) {
+            if (message == results::kErrorOpeningFile)
+                std::cerr << about << message << ": " << openFailure(path) << '\n';
+            else if (message == results::kIncompatibleData)
+                std::cerr << about << message << ": not a measurement file, or a damaged one\n";
+            else // the program's messages that already name the file
+                std::cerr << "quorvalenta-cli " << command << ": " << printable(message) << '\n';
+        }
         return nullptr;
+    }
+    if (use == Use::Report) {
+        const std::string damaged = results::damagedCalibrationMessage(workspace->record);
+        if (!damaged.empty()) {
+            std::cerr << about << damaged << '\n';
+            return nullptr;
+        }
+    }
     return workspace;
 }
 

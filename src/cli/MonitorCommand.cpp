@@ -4,9 +4,6 @@
 #include "CommandRegistry.h"
 #include "Interrupt.h"
 
-#include "core/CalibrationFile.h"
-#include "core/ProgramPaths.h"
-#include "core/Reporter.h"
 #include "core/Workspace.h"
 #include "link/UnitChoice.h"
 #include "link/UnitLink.h"
@@ -91,9 +88,8 @@ int runMonitor(const std::vector<std::string>& arguments)
     }
 
     auto workspace = std::make_unique<core::Workspace>();
-    const core::ProgramPaths paths = programPaths();
-    StderrReporter reporter;
-    core::ReadCalibrationFile(paths.calibrationPath, workspace->settings, reporter);
+    if (!readProgramCalibration("monitor", workspace->settings, true))
+        return 1;
 
     auto& block = workspace->checkControl;
     block.mode = core::LiveMode;
@@ -138,7 +134,8 @@ const bool registered = registerCommand({ "monitor",
     "Opens the measuring unit as the program's live check does and prints, ten times a\n"
     "second, raw channel 1, raw channel 2, the force in kp, the belt speed in km/h (with the\n"
     "calibration in quorvalenta.cfg) and the frames received so far. Ctrl+C or the end of\n"
-    "--seconds stops it; a unit that cannot be opened or is lost ends it with status 1.\n"
+    "--seconds stops it; a unit that cannot be opened or is lost, or a damaged calibration\n"
+    "file, ends it with status 1.\n"
     "  --unit=U      auto, ftdi, tty, tty:PATH or simulator (default: QUORVALENTA_UNIT,\n"
     "                else auto)\n"
     "  --seconds S   stop after S seconds\n" });

@@ -1,9 +1,8 @@
 #include "CommandRegistry.h"
 #include "MeasurementInput.h"
 
+#include "OutputFile.h"
 #include "ReportPdf.h"
-
-#include "core/CalibrationFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,24 +13,12 @@ namespace {
 
 constexpr const char* kUsage
     = "print FILE --report curve|digital|summary|diagnose [--attempt N] [--interval L] "
-      "[--from A --to B] --pdf OUT [--code-page CP]";
-
-// The axes as the program has them: from the calibration file beside it,
-// the defaults without one.
-void readGraphSettings(core::Settings& settings)
-{
-    const auto path = programPaths().calibrationPath;
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return;
-    StderrReporter reporter;
-    core::ReadCalibrationFile(path, settings, reporter);
-}
+      "[--from A --to B] --pdf OUT [--code-page CP] [--force]";
 
 int run(const std::vector<std::string>& argv)
 {
     const Arguments arguments(
-        argv, { "report", "attempt", "interval", "from", "to", "pdf", "code-page" }, {});
+        argv, { "report", "attempt", "interval", "from", "to", "pdf", "code-page" }, { "force" });
     if (!arguments.error.empty() || arguments.positional.size() != 1)
         return usageError(
             "print", arguments.error.empty() ? "expects one FILE" : arguments.error, kUsage);
@@ -48,32 +35,53 @@ int run(const std::vector<std::string>& argv)
         return usageError("print",
             "--attempt and --interval take a whole number from 1, --from and --to from 0", kUsage);
 
-    const auto workspace = loadMeasurement(arguments.positional[0], arguments);
-    if (!workspace)
+    // The axes as the program has them: from its calibration file, the
+    // defaults without one; the file is read and so never written.
+    const std::filesystem::path calibration = programPaths().calibrationPath;
+    const std::filesystem::path out = arguments.options.at("pdf");
+    const std::string refusal
+        = outputRefusal(out, { arguments.positional[0], calibration }, arguments.has("force"));
+    if (!refusal.empty()) {
+        std::cerr << aboutFile("print", out) << refusal << '\n';
+        return 1;
+    }
+    const auto workspace
+        = loadMeasurement("print", arguments.positional[0], arguments, Use::Report);
+    if (!workspace || !readProgramCalibration("print", workspace->settings, false))
         return 1;
     core::MeasurementRecord& record = workspace->record;
     const int held = std::clamp(record.attemptCount.load(), 1, core::kMaxAttempts);
     if (*attempt > held) {
-        std::cerr << "quorvalenta-cli print: " << arguments.positional[0] << " holds no attempt "
-                  << *attempt << '\n';
+        std::cerr << "quorvalenta-cli print: " << printable(arguments.positional[0])
+                  << " holds no attempt " << *attempt << '\n';
         return 1;
     }
-    readGraphSettings(workspace->settings);
     ReportPage page { report, *attempt - 1, *interval, 0, 0 };
     if (report == "curve") {
         // the whole attempt, cursors on its ends unless placed
         const int32_t end = record.sampleCount[std::size_t(page.attempt)];
+        if (end <= 0) {
+            std::cerr << aboutFile("print", arguments.positional[0]) << "attempt " << *attempt
+                      << " holds no samples, so it has no curve\n";
+            return 1;
+        }
         page.cursorLeft = *from < 0 ? 0 : *from;
         page.cursorRight = *to < 0 ? end : *to;
-        if (page.cursorLeft >= page.cursorRight || page.cursorRight > end) {
-            std::cerr << "quorvalenta-cli print: the cursors need 0 <= A < B <= " << end << '\n';
-            return 2;
-        }
+        if (page.cursorLeft >= page.cursorRight || page.cursorRight > end)
+            return usageError("print",
+                "--from A --to B need 0 <= A < B <= " + std::to_string(end) + ", the samples of "
+                    + "attempt " + std::to_string(*attempt),
+                kUsage);
     }
 
     const OffscreenApplication application;
+    std::string bytes;
     std::string error;
-    if (!writeReportPdf(*workspace, page, arguments.options.at("pdf"), error)) {
+    if (!reportPdfBytes(*workspace, page, bytes, error)) {
+        std::cerr << aboutFile("print", out) << error << '\n';
+        return 1;
+    }
+    if (!writeOutput(out, bytes, arguments.has("force"), error)) {
         std::cerr << "quorvalenta-cli print: cannot write " << error << '\n';
         return 1;
     }
@@ -89,6 +97,7 @@ constexpr const char* kHelp
       "  --interval L    intervals of L ms in the digital report (default 1)\n"
       "  --from A --to B the curve graph's cursors XL and XR (default: the attempt's ends)\n"
       "  --pdf OUT       the file to write\n"
+      "  --force         overwrite OUT when it exists (never FILE or the calibration file)\n"
       "  --code-page CP  code page of names in files from older installations\n"
       "                  (default windows-1250)\n";
 

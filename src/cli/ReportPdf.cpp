@@ -1,5 +1,6 @@
 #include "ReportPdf.h"
 
+#include "common/SafeWrite.h"
 #include "render/CursorReadouts.h"
 #include "render/CurveGraph.h"
 #include "render/PaperPage.h"
@@ -16,8 +17,8 @@
 
 namespace qv::cli {
 
-bool writeReportPdf(core::Workspace& workspace, const ReportPage& page,
-    const std::filesystem::path& pdf, std::string& error)
+bool reportPdfBytes(
+    core::Workspace& workspace, const ReportPage& page, std::string& bytes, std::string& error)
 {
     core::MeasurementRecord& record = workspace.record;
     const render::PageHeading heading { workspace.subjectDetails.name, record.testDateTime };
@@ -63,13 +64,19 @@ bool writeReportPdf(core::Workspace& workspace, const ReportPage& page,
                     paper, heading, workspace.settings.graphSettings, attempts, rows);
             };
     }
-    return render::writePdfPage(
-        pdf,
+    return render::pdfPageBytes(
         [&](QPainter& painter, double pixelsPerMm) {
             auto paper = render::Surface::paper(painter, pixelsPerMm);
             draw(paper);
         },
-        &error);
+        bytes, &error);
+}
+
+bool writeReportPdf(core::Workspace& workspace, const ReportPage& page,
+    const std::filesystem::path& pdf, std::string& error)
+{
+    std::string bytes;
+    return reportPdfBytes(workspace, page, bytes, error) && common::replaceFile(pdf, bytes, &error);
 }
 
 OffscreenApplication::OffscreenApplication()

@@ -25,6 +25,10 @@ struct ReportPage {
 bool writeReportPdf(core::Workspace& workspace, const ReportPage& page,
     const std::filesystem::path& pdf, std::string& error);
 
+// The same page as the bytes of a PDF file.
+bool reportPdfBytes(
+    core::Workspace& workspace, const ReportPage& page, std::string& bytes, std::string& error);
+
 // A GUI application on the offscreen platform, which needs no display.
 class OffscreenApplication {
 public:

@@ -79,10 +79,10 @@ int run(const std::vector<std::string>& argv)
     std::vector<Attempt> attempts;
     bool refused = false;
     for (const std::string& file : arguments.positional) {
-        const auto workspace = loadMeasurement(file, arguments);
+        const auto workspace = loadMeasurement("summary", file, arguments, Use::Report);
         if (!workspace) {
             if (arguments.positional.size() > 1)
-                std::cerr << "quorvalenta-cli summary: left out " << file << '\n';
+                std::cerr << "quorvalenta-cli summary: left out " << printable(file) << '\n';
             refused = true;
             continue;
         }
@@ -92,7 +92,7 @@ int run(const std::vector<std::string>& argv)
             ? results::testDateText(record.testDateTime, "%Y-%m-%d %H:%M:%S")
             : results::testDateText(record.testDateTime);
         for (const results::RowTexts& texts : results::attemptTableRows(record)) {
-            Row row { file, workspace->subjectDetails.name, date };
+            Row row { printable(file), printable(workspace->subjectDetails.name), date };
             for (std::size_t i = 0; i < texts.size(); ++i)
                 row[3 + i] = results::tableCellText(texts[i]);
             attempts.push_back({ record.testDateTime, std::move(row) });

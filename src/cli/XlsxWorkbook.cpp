@@ -1,6 +1,5 @@
 #include "XlsxWorkbook.h"
 
-#include "common/SafeWrite.h"
 #include "results/CsvExport.h"
 #include "results/TestDateText.h"
 
@@ -8,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -55,11 +55,11 @@ void writeSheet(lxw_workbook* workbook, const IntervalSheet& sheet, const std::s
 
 } // namespace
 
-bool writeIntervalWorkbook(const std::filesystem::path& path, std::string_view subjectName,
-    int32_t testDateTime, std::span<const IntervalSheet> sheets, std::string& error)
+bool intervalWorkbook(std::string_view subjectName, int32_t testDateTime,
+    std::span<const IntervalSheet> sheets, std::string& bytes, std::string& error)
 {
-    // The library writes a named file; it is made in the temporary folder
-    // and then put in place as every file of ours is.
+    // The library writes a named file: one in the temporary folder, read
+    // back and removed.
     std::error_code ignored;
     std::filesystem::path folder = std::filesystem::temp_directory_path(ignored);
     std::string scratch = (folder / "quorvalenta-XXXXXX").string();
@@ -88,7 +88,6 @@ bool writeIntervalWorkbook(const std::filesystem::path& path, std::string_view s
         writeSheet(workbook, sheet, nameRow, dateRow, bold, title);
     const lxw_error closed = workbook_close(workbook);
 
-    std::string bytes;
     if (closed == LXW_NO_ERROR) {
         std::ifstream in(scratch, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
@@ -98,7 +97,7 @@ bool writeIntervalWorkbook(const std::filesystem::path& path, std::string_view s
         error = lxw_strerror(closed);
         return false;
     }
-    return common::replaceFile(path, bytes, &error);
+    return true;
 }
 
 } // namespace qv::cli

@@ -3,7 +3,6 @@
 #include "results/ReportTables.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,9 +19,9 @@ struct IntervalSheet {
 // Writes an .xlsx workbook with one worksheet per sheet, laid out as the
 // spreadsheet document: a "Name: " and a "Date: " row, the two title rows,
 // then one row per list row with the interval as text and force, speed
-// and power as numbers. The file replaces `path` only once it is complete;
-// false (and `error` says why) when it cannot be written.
-bool writeIntervalWorkbook(const std::filesystem::path& path, std::string_view subjectName,
-    int32_t testDateTime, std::span<const IntervalSheet> sheets, std::string& error);
+// and power as numbers. The workbook's bytes in `bytes`; false (and `error`
+// says why) when it cannot be made.
+bool intervalWorkbook(std::string_view subjectName, int32_t testDateTime,
+    std::span<const IntervalSheet> sheets, std::string& bytes, std::string& error);
 
 } // namespace qv::cli

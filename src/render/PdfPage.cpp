@@ -8,13 +8,13 @@
 
 namespace qv::render {
 
-bool writePdfPage(const std::filesystem::path& path,
-    const std::function<void(QPainter&, double devicePixelsPerMm)>& draw, std::string* error)
+bool pdfPageBytes(const std::function<void(QPainter&, double devicePixelsPerMm)>& draw,
+    std::string& bytes, std::string* error)
 {
-    QBuffer bytes;
-    bytes.open(QIODevice::WriteOnly);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&bytes);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         writer.setResolution(600);
@@ -27,9 +27,16 @@ bool writePdfPage(const std::filesystem::path& path,
         }
         draw(painter, writer.resolution() / 25.4);
     }
-    const QByteArray& pdf = bytes.data();
-    return common::replaceFile(
-        path, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())), error);
+    const QByteArray& pdf = buffer.data();
+    bytes.assign(pdf.constData(), static_cast<std::size_t>(pdf.size()));
+    return true;
+}
+
+bool writePdfPage(const std::filesystem::path& path,
+    const std::function<void(QPainter&, double devicePixelsPerMm)>& draw, std::string* error)
+{
+    std::string bytes;
+    return pdfPageBytes(draw, bytes, error) && common::replaceFile(path, bytes, error);
 }
 
 } // namespace qv::render

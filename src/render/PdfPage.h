@@ -17,4 +17,9 @@ bool writePdfPage(const std::filesystem::path& path,
     const std::function<void(QPainter& painter, double devicePixelsPerMm)>& draw,
     std::string* error = nullptr);
 
+// The same page as the bytes of a PDF file, for a caller that writes them
+// itself; false (and `error` says why) when the page could not be started.
+bool pdfPageBytes(const std::function<void(QPainter& painter, double devicePixelsPerMm)>& draw,
+    std::string& bytes, std::string* error = nullptr);
+
 } // namespace qv::render

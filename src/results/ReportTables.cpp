@@ -2,6 +2,8 @@
 
 #include "NumberText.h"
 
+#include "core/CalibrationCheck.h"
+
 #include <algorithm>
 
 namespace qv::results {
@@ -49,8 +51,8 @@ RowTexts intervalRowTexts(const IntervalRow& row)
 RowTexts attemptRowTexts(int attempt, const core::AttemptResult& result)
 {
     const NumberText f;
-    return { NumberText::integer(attempt + 1, 8), f.fixed(result[1], 6, 0), f.fixed(result[2], 6, 2),
-        f.fixed(result[0], 6, 2) };
+    return { NumberText::integer(attempt + 1, 8), f.fixed(result[1], 6, 0),
+        f.fixed(result[2], 6, 2), f.fixed(result[0], 6, 2) };
 }
 
 std::vector<RowTexts> intervalRowTexts(std::span<const IntervalRow> means)
@@ -76,6 +78,15 @@ std::vector<RowTexts> attemptTableRows(const core::MeasurementRecord& record)
     for (int a = 0; a < count; ++a)
         rows.push_back(attemptRowTexts(a, record.attemptResults[static_cast<std::size_t>(a)]));
     return rows;
+}
+
+std::string damagedCalibrationMessage(const core::MeasurementRecord& record)
+{
+    const std::string fault = core::calibrationFault(record.testCalibration);
+    if (fault.empty())
+        return fault;
+    return "The calibration stored with the measurement cannot be right (" + fault
+        + "): its values cannot be shown.";
 }
 
 const ColumnTable& copyTitleTable(int32_t powerTest)

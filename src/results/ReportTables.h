@@ -57,6 +57,12 @@ std::vector<RowTexts> intervalTableRows(
 // (the caller recomputes them first).
 std::vector<RowTexts> attemptTableRows(const core::MeasurementRecord& record);
 
+// What every report shows instead of its values when the calibration held
+// with the measurement cannot be right (a damaged file): "The calibration
+// stored with the measurement cannot be right (<fault>): its values cannot
+// be shown." Empty when it can be right.
+std::string damagedCalibrationMessage(const core::MeasurementRecord& record);
+
 // The title table of Copy and Copy All: power titles for power-test data.
 const ColumnTable& copyTitleTable(int32_t powerTest);
 
