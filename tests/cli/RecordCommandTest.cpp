@@ -1,4 +1,4 @@
-#include "CliProcess.h"
+#include "CliFixture.h"
 
 #include "core/CollectingReporter.h"
 #include "core/Workspace.h"
@@ -109,7 +109,7 @@ TEST(RecordCommand, AnExistingFileIsKeptUnlessForced)
     CliResult r = runCli(dir, simulatorRecord(out, "1"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(
-        r.err, "quorvalenta-cli record: " + out.string() + " exists; --force overwrites it\n");
+        r.err, "quorvalenta-cli record: " + out.string() + ": exists; --force overwrites it\n");
     EXPECT_EQ(slurp(out), "older");
 
     auto forced = simulatorRecord(out, "1");
@@ -117,6 +117,85 @@ TEST(RecordCommand, AnExistingFileIsKeptUnlessForced)
     r = runCli(dir, forced);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(readBack(out));
+}
+
+// Where the file cannot go, nothing is recorded: the skater is not asked
+// for a test that would be lost.
+TEST(RecordCommand, TheFileIsCheckedBeforeTheTest)
+{
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    const auto cfg = writeProgramCalibration(dir, { 151.0f, 0.981f, 10, 50, 360.0f });
+    const std::string calibration = slurp(cfg);
+    const struct {
+        std::filesystem::path out;
+        std::string reason;
+    } cases[] = {
+        { dir / "no" / "m.qvd",
+            "the folder " + (dir / "no").string() + ": No such file or directory" },
+        { dir / "folder", "Is a directory" },
+        { "/dev/full", "not a regular file" },
+        { cfg, "is the file " + cfg.string() + " that the command reads; choose another file" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        auto arguments = simulatorRecord(c.out, "1");
+        arguments.push_back("--force");
+        const CliResult r = runCli(dir, arguments);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "quorvalenta-cli record: " + c.out.string() + ": " + c.reason + "\n");
+    }
+    EXPECT_EQ(slurp(cfg), calibration);
+}
+
+// A file that appears while the skater runs is someone else's: it stays,
+// and the recording goes to the program's recovery file, or beside it when
+// that holds an earlier one, and stderr says where.
+TEST(RecordCommand, AFileThatAppearsDuringTheTestIsKeptAndSoIsTheRecording)
+{
+    TempDir dir;
+    const auto out = dir / "same.qvd";
+    const auto recovery = dir / "xdg" / "Quorvalenta" / "recovery.qvd";
+    const std::map<std::string, std::string> xdg { { "XDG_DATA_HOME", (dir / "xdg").string() } };
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        auto arguments = simulatorRecord(out, "20");
+        arguments[3] = "1"; // one attempt
+        CliProcess cli(dir, arguments, xdg);
+        ASSERT_TRUE(cli.started());
+        const auto limit = std::chrono::steady_clock::now() + 20s;
+        while (cli.errorSoFar().find("Attempt 1: 1.") == std::string::npos
+            && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(10ms);
+        std::ofstream(out) << "theirs";
+        const CliResult r = cli.wait();
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(slurp(out), "theirs");
+        std::filesystem::remove(out);
+        EXPECT_NE(r.err.find("quorvalenta-cli record: cannot write " + out.string()
+                      + ": appeared meanwhile; --force overwrites it\n"),
+            std::string::npos)
+            << r.err;
+
+        const std::string said = "quorvalenta-cli record: the recording is kept in ";
+        const auto at = r.err.find(said);
+        ASSERT_NE(at, std::string::npos) << r.err;
+        const std::string kept
+            = r.err.substr(at + said.size(), r.err.find(';', at) - at - said.size());
+        if (run == 0) {
+            EXPECT_EQ(kept, recovery.string());
+            first = slurp(recovery);
+        } else {
+            EXPECT_EQ(std::filesystem::path(kept).parent_path(), recovery.parent_path());
+            EXPECT_EQ(std::filesystem::path(kept).filename().string().rfind("recovery-", 0), 0u);
+            EXPECT_EQ(slurp(recovery), first) << "the earlier recording stays";
+        }
+        const auto workspace = readBack(kept);
+        ASSERT_TRUE(workspace);
+        EXPECT_EQ(workspace->record.attemptCount.load(), 1);
+        EXPECT_EQ(workspace->record.sampleCount[0], 20000);
+    }
 }
 
 TEST(RecordCommand, CtrlCStopsTheAttemptAndSavesWhatWasRecorded)

@@ -146,10 +146,15 @@ TEST_F(CliCommands, ErrorsAreTheProgramsMessages)
     std::ofstream(dir / "short.qvd", std::ios::binary) << text.substr(0, 100);
     std::ofstream(dir / "other.qvd", std::ios::binary) << "\x0Bquorvalenta";
     const Case cases[] = {
-        { "info " + (dir / "none.qvd").string(), 1, "Error opening file\n" },
+        { "info " + (dir / "none.qvd").string(), 1,
+            "quorvalenta-cli info: " + (dir / "none.qvd").string()
+                + ": Error opening file: No such file or directory\n" },
         { "summary " + (dir / "short.qvd").string(), 1,
-            "An attempt was made to access " + (dir / "short.qvd").string() + " past its end.\n" },
-        { "digital " + (dir / "other.qvd").string(), 1, "Incompatible data\n" },
+            "quorvalenta-cli summary: An attempt was made to access "
+                + (dir / "short.qvd").string() + " past its end.\n" },
+        { "digital " + (dir / "other.qvd").string(), 1,
+            "quorvalenta-cli digital: " + (dir / "other.qvd").string()
+                + ": Incompatible data: not a measurement file, or a damaged one\n" },
         { "digital " + file.string() + " --attempt 4", 1,
             "quorvalenta-cli digital: " + file.string() + " holds no attempt 4\n" },
         { "export " + file.string() + " " + (dir / "no" / "x.xml").string(), 1, "" },
