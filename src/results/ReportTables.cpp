@@ -73,8 +73,10 @@ std::vector<RowTexts> intervalTableRows(
 
 std::vector<RowTexts> attemptTableRows(const core::MeasurementRecord& record)
 {
-    const int count = std::min(record.attemptCount.load(), core::kMaxAttempts);
     std::vector<RowTexts> rows;
+    if (!core::calibrationFault(record.testCalibration).empty())
+        return rows;
+    const int count = std::min(record.attemptCount.load(), core::kMaxAttempts);
     for (int a = 0; a < count; ++a)
         rows.push_back(attemptRowTexts(a, record.attemptResults[static_cast<std::size_t>(a)]));
     return rows;

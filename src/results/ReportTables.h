@@ -54,7 +54,8 @@ std::vector<RowTexts> intervalTableRows(
     const core::MeasurementRecord& record, int32_t attempt, int32_t intervalLength);
 
 // The attempt table's rows from `attemptResults` of attempts 0 .. attemptCount - 1
-// (the caller recomputes them first).
+// (the caller recomputes them first); none for a calibration that cannot be
+// right.
 std::vector<RowTexts> attemptTableRows(const core::MeasurementRecord& record);
 
 // What every report shows instead of its values when the calibration held

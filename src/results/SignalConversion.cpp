@@ -1,5 +1,7 @@
 #include "SignalConversion.h"
 
+#include "core/CalibrationCheck.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,7 +75,7 @@ std::vector<IntervalRow> computeIntervalMeans(
     if (attempt < 0 || attempt >= core::kMaxAttempts)
         return rows;
     const int32_t n = std::min<int32_t>(record.sampleCount[attempt], SampleStore::kChannelLength);
-    if (n <= 0)
+    if (n <= 0 || !core::calibrationFault(record.testCalibration).empty())
         return rows;
     const int32_t length = std::max<int32_t>(intervalLength, 1);
     rows.reserve(static_cast<std::size_t>((n - 1) / length + 1));

@@ -37,7 +37,8 @@ struct IntervalRow {
 
 // Means of the attempt's samples 0 .. sampleCount - 1 in consecutive runs of
 // `intervalLength` samples; the last run may be shorter. An attempt outside
-// 0..9 or without samples gives no rows; a length below 1 counts as 1.
+// 0..9 or without samples, or a calibration that cannot be right (a damaged
+// file), gives no rows; a length below 1 counts as 1.
 std::vector<IntervalRow> computeIntervalMeans(
     const core::MeasurementRecord& record, int32_t attempt, int32_t intervalLength);
 

@@ -3,10 +3,14 @@
 #include "results/FileTypes.h"
 #include "results/ReportTables.h"
 
+#include "core/Workspace.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <memory>
 #include <vector>
 
 using namespace qv::results;
@@ -94,6 +98,41 @@ TEST(ReportTables, CopyTextOfTheWorkedExample)
         "       1 -       1 123.4    12 411.3\r\n");
     EXPECT_EQ(copyHeader(kAttemptTable),
         "Attempt  Speed  Power  Force  \r\n(#)   (km/h)  (W)  (N)  \r\n");
+}
+
+// A calibration no file of the program can hold gives the reports no rows
+// (no nan) but a message saying why.
+TEST(ReportTables, ADamagedCalibrationGivesAMessageInsteadOfRows)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        qv::core::CalibrationSet calibration;
+        const char* fault; // empty: sound
+    } cases[] = {
+        { { 148.0f, nan, 10, 50, 360.0f }, "force factor nan" },
+        { { 148.0f, 2.5f, 10, 50, -std::numeric_limits<float>::infinity() }, "speed factor -inf" },
+        { { 148.0f, 0.0f, 10, 50, 360.0f }, "force factor 0" },
+        { { 148.0f, 2.5f, 10, 6001, 360.0f }, "start force 6001 N" },
+        { { 148.0f, 2.5f, 10, 50, 360.0f }, "" },
+    };
+    const NumericLocale point("C");
+    auto ws = std::make_unique<qv::core::Workspace>();
+    qv::core::MeasurementRecord& record = ws->record;
+    record.attemptCount = 2;
+    record.sampleCount[0] = record.sampleCount[1] = 3000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        record.testCalibration = c.calibration;
+        computeAttemptResults(record);
+        const bool sound = *c.fault == '\0';
+        EXPECT_EQ(computeIntervalMeans(record, 1, 1000).size(), sound ? 3u : 0u);
+        EXPECT_EQ(intervalTableRows(record, 0, 1).size(), sound ? 3000u : 0u);
+        EXPECT_EQ(attemptTableRows(record).size(), sound ? 2u : 0u);
+        EXPECT_EQ(damagedCalibrationMessage(record),
+            sound ? std::string()
+                  : "The calibration stored with the measurement cannot be right ("
+                    + std::string(c.fault) + "): its values cannot be shown.");
+    }
 }
 
 TEST(FileTypes, SaveAndOpenRules)
