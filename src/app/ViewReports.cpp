@@ -24,10 +24,21 @@ namespace qv::app {
 
 namespace {
 
+// The results the diagnose graph plots: as many as the attempt table has
+// rows, so none from a damaged calibration.
 std::span<const core::AttemptResult> heldResults(const core::MeasurementRecord& record)
 {
-    const int count = std::clamp(record.attemptCount.load(), 0, core::kMaxAttempts);
-    return { record.attemptResults.data(), std::size_t(count) };
+    const std::size_t count = results::attemptTableRows(record).size();
+    return { record.attemptResults.data(), count };
+}
+
+// A damaged file's calibration gives a report no values: say why rather
+// than show an empty list.
+void sayWhenCalibrationDamaged(const core::MeasurementRecord& record, OperatorPrompts* prompts)
+{
+    const std::string damaged = results::damagedCalibrationMessage(record);
+    if (!damaged.empty() && prompts)
+        prompts->message(QString::fromStdString(damaged));
 }
 
 } // namespace
@@ -50,6 +61,7 @@ void CThalvimorView::showDigitalReport()
     fillIntervalTable();
     forceList_->setGeometry(10, 50, 720, 330);
     repaint();
+    sayWhenCalibrationDamaged(ws_.record, prompts_);
 }
 
 void CThalvimorView::fillIntervalTable()
@@ -81,6 +93,7 @@ void CThalvimorView::showSummaryReport()
     forceList_->fill(results::kAttemptTable, results::attemptTableRows(ws_.record));
     forceList_->setGeometry(100, 50, 560, 160);
     repaint();
+    sayWhenCalibrationDamaged(ws_.record, prompts_);
 }
 
 void CThalvimorView::showDiagnoseGraph()
@@ -95,6 +108,7 @@ void CThalvimorView::showDiagnoseGraph()
     forceList_->fill(results::kAttemptTable, results::attemptTableRows(ws_.record));
     forceList_->setGeometry(80, 50, 530, 140);
     repaint();
+    sayWhenCalibrationDamaged(ws_.record, prompts_);
 }
 
 void CThalvimorView::copyRows(bool all)

@@ -18,6 +18,8 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include <limits>
+
 using namespace qv::app;
 
 namespace {
@@ -272,6 +274,24 @@ private slots:
         QCOMPARE(list(f).geometry(), QRect(80, 50, 530, 140));
         QCOMPARE(cell(f, 0, 1), QStringLiteral("     0"));
         QCOMPARE(cell(f, 1, 1), speed);
+    }
+
+    // The calibration of a damaged file: each report says why it shows
+    // nothing instead of listing nan.
+    void aDamagedCalibrationShowsItsMessageInsteadOfNan()
+    {
+        FrameFixture f;
+        opened(f, 2, 2500);
+        f.ws->record.testCalibration.forceFactor = std::numeric_limits<float>::quiet_NaN();
+        const QString damaged
+            = QString::fromStdString(qv::results::damagedCalibrationMessage(f.ws->record));
+        QVERIFY(damaged.contains(QStringLiteral("(force factor nan)")));
+        for (const int report : { cmd::Digital, cmd::Summary, cmd::DiagnoseGraph }) {
+            f.prompts.messages.clear();
+            QVERIFY(f.frame->runCommand(report));
+            QCOMPARE(list(f).rowsModel().rowCount(), 0);
+            QCOMPARE(f.prompts.messages, QStringList { damaged });
+        }
     }
 
     void exportXmlWritesNonameXmlAndOpensIt()
