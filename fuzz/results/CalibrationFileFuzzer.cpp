@@ -1,6 +1,7 @@
-// Reads arbitrary bytes as the calibration file. A file with our header and
-// all 83 bytes must give settings that encode back to the same bytes; a
-// foreign one must leave the settings as they were.
+// Reads arbitrary bytes as the calibration file. A file with our header, a
+// calibration that can be right and all 83 bytes must give settings that
+// encode back to the same bytes; a foreign or damaged one must leave the
+// settings as they were.
 #include "core/CalibrationFile.h"
 
 #include <cstddef>
@@ -44,12 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const qv::core::Settings defaults;
     NullReporter reporter;
     qv::core::ReadCalibrationFile(path, settings, reporter);
+    qv::core::Settings found;
+    const bool damaged = qv::core::loadCalibrationFile(path, found).state
+        == qv::core::CalibrationFileRead::Damaged;
 
     const auto& header = qv::core::kCalibrationHeader;
     const bool ours = size >= header.size() && std::memcmp(data, header.data(), header.size()) == 0;
     if (!ours) {
         check(settings == defaults);
         check(reporter.last == "Incompatible data");
+    } else if (damaged) {
+        check(settings == defaults);
+        check(reporter.last == "Warning - make new calibration!");
     } else if (size >= qv::core::kCalibrationFileSize) {
         const auto image = qv::core::encodeCalibrationFile(settings);
         check(std::memcmp(image.data(), data, image.size()) == 0);
