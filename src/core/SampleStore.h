@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace qv::core {
 
@@ -17,7 +19,13 @@ public:
     static constexpr int kSlotLength = 2 * kChannelLength;
     static constexpr std::size_t kTotalLength = std::size_t{kSlots} * kSlotLength;
 
-    SampleStore() : data_(std::make_unique<int32_t[]>(kTotalLength)) {}
+    // calloc hands out the kernel's zero pages instead of writing 4.9 MB of
+    // zeros at start (app_command_latency_bench BM_Start/program).
+    SampleStore() : data_(static_cast<int32_t*>(std::calloc(kTotalLength, sizeof(int32_t))))
+    {
+        if (!data_)
+            throw std::bad_alloc();
+    }
 
     int32_t* data() { return data_.get(); }
     const int32_t* data() const { return data_.get(); }
@@ -30,7 +38,10 @@ public:
     void clear() { std::fill_n(data_.get(), kTotalLength, 0); }
 
 private:
-    std::unique_ptr<int32_t[]> data_;
+    struct Free {
+        void operator()(int32_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<int32_t[], Free> data_;
 };
 
 } // namespace qv::core
