@@ -12,10 +12,10 @@
 namespace qv::testing {
 
 // Runs `act` on the next modal window once it is up, and closes the window
-// when `act` left it open.
-inline void whenModal(std::function<void(QWidget*)> act)
+// when `act` left it open. Nothing runs once `context` is gone.
+inline void whenModal(std::function<void(QWidget*)> act, QObject* context = qApp)
 {
-    QTimer::singleShot(0, [act] {
+    QTimer::singleShot(0, context, [act] {
         QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
         QWidget* window = QApplication::activeModalWidget();
         act(window);

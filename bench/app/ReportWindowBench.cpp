@@ -3,11 +3,12 @@
 // filled and painted, and Copy All; beside a QTableWidget filled item by
 // item with the same texts. The interval selector's popup with its 61,000
 // entries, and a repaint of the diagnose graph of ten attempts.
+#include "support/ScriptedPrompts.h"
+
 #include "app/CforceList.h"
 #include "app/CommandIds.h"
 #include "app/DialogBar.h"
 #include "app/MainFrame.h"
-#include "app/ScriptedPrompts.h"
 #include "app/ThalvimorView.h"
 
 #include "core/Workspace.h"

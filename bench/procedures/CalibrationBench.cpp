@@ -1,7 +1,8 @@
 // A calibration step on the simulated unit at real time, from Go to Done on
 // the 50 ms timer, and the cost of one refresh of the live check dialog.
+#include "support/ScriptedPrompts.h"
+
 #include "app/CheckDlg.h"
-#include "app/ScriptedPrompts.h"
 
 #include "core/Workspace.h"
 #include "link/SimulatedUnit.h"

@@ -14,13 +14,6 @@
 
 namespace qv::app {
 
-namespace {
-
-const QStringList kParameters { QStringLiteral("F (N)"), QStringLiteral("Speed (m/s)"),
-    QStringLiteral("Power (W)") };
-
-} // namespace
-
 DialogBar* DialogBar::create(int templateId, QWidget* parent)
 {
     switch (templateId) {
@@ -60,20 +53,20 @@ DialogBar::DialogBar(int templateId, QWidget* parent)
     row->addStretch(1);
 }
 
+// The view fills the drop-down lists with the measurement shown.
 void DialogBar::buildCurveGraphBar(QBoxLayout* row)
 {
-    addDropDown(row, cmd::Y1Parameter, QStringLiteral("Y1 parameter"), kParameters);
+    addDropDown(row, cmd::Y1Parameter, QStringLiteral("Y1 parameter"), {});
     QBoxLayout* xl = addGroup(row, QStringLiteral("XL"));
     addButton(xl, cmd::CursorLeftLeft, QStringLiteral("<<"), 34);
     addButton(xl, cmd::CursorLeftRight, QStringLiteral(">>"), 34);
     addButton(row, cmd::Zoom, QStringLiteral("Zoom"));
     addButton(row, cmd::Cut, QStringLiteral("Cut"));
-    addDropDown(row, cmd::Repetition, QStringLiteral("Repetition:"),
-        { QStringLiteral("x"), QStringLiteral("c") });
+    addDropDown(row, cmd::Repetition, QStringLiteral("Repetition:"), {});
     QBoxLayout* xr = addGroup(row, QStringLiteral("XR"));
     addButton(xr, cmd::CursorRightLeft, QStringLiteral("<<"), 34);
     addButton(xr, cmd::CursorRightRight, QStringLiteral(">>"), 34);
-    addDropDown(row, cmd::Y2Parameter, QStringLiteral("Y2 parameter"), kParameters);
+    addDropDown(row, cmd::Y2Parameter, QStringLiteral("Y2 parameter"), {});
 }
 
 void DialogBar::buildDigitalBar(QBoxLayout* row)

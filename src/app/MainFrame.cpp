@@ -34,7 +34,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 
 namespace qv::app {
@@ -79,17 +78,11 @@ CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, 
     createToolBar();
     createStatusBar();
     link_ = &unitLink;
-    testRunner_ = std::make_unique<TestRunner>(ws_, unitLink, *this, *prompts_);
+    testRunner_ = std::make_unique<TestRunner>(ws_, unitLink, *this, *view_, recovery_, *prompts_);
     if (context_.simulator)
         addDockWidget(Qt::RightDockWidgetArea, new SimulatorPanel(*context_.simulator, this));
     connectCommands();
     updateCommandStates();
-
-    // The flags change outside the frame too (a running test); check them
-    // whenever the program is idle, as often as a person can notice.
-    auto* idle = new QTimer(this);
-    connect(idle, &QTimer::timeout, this, &CMainFrame::updateCommandStates);
-    idle->start(100);
     resize(800, 600);
 }
 
@@ -118,11 +111,8 @@ void CMainFrame::createMenus()
         if (!info.popup)
             continue;
         const QString popup = QString::fromLatin1(info.popup);
-        if (!popups.contains(popup)) {
-            QMenu* menu = menuBar()->addMenu(popup);
-            connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
-            popups.insert(popup, menu);
-        }
+        if (!popups.contains(popup))
+            popups.insert(popup, menuBar()->addMenu(popup));
         QMenu* menu = popups.value(popup);
         if (info.id == cmd::Print || info.id == cmd::Exit)
             menu->addSeparator();
@@ -183,7 +173,6 @@ void CMainFrame::calibrate()
     view_->resetView();
     if (accepted && !context_.calibrationPath.empty())
         core::WriteCalibrationFile(context_.calibrationPath, ws_.settings);
-    updateCommandStates();
 }
 
 void CMainFrame::check()
@@ -191,7 +180,6 @@ void CMainFrame::check()
     testRunner_->endWithoutSaving(); // a prepared test would keep the unit
     CCheckDlg dialog(ws_, *link_, *prompts_, this);
     dialog.exec();
-    updateCommandStates();
 }
 
 void CMainFrame::connectCommands()
@@ -221,9 +209,7 @@ void CMainFrame::connectCommands()
         if (id == cmd::ExportXml)
             exportSpreadsheet();
     });
-    for (QAction* action : std::as_const(actions_))
-        connect(action, &QAction::triggered, this, &CMainFrame::updateCommandStates,
-            Qt::QueuedConnection);
+    connect(this, &CMainFrame::barCommand, testRunner_.get(), &TestRunner::onCommand);
 }
 
 bool CMainFrame::runCommand(int id)
@@ -394,8 +380,10 @@ bool CMainFrame::openMeasurementFile(
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool read = reader_.read(lastFilePath_.toStdString(), ws_, *prompts_);
     QApplication::restoreOverrideCursor();
-    if (!read)
+    if (!read) {
+        updateCommandStates(); // the power flag is the command's now
         return false;
+    }
     if (SubjectRegister* subjects = context_.subjectRegister) {
         // The subject of the file's folder, unless it is the one the load
         // dialog chose; the register's details win over the file's.

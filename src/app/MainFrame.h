@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DialogBarHost.h"
 #include "RecoveryKeeper.h"
+#include "TestHost.h"
 
 #include "results/FileTypes.h"
 #include "results/MeasurementFile.h"
@@ -25,7 +25,7 @@ struct Workspace;
 namespace qv::link {
 class SimulatedUnit;
 class UnitLink;
-}
+} // namespace qv::link
 
 namespace qv::app {
 
@@ -60,7 +60,7 @@ struct FrameContext {
 
 // The program's main window: menu, toolbar, status bar, one dialog bar at
 // a time and the view.
-class CMainFrame : public QMainWindow, public DialogBarHost {
+class CMainFrame : public QMainWindow, public TestHost {
     Q_OBJECT
 public:
     explicit CMainFrame(core::Workspace& workspace, QWidget* parent = nullptr);
@@ -72,14 +72,13 @@ public:
     QAction* commandAction(int id) const { return actions_.value(id); }
     // Issues a command as a menu item would: only when it is enabled.
     bool runCommand(int id);
-    // Enables and disables the commands by the record's flags.
-    void updateCommandStates();
+    // Enables and disables the commands by the record's flags; whatever
+    // changes the flags calls it.
+    void updateCommandStates() override;
     const QString& lastFilePath() const { return lastFilePath_; }
-    // A new test starts without a file name.
-    void forgetLastFilePath() { lastFilePath_.clear(); }
+    void forgetLastFilePath() override { lastFilePath_.clear(); }
     const TestRunner& testRunner() const { return *testRunner_; }
-    // The status bar's idle text, once a test has ended.
-    void showReady();
+    void showReady() override;
 
     void showDialogBar(int templateId) override;
     void hideDialogBar() override;
@@ -90,7 +89,7 @@ public:
         int controlId, const QString& prefix, int count, int selection) override;
 
     // Save (32781); true when the file was written.
-    bool saveMeasurement();
+    bool saveMeasurement() override;
     // Open (57601) and Open Power (32824).
     void openMeasurement(results::OpenCommand command);
     // The open flow from the chosen file on: read, subject, curve graph.
@@ -101,7 +100,7 @@ public:
     // Subject Info (32771).
     void subjectInfo();
     // "Data not saved. Save?" when the record holds unsaved data; Yes saves.
-    void askToSaveFirst();
+    void askToSaveFirst() override;
     // At start: a recording left unsaved by a crash is offered back.
     void offerRecovery();
     RecoveryKeeper& recovery() { return recovery_; }

@@ -8,8 +8,35 @@
 
 #include <memory>
 #include <system_error>
+#include <utility>
 
 namespace qv::app {
+
+namespace {
+
+// The measurement read aside becomes the held one, as reading the file
+// into the workspace makes it (the subject's age is not in the file).
+void takeMeasurement(core::Workspace& found, core::Workspace& held)
+{
+    const int32_t age = held.subjectDetails.age;
+    held.subjectDetails = found.subjectDetails;
+    held.subjectDetails.age = age;
+
+    core::MeasurementRecord& from = found.record;
+    core::MeasurementRecord& to = held.record;
+    std::swap(to.samples, from.samples);
+    to.sampleCount = from.sampleCount;
+    to.attemptCount.store(from.attemptCount.load());
+    to.testDateTime = from.testDateTime;
+    to.testCalibration = from.testCalibration;
+    to.bodyWeight = from.bodyWeight;
+    to.repetitionCount = from.repetitionCount;
+    to.resultsReady = from.resultsReady;
+    to.dataSaved = from.dataSaved;
+    ++to.generation;
+}
+
+} // namespace
 
 RecoveryKeeper::RecoveryKeeper(core::Workspace& workspace, std::filesystem::path path)
     : ws_(workspace)
@@ -49,7 +76,8 @@ bool RecoveryKeeper::offer(OperatorPrompts& prompts, results::MeasurementFileRea
         drop();
         return false;
     }
-    return reader.read(path_, ws_, prompts);
+    takeMeasurement(*found, ws_);
+    return true;
 }
 
 } // namespace qv::app

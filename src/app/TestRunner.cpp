@@ -1,10 +1,10 @@
 #include "TestRunner.h"
 
 #include "CommandIds.h"
-#include "MainFrame.h"
 #include "OperatorPrompts.h"
 #include "PerformDlg.h"
-#include "ThalvimorView.h"
+#include "RecoveryKeeper.h"
+#include "TestHost.h"
 #include "WeightDlg.h"
 
 #include "core/Workspace.h"
@@ -33,18 +33,19 @@ int32_t now()
 
 } // namespace
 
-TestRunner::TestRunner(
-    core::Workspace& workspace, link::UnitLink& link, CMainFrame& frame, OperatorPrompts& prompts)
+TestRunner::TestRunner(core::Workspace& workspace, link::UnitLink& link, TestHost& host,
+    CThalvimorView& view, RecoveryKeeper& recovery, OperatorPrompts& prompts)
     : ws_(workspace)
     , link_(link)
-    , frame_(frame)
+    , host_(host)
+    , view_(view)
+    , recovery_(recovery)
     , prompts_(prompts)
     , forceTest_(workspace, link)
     , powerTest_(workspace, link)
 {
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, [this] { onCommand(cmd::TestTick); });
-    connect(&frame_, &CMainFrame::barCommand, this, &TestRunner::onCommand);
 }
 
 TestRunner::~TestRunner()
@@ -58,55 +59,51 @@ void TestRunner::perform()
 {
     // A prepared test holds nothing yet; it ends before the new one.
     endWithoutSaving();
-    frame_.askToSaveFirst();
-    CPerformDlg dialog(ws_.settings.currentCalibration, prompts_, &frame_);
+    host_.askToSaveFirst();
+    CPerformDlg dialog(ws_.settings.currentCalibration, prompts_, view_.window());
     if (dialog.exec() != QDialog::Accepted)
         return;
-
-    CThalvimorView& view = *frame_.view();
-    view.resetView();
-    view.selectLiveAttempt(0);
-    test_ = &forceTest_;
-    if (!forceTest_.perform(now())) {
-        prompts_.message(communicationError());
-        frame_.updateCommandStates();
-        return;
-    }
-    frame_.showDialogBar(bar::Test);
-    showButtons();
-    frame_.forgetLastFilePath();
-    view.beginLiveGraph(DisplayMode::LiveForceTest, core::Force, core::Speed,
-        ws_.settings.currentCalibration.testTime * 1000);
-    frame_.updateCommandStates();
+    const bool opened = forceTest_.perform(now());
+    beginTest(forceTest_, opened,
+        { DisplayMode::LiveForceTest, core::Force, core::Speed,
+            ws_.settings.currentCalibration.testTime * 1000 });
 }
 
 void TestRunner::powerPerform()
 {
     endWithoutSaving();
-    frame_.askToSaveFirst();
+    host_.askToSaveFirst();
     {
-        CWeightDlg dialog(ws_, link_, prompts_, &frame_);
+        CWeightDlg dialog(ws_, link_, prompts_, view_.window());
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
+    const bool opened = powerTest_.perform(now());
+    beginTest(powerTest_, opened,
+        { DisplayMode::LivePowerTest, core::Force, core::Force,
+            procedures::PowerTestProcedure::attemptLength(ws_.settings.powerTestTime) });
+}
 
-    CThalvimorView& view = *frame_.view();
-    view.resetView();
-    view.selectLiveAttempt(0);
-    test_ = &powerTest_;
-    if (!powerTest_.perform(now())) {
+void TestRunner::beginTest(
+    procedures::AttemptProcedure& test, bool unitOpened, const LiveGraph& graph)
+{
+    test_ = &test;
+    view_.resetView();
+    view_.selectLiveAttempt(0);
+    if (!unitOpened) {
         prompts_.message(communicationError());
-        frame_.updateCommandStates();
         return;
     }
-    timer_.start();
-    frame_.showDialogBar(bar::Test);
+    host_.showDialogBar(bar::Test);
     showButtons();
-    frame_.forgetLastFilePath();
-    view.setLiveRecording(true);
-    view.beginLiveGraph(DisplayMode::LivePowerTest, core::Force, core::Force,
-        procedures::PowerTestProcedure::attemptLength(ws_.settings.powerTestTime));
-    frame_.updateCommandStates();
+    host_.forgetLastFilePath();
+    // the power test's first attempt records at once
+    if (test.state() == State::Recording) {
+        timer_.start();
+        view_.setLiveRecording(true);
+    }
+    view_.beginLiveGraph(graph.mode, graph.y1, graph.y2, graph.windowEnd);
+    host_.updateCommandStates();
 }
 
 void TestRunner::onCommand(int id)
@@ -130,18 +127,18 @@ void TestRunner::onCommand(int id)
     default:
         return;
     }
-    frame_.updateCommandStates();
+    host_.updateCommandStates();
 }
 
 void TestRunner::start()
 {
     if (!test_->start())
         return;
-    frame_.view()->selectLiveAttempt(test_->selectedAttempt());
-    frame_.view()->setLiveRecording(true);
+    view_.selectLiveAttempt(test_->selectedAttempt());
+    view_.setLiveRecording(true);
     timer_.start();
     showButtons();
-    frame_.view()->redrawLiveGraph();
+    view_.redrawLiveGraph();
 }
 
 void TestRunner::tick()
@@ -152,7 +149,7 @@ void TestRunner::tick()
     const int32_t drawn = std::max(ws_.record.sampleCount[std::size_t(attempt)] - 1, 0);
     const bool stopDue = test_->tick();
     // samples below the reader's count are complete
-    frame_.view()->extendLiveGraph(drawn, ws_.record.sampleCount[std::size_t(attempt)] - 1);
+    view_.extendLiveGraph(drawn, ws_.record.sampleCount[std::size_t(attempt)] - 1);
     if (!stopDue)
         return;
     stop();
@@ -166,9 +163,9 @@ void TestRunner::stop()
         return;
     test_->stop();
     timer_.stop();
-    frame_.view()->setLiveRecording(false);
+    view_.setLiveRecording(false);
     showButtons();
-    frame_.view()->redrawLiveGraph();
+    view_.redrawLiveGraph();
     keepRecording();
 }
 
@@ -177,7 +174,7 @@ void TestRunner::keepRecording()
     // after the tick that ran STOP, never inside one
     QTimer::singleShot(0, this, [this] {
         if (active() && test_->state() != State::Recording)
-            frame_.recovery().keep(results::attemptsHeld(ws_.record));
+            recovery_.keep(results::attemptsHeld(ws_.record));
     });
 }
 
@@ -186,9 +183,9 @@ void TestRunner::ignore()
     if (!test_->canIgnore())
         return;
     test_->ignore();
-    frame_.view()->selectLiveAttempt(test_->selectedAttempt());
+    view_.selectLiveAttempt(test_->selectedAttempt());
     showButtons();
-    frame_.view()->redrawLiveGraph();
+    view_.redrawLiveGraph();
     keepRecording();
 }
 
@@ -197,8 +194,8 @@ void TestRunner::exit()
     if (!test_->canExit())
         return;
     finish();
-    frame_.saveMeasurement();
-    frame_.view()->showCurveGraph();
+    host_.saveMeasurement();
+    view_.showCurveGraph();
 }
 
 void TestRunner::endWithoutSaving()
@@ -209,9 +206,8 @@ void TestRunner::endWithoutSaving()
     }
     if (active()) {
         finish();
-        frame_.view()->showCurveGraph();
+        view_.showCurveGraph();
     }
-    frame_.updateCommandStates();
 }
 
 void TestRunner::finish()
@@ -219,20 +215,21 @@ void TestRunner::finish()
     timer_.stop();
     test_->exit();
     if (ws_.record.dataSaved == 0)
-        frame_.recovery().keep(ws_.record.attemptCount.load());
-    frame_.view()->setLiveRecording(false);
-    frame_.view()->resetView();
-    frame_.showReady();
+        recovery_.keep(ws_.record.attemptCount.load());
+    view_.setLiveRecording(false);
+    view_.resetView();
+    host_.showReady();
+    host_.updateCommandStates();
 }
 
 void TestRunner::showButtons()
 {
     const bool recording = test_->state() == State::Recording;
     // ten attempts held: no START, only EXIT (or IGNORE to free a slot)
-    frame_.showBarControl(cmd::Start, test_->canStart());
-    frame_.showBarControl(cmd::Stop, recording && !test_->canExit());
-    frame_.showBarControl(cmd::ExitTest, test_->canExit());
-    frame_.showBarControl(
+    host_.showBarControl(cmd::Start, test_->canStart());
+    host_.showBarControl(cmd::Stop, recording && !test_->canExit());
+    host_.showBarControl(cmd::ExitTest, test_->canExit());
+    host_.showBarControl(
         cmd::Ignore, test_->state() == State::BetweenAttempts && test_->canIgnore());
 }
 

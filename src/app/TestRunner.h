@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ThalvimorView.h"
+
 #include "procedures/ForceTestProcedure.h"
 #include "procedures/PowerTestProcedure.h"
 
@@ -12,9 +14,9 @@ struct Workspace;
 
 namespace qv::app {
 
-class CMainFrame;
-class CThalvimorView;
 class OperatorPrompts;
+class RecoveryKeeper;
+class TestHost;
 
 // The force test (Perform, 32772) and the power test (Power perform,
 // 32782) in the window: the test bar's START, STOP, IGNORE and EXIT, and
@@ -24,8 +26,8 @@ class TestRunner : public QObject {
 public:
     static constexpr int kTickMs = 100;
 
-    TestRunner(core::Workspace& workspace, link::UnitLink& link, CMainFrame& frame,
-        OperatorPrompts& prompts);
+    TestRunner(core::Workspace& workspace, link::UnitLink& link, TestHost& host,
+        CThalvimorView& view, RecoveryKeeper& recovery, OperatorPrompts& prompts);
     ~TestRunner() override;
 
     // The test running now, or the last one.
@@ -42,6 +44,17 @@ public:
     void endWithoutSaving();
 
 private:
+    // How a test's live graph starts.
+    struct LiveGraph {
+        DisplayMode mode;
+        int32_t y1;
+        int32_t y2;
+        int32_t windowEnd;
+    };
+
+    // The set-up both tests share once the operator confirmed and `test`
+    // tried to open the unit.
+    void beginTest(procedures::AttemptProcedure& test, bool unitOpened, const LiveGraph& graph);
     void start();
     void tick();
     void stop();
@@ -54,7 +67,9 @@ private:
 
     core::Workspace& ws_;
     link::UnitLink& link_;
-    CMainFrame& frame_;
+    TestHost& host_;
+    CThalvimorView& view_;
+    RecoveryKeeper& recovery_;
     OperatorPrompts& prompts_;
     procedures::ForceTestProcedure forceTest_;
     procedures::PowerTestProcedure powerTest_;

@@ -6,6 +6,7 @@
 
 #include "core/Workspace.h"
 #include "render/CursorReadouts.h"
+#include "render/GraphStyle.h"
 #include "render/HeaderStrip.h"
 #include "render/PaperPage.h"
 #include "render/Surface.h"
@@ -24,6 +25,13 @@ QRect widgetRect(const render::Rect& r)
 {
     // both edges included: cursor lines lie on the right edge too
     return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
+}
+
+// The Y1 and Y2 parameter lists, by quantity: named as the axes are.
+QStringList quantityNames()
+{
+    return { render::quantityTitle(core::Force), render::quantityTitle(core::Speed),
+        render::quantityTitle(core::Power) };
 }
 
 } // namespace
@@ -54,8 +62,7 @@ render::CurveGraphInput CThalvimorView::graphInput() const
     in.lastIndex = windowEnd_;
     const bool live
         = displayMode_ == DisplayMode::LiveForceTest || displayMode_ == DisplayMode::LivePowerTest;
-    if (live && selectedAttempt_ >= 0
-        && selectedAttempt_ < core::kMaxAttempts)
+    if (live && selectedAttempt_ >= 0 && selectedAttempt_ < core::kMaxAttempts)
         in.lastIndex
             = ws_.record.sampleCount[std::size_t(selectedAttempt_)] - (liveRecording_ ? 1 : 0);
     in.cursorLeft = cursorLeft_;
@@ -96,12 +103,8 @@ void CThalvimorView::showCurveGraph()
     for (int i = 1; i <= std::min<int32_t>(record.attemptCount, core::kMaxAttempts); ++i)
         attempts << QStringLiteral("Attempt No. %1").arg(i);
     host_.fillDropDown(cmd::Repetition, attempts, 0);
-    host_.fillDropDown(cmd::Y1Parameter,
-        { QStringLiteral("F (N)"), QStringLiteral("Speed (m/s)"), QStringLiteral("Power (W)") },
-        y1Quantity_);
-    host_.fillDropDown(cmd::Y2Parameter,
-        { QStringLiteral("F (N)"), QStringLiteral("Speed (m/s)"), QStringLiteral("Power (W)") },
-        y2Quantity_);
+    host_.fillDropDown(cmd::Y1Parameter, quantityNames(), y1Quantity_);
+    host_.fillDropDown(cmd::Y2Parameter, quantityNames(), y2Quantity_);
     displayMode_ = DisplayMode::CurveGraph;
     liveCanvas_ = QImage();
     repaint();

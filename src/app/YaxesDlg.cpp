@@ -3,6 +3,7 @@
 #include "OperatorPrompts.h"
 
 #include "core/GraphSettings.h"
+#include "render/GraphStyle.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -32,11 +33,10 @@ CYaxesDlg::CYaxesDlg(core::GraphSettings& settings, OperatorPrompts& prompts, QW
     for (int c = 0; c < 3; ++c)
         grid->addWidget(
             new QLabel(QString::fromLatin1(headings[c]), this), 0, c + 1, Qt::AlignCenter);
-    const char* rows[] = { "F  (N)", "Speed (km/h)", "Power (W)" };
     auto* digits
         = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     for (int q = 0; q < 3; ++q) {
-        grid->addWidget(new QLabel(QString::fromLatin1(rows[q]), this), q + 1, 0);
+        grid->addWidget(new QLabel(render::quantityTitle(q), this), q + 1, 0);
         const int32_t values[] = { settings.axisMin[std::size_t(q)],
             settings.axisMax[std::size_t(q)], settings.axisStep[std::size_t(q)] };
         for (int c = 0; c < 3; ++c) {

@@ -38,19 +38,19 @@ private slots:
             QCOMPARE(text(d->control(CCalibDlg::kWeightId)), QStringLiteral("5"));
             QCOMPARE(text(d->control(CCalibDlg::kSpeedId)), QStringLiteral("20"));
 
-            click(d->control(CCalibDlg::kOffsetGoId));
+            QVERIFY(click(d->control(CCalibDlg::kOffsetGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kOffsetStatusId)), QStringLiteral("Done"));
             QVERIFY(d->okButton()->isEnabled());
             QVERIFY(!d->control(CCalibDlg::kOffsetGoId)->isEnabled());
 
             f.unit->setWeight(50.0);
-            setText(d->control(CCalibDlg::kWeightId), QStringLiteral("50"));
-            click(d->control(CCalibDlg::kForceGoId));
+            QVERIFY(setText(d->control(CCalibDlg::kWeightId), QStringLiteral("50")));
+            QVERIFY(click(d->control(CCalibDlg::kForceGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kForceStatusId)), QStringLiteral("Done"));
 
             f.unit->setWeight(0.0);
             f.unit->setSpeed(20.0);
-            click(d->control(CCalibDlg::kSpeedGoId));
+            QVERIFY(click(d->control(CCalibDlg::kSpeedGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kSpeedStatusId)), QStringLiteral("Done"));
             QCOMPARE(qobject_cast<QProgressBar*>(d->control(CCalibDlg::kProgressId))->value(), 0);
             d->okButton()->click();
@@ -77,18 +77,18 @@ private slots:
         QVERIFY(runWithDialog(*f.frame, cmd::Calibration, [&] {
             auto* d = activeDialog<CCalibDlg>();
             QVERIFY(d);
-            setText(d->control(CCalibDlg::kWeightId), QStringLiteral("261"));
-            click(d->control(CCalibDlg::kForceGoId));
+            QVERIFY(setText(d->control(CCalibDlg::kWeightId), QStringLiteral("261")));
+            QVERIFY(click(d->control(CCalibDlg::kForceGoId)));
             QCOMPARE(f.prompts.messages.value(0),
                 QStringLiteral("Please enter an integer between 5 and 260."));
             QCOMPARE(text(d->control(CCalibDlg::kForceStatusId)), QStringLiteral("Not done"));
-            setText(d->control(CCalibDlg::kWeightId), QStringLiteral("50"));
-            setText(d->control(CCalibDlg::kSpeedId), QStringLiteral("4"));
-            click(d->control(CCalibDlg::kForceGoId));
+            QVERIFY(setText(d->control(CCalibDlg::kWeightId), QStringLiteral("50")));
+            QVERIFY(setText(d->control(CCalibDlg::kSpeedId), QStringLiteral("4")));
+            QVERIFY(click(d->control(CCalibDlg::kForceGoId)));
             QCOMPARE(f.prompts.messages.value(1),
                 QStringLiteral("Please enter an integer between 5 and 30."));
-            setText(d->control(CCalibDlg::kSpeedId), QStringLiteral("20"));
-            click(d->control(CCalibDlg::kForceGoId));
+            QVERIFY(setText(d->control(CCalibDlg::kSpeedId), QStringLiteral("20")));
+            QVERIFY(click(d->control(CCalibDlg::kForceGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kForceStatusId)), QStringLiteral("Done"));
             d->reject();
         }));
@@ -157,8 +157,8 @@ private slots:
             QCOMPARE(d->windowTitle(), QStringLiteral("Power dialog"));
             QCOMPARE(text(d->control(CWeightDlg::kTimeId)), QStringLiteral("5"));
             QVERIFY(!d->okButton()->isEnabled());
-            setText(d->control(CWeightDlg::kTimeId), QStringLiteral("2"));
-            click(d->control(CWeightDlg::kGoId));
+            QVERIFY(setText(d->control(CWeightDlg::kTimeId), QStringLiteral("2")));
+            QVERIFY(click(d->control(CWeightDlg::kGoId)));
             QCOMPARE(text(d->control(CWeightDlg::kStatusId)), QStringLiteral("In progress"));
             QVERIFY(!d->control(CWeightDlg::kGoId)->isEnabled());
             QTRY_COMPARE(text(d->control(CWeightDlg::kStatusId)), QStringLiteral("Done"));

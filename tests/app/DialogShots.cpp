@@ -2,48 +2,25 @@
 // unit's panel, on the simulated unit: dialog_shots OUTPUT_DIR writes
 // calibration.png, check.png, power.png and simulator.png (run under a
 // display, e.g. xvfb-run).
+#include "OperatorHands.h"
+#include "SimulatedFrame.h"
+
 #include "app/CalibDlg.h"
 #include "app/CheckDlg.h"
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
-#include "app/MeasuringUnit.h"
-#include "app/ScriptedPrompts.h"
 #include "app/WeightDlg.h"
 
-#include "core/Workspace.h"
-#include "link/SimulatedUnit.h"
-#include "link/UnitLink.h"
-
-#include <QApplication>
 #include <QDir>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include <cstdio>
-#include <functional>
-#include <memory>
 
 using namespace qv::app;
+using namespace qv::app::hands;
 
 namespace {
 
-// Runs `command`; once its dialog is up, `drive` plays the operator and
-// saves the picture.
-void shoot(CMainFrame& frame, int command, const std::function<void(QDialog&)>& drive)
+bool showsText(QWidget* control, const QString& expected)
 {
-    QTimer::singleShot(200, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            drive(*dialog);
-    });
-    frame.runCommand(command);
-}
-
-void click(QWidget* control)
-{
-    if (auto* button = qobject_cast<QPushButton*>(control))
-        button->click();
+    return QTest::qWaitFor([&] { return text(control) == expected; }, 10000);
 }
 
 } // namespace
@@ -58,52 +35,43 @@ int main(int argc, char* argv[])
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
 
-    QTemporaryDir data;
-    auto ws = std::make_unique<qv::core::Workspace>();
-    ScriptedPrompts prompts;
-    MeasuringUnit unit = openMeasuringUnit(*ws, "simulator", {}, {}, prompts);
-    const qv::link::TrueCalibration& truth = unit.simulator->trueCalibration();
-    FrameContext context;
-    context.dataDirectory = data.path().toStdString();
-    context.calibrationPath = data.filePath(QStringLiteral("quorvalenta.cfg")).toStdString();
-    context.prompts = &prompts;
-    context.unitLink = unit.link.get();
-    context.simulatedUnit = true;
-    context.simulator = unit.simulator;
-    CMainFrame frame(*ws, context);
-    frame.resize(1040, 640);
-    frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame))
+    SimulatedFrame f;
+    f.frame->resize(1040, 640);
+    if (!QTest::qWaitForWindowExposed(f.frame.get()))
         return 1;
-    bool saved = frame.grab().save(out.filePath(QStringLiteral("simulator.png")));
+    const auto shot = [&out](QWidget* window, const char* name) {
+        return window->grab().save(out.filePath(QString::fromLatin1(name)));
+    };
+    bool saved = shot(f.frame.get(), "simulator.png");
 
-    unit.simulator->setStrokes(0.0, 0.0);
-    unit.simulator->setSpeed(0.0);
-    shoot(frame, cmd::Calibration, [&](QDialog& dialog) {
-        auto& calibration = static_cast<CCalibDlg&>(dialog);
-        click(calibration.control(CCalibDlg::kOffsetGoId));
-        QTest::qWait(300);
-        saved = dialog.grab().save(out.filePath(QStringLiteral("calibration.png"))) && saved;
-        dialog.accept();
-    });
+    // each dialog is closed once its picture is taken
+    f.unit->setStrokes(0.0, 0.0);
+    f.unit->setSpeed(0.0);
+    saved = runWithDialog(*f.frame, cmd::Calibration, [&] {
+        auto* d = activeDialog<CCalibDlg>();
+        saved = d && click(d->control(CCalibDlg::kOffsetGoId))
+            && showsText(d->control(CCalibDlg::kOffsetStatusId), QStringLiteral("Done"))
+            && shot(d, "calibration.png") && saved;
+    }) && saved;
 
-    ws->settings.currentCalibration = { float(truth.forceOffset), float(truth.newtonsPerUnit), 10,
+    const qv::link::TrueCalibration& truth = f.unit->trueCalibration();
+    f.ws->settings.currentCalibration = { float(truth.forceOffset), float(truth.newtonsPerUnit), 10,
         50, float(truth.speedFactor) };
-    unit.simulator->setWeight(70.0);
-    unit.simulator->setSpeed(18.0);
-    shoot(frame, cmd::Check, [&](QDialog& dialog) {
-        QTest::qWait(500);
-        saved = dialog.grab().save(out.filePath(QStringLiteral("check.png"))) && saved;
-        dialog.accept();
-    });
+    f.unit->setWeight(70.0);
+    f.unit->setSpeed(18.0);
+    saved = runWithDialog(*f.frame, cmd::Check, [&] {
+        auto* d = activeDialog<CCheckDlg>();
+        saved = d && showsText(d->field(CCheckDlg::kSpeedId), QStringLiteral("    18"))
+            && shot(d, "check.png") && saved;
+    }) && saved;
 
-    shoot(frame, cmd::PowerPerform, [&](QDialog& dialog) {
-        click(static_cast<CWeightDlg&>(dialog).control(CWeightDlg::kGoId));
-        QTest::qWait(1000);
-        saved = dialog.grab().save(out.filePath(QStringLiteral("power.png"))) && saved;
-        dialog.reject();
-    });
-    prompts.answers.push_back(false);
-    frame.close();
-    return saved && prompts.messages.isEmpty() ? 0 : 1;
+    saved = runWithDialog(*f.frame, cmd::PowerPerform, [&] {
+        auto* d = activeDialog<CWeightDlg>();
+        saved = d && click(d->control(CWeightDlg::kGoId))
+            && showsText(d->control(CWeightDlg::kStatusId), QStringLiteral("Done"))
+            && shot(d, "power.png") && saved;
+    }) && saved;
+    f.prompts.answers.push_back(false);
+    f.frame->close();
+    return saved && f.prompts.messages.isEmpty() ? 0 : 1;
 }

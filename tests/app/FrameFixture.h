@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/ScriptedPrompts.h"
+
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
-#include "app/ScriptedPrompts.h"
 #include "app/ThalvimorView.h"
 
 #include "core/Workspace.h"

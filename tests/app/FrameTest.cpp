@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -83,6 +84,15 @@ private slots:
         QVERIFY(commandEnabled(cmd::BarGraph, f.ws->record));
         f.ws->record.powerTest = 1;
         QVERIFY(!commandEnabled(cmd::BarGraph, f.ws->record));
+    }
+
+    void anIdleWindowWakesForNothing()
+    {
+        FrameFixture f;
+        f.open(f.writeMeasurement(QStringLiteral("a.qvd")));
+        QVERIFY(f.frame->runCommand(cmd::Digital));
+        for (const QTimer* timer : f.frame->findChildren<QTimer*>())
+            QVERIFY2(!timer->isActive(), qPrintable(timer->parent()->metaObject()->className()));
     }
 
     void disabledCommandIgnoresItsAccelerator()

@@ -6,6 +6,8 @@
 // there (run under a display, e.g. xvfb-run).
 #include "OperatorHands.h"
 
+#include "support/ScriptedPrompts.h"
+
 #include "app/CalibDlg.h"
 #include "app/CforceList.h"
 #include "app/CommandIds.h"
@@ -13,7 +15,6 @@
 #include "app/MainFrame.h"
 #include "app/PerformDlg.h"
 #include "app/Program.h"
-#include "app/ScriptedPrompts.h"
 #include "app/SpreadsheetLaunch.h"
 #include "app/ThalvimorView.h"
 #include "app/WeightDlg.h"
@@ -303,15 +304,15 @@ private:
         whenModal([this](QWidget* window) {
             auto* d = qobject_cast<CCalibDlg*>(window);
             QVERIFY(d);
-            click(d->control(CCalibDlg::kOffsetGoId));
+            QVERIFY(click(d->control(CCalibDlg::kOffsetGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kOffsetStatusId)), QStringLiteral("Done"));
             typeNumber(*frame_, QStringLiteral("load"), 50);
             typeInto(d->control(CCalibDlg::kWeightId), QStringLiteral("50"));
-            click(d->control(CCalibDlg::kForceGoId));
+            QVERIFY(click(d->control(CCalibDlg::kForceGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kForceStatusId)), QStringLiteral("Done"));
             typeNumber(*frame_, QStringLiteral("load"), 0);
             typeNumber(*frame_, QStringLiteral("beltSpeed"), 20);
-            click(d->control(CCalibDlg::kSpeedGoId));
+            QVERIFY(click(d->control(CCalibDlg::kSpeedGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kSpeedStatusId)), QStringLiteral("Done"));
             shot(QStringLiteral("calibration"));
             QTest::mouseClick(okOf(d), Qt::LeftButton);
@@ -531,7 +532,7 @@ private slots:
             auto* d = qobject_cast<CWeightDlg*>(window);
             QVERIFY(d);
             typeInto(d->control(CWeightDlg::kTimeId), QStringLiteral("3"));
-            click(d->control(CWeightDlg::kGoId));
+            QVERIFY(click(d->control(CWeightDlg::kGoId)));
             QTRY_COMPARE(text(d->control(CWeightDlg::kStatusId)), QStringLiteral("Done"));
             shot(QStringLiteral("weighing"));
             QTest::mouseClick(okOf(d), Qt::LeftButton);

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -31,13 +30,18 @@ template <typename Dialog> Dialog* activeDialog()
 }
 
 // Runs `command`; `drive` plays the operator in the modal dialog it opens.
+// False when the command did not run or opened no dialog.
 inline bool runWithDialog(CMainFrame& frame, int command, const std::function<void()>& drive)
 {
+    // a command that opens no dialog takes the answer with it
+    QObject scope;
     bool driven = false;
-    QTimer::singleShot(0, [&] {
-        drive();
-        driven = true;
-    });
+    whenModal(
+        [&](QWidget*) {
+            drive();
+            driven = true;
+        },
+        &scope);
     return frame.runCommand(command) && driven;
 }
 
@@ -58,18 +62,24 @@ inline QString text(QWidget* control)
     return {};
 }
 
-inline void click(QWidget* control)
+// False when `control` is no enabled button.
+[[nodiscard]] inline bool click(QWidget* control)
 {
     auto* button = qobject_cast<QPushButton*>(control);
-    QVERIFY(button && button->isEnabled());
+    if (!button || !button->isEnabled())
+        return false;
     button->click();
+    return true;
 }
 
-inline void setText(QWidget* control, const QString& value)
+// False when `control` is no edit field.
+[[nodiscard]] inline bool setText(QWidget* control, const QString& value)
 {
     auto* edit = qobject_cast<QLineEdit*>(control);
-    QVERIFY(edit);
+    if (!edit)
+        return false;
     edit->setText(value);
+    return true;
 }
 
 // The dialog's edits in the order Tab visits them.
@@ -111,7 +121,10 @@ inline QString calibrationMisses(
     QString misses;
     const auto check = [&misses](const char* name, double value, double expected) {
         if (!near(value, expected, 0.005))
-            misses += QStringLiteral("%1 %2 (unit %3) ").arg(QLatin1String(name)).arg(value).arg(expected);
+            misses += QStringLiteral("%1 %2 (unit %3) ")
+                          .arg(QLatin1String(name))
+                          .arg(value)
+                          .arg(expected);
     };
     check("offset", found.forceOffset, truth.forceOffset);
     check("force", found.forceFactor, truth.newtonsPerUnit);

@@ -1,5 +1,7 @@
 #include "SimulatedFrame.h"
 
+#include "app/RecoveryKeeper.h"
+
 #include "results/MeasurementFile.h"
 #include "results/RecoveryFile.h"
 
@@ -35,6 +37,17 @@ int32_t attemptsIn(const QString& path)
         return -2;
     return read.record.attemptCount.load();
 }
+
+// Answers the restore question after the file went away, as a second
+// program or a cleaner might take it in the meantime.
+struct FileGoneAtTheQuestion : ScriptedPrompts {
+    QString file;
+    bool askYesNo(const QString& text) override
+    {
+        QFile::remove(file);
+        return ScriptedPrompts::askYesNo(text);
+    }
+};
 
 } // namespace
 
@@ -87,6 +100,38 @@ private slots:
                            "not saved when the program last ended. Restore it?"));
         qunsetenv("TZ");
         tzset();
+    }
+
+    void theMeasurementRestoredIsTheOneTheQuestionNamed()
+    {
+        QTemporaryDir user;
+        const QString recovery = user.filePath(QStringLiteral("recovery.qvd"));
+        {
+            qv::core::Workspace kept;
+            kept.record.attemptCount = 2;
+            kept.record.testDateTime = 1300000000;
+            kept.record.sampleCount = { 1500, 700 };
+            kept.record.samples.force(1)[700] = 4321;
+            kept.subjectDetails.name = "Novak Jan";
+            QVERIFY(qv::results::writeRecoveryFile(recovery.toStdString(), kept, 2));
+        }
+        qv::core::Workspace ws;
+        ws.subjectDetails.age = 31;
+        FileGoneAtTheQuestion prompts;
+        prompts.file = recovery;
+        prompts.answers.push_back(true);
+        RecoveryKeeper keeper(ws, recovery.toStdString());
+        qv::results::MeasurementFileReader reader;
+        QVERIFY(keeper.offer(prompts, reader));
+        QCOMPARE(prompts.questions.size(), 1);
+        QCOMPARE(ws.record.attemptCount.load(), 2);
+        QCOMPARE(ws.record.sampleCount[1], 700);
+        QCOMPARE(ws.record.samples.force(1)[700], 4321);
+        QCOMPARE(ws.record.testDateTime, 1300000000);
+        QCOMPARE(ws.subjectDetails.name, std::string("Novak Jan"));
+        QCOMPARE(ws.subjectDetails.age, 31);
+        QCOMPARE(ws.record.resultsReady, 1);
+        QCOMPARE(prompts.messages, QStringList {});
     }
 
     void aKilledProgramLeavesEveryFinishedAttemptToRestore()

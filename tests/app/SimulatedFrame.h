@@ -1,11 +1,14 @@
 #pragma once
 
+#include "OperatorHands.h"
+
+#include "support/ScriptedPrompts.h"
+
 #include "app/CommandIds.h"
 #include "app/DialogBar.h"
 #include "app/MainFrame.h"
 #include "app/MeasuringUnit.h"
 #include "app/PerformDlg.h"
-#include "app/ScriptedPrompts.h"
 #include "app/ThalvimorView.h"
 
 #include "core/Workspace.h"
@@ -16,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -59,14 +61,13 @@ struct SimulatedFrame {
     // Perform, with the dialog answered by `time` and `startForce`.
     void perform(const QString& time, const QString& startForce)
     {
-        QTimer::singleShot(0, [=] {
-            auto* dialog = qobject_cast<CPerformDlg*>(QApplication::activeModalWidget());
+        QVERIFY(hands::runWithDialog(*frame, cmd::Perform, [&] {
+            auto* dialog = hands::activeDialog<CPerformDlg>();
             QVERIFY(dialog);
             dialog->field(CPerformDlg::kTimeId)->setText(time);
             dialog->field(CPerformDlg::kStartForceId)->setText(startForce);
             dialog->accept();
-        });
-        QVERIFY(frame->runCommand(cmd::Perform));
+        }));
     }
 
     int barTemplate() const { return frame->dialogBar() ? frame->dialogBar()->templateId() : 0; }

@@ -3,6 +3,7 @@
 #include "core/CalibrationFile.h"
 #include "core/Workspace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -34,7 +35,8 @@ private:
         program.setProcessEnvironment(env);
         program.start(QUORVALENTA_EXE, args);
         QVERIFY(program.waitForStarted());
-        QTest::qWait(800);
+        // DATA comes after the signals are caught: the end is a normal one
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(QDir(home).filePath("DATA")).isDir(), 30000);
         QCOMPARE(program.state(), QProcess::Running);
         ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(10000));

@@ -2,7 +2,8 @@
 // order, with a scripted register; and the flows with the register off.
 #include "FrameFixture.h"
 
-#include "app/ScriptedSubjectRegister.h"
+#include "support/ScriptedSubjectRegister.h"
+
 #include "app/Startup.h"
 #include "app/SubjectDlg.h"
 

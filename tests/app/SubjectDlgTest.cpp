@@ -1,5 +1,6 @@
+#include "support/ScriptedPrompts.h"
+
 #include "app/SubjectDlg.h"
-#include "app/ScriptedPrompts.h"
 
 #include "core/SubjectDetails.h"
 

@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(f.view().selectedAttempt(), 0);
         auto* y1 = qobject_cast<QComboBox*>(f.frame->dialogBar()->control(cmd::Y1Parameter));
         QCOMPARE(y1->currentText(), QStringLiteral("F (N)"));
-        QCOMPARE(y1->itemText(1), QStringLiteral("Speed (m/s)"));
+        QCOMPARE(y1->itemText(1), QStringLiteral("Speed (km/h)")); // the values are km/h
     }
 
     void noSamplesNoCurveGraph()

@@ -1,5 +1,6 @@
+#include "support/ScriptedPrompts.h"
+
 #include "app/YaxesDlg.h"
-#include "app/ScriptedPrompts.h"
 
 #include "core/GraphSettings.h"
 

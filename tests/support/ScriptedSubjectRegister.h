@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SubjectRegister.h"
+#include "app/SubjectRegister.h"
 
 #include <QStringList>
 

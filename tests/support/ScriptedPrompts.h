@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OperatorPrompts.h"
+#include "app/OperatorPrompts.h"
 
 #include <QStringList>
 
