@@ -5,6 +5,7 @@
 #include "PerformDlg.h"
 #include "RecoveryKeeper.h"
 #include "TestHost.h"
+#include "ThalvimorView.h"
 #include "WeightDlg.h"
 
 #include "core/Workspace.h"

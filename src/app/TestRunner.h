@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ThalvimorView.h"
-
 #include "procedures/ForceTestProcedure.h"
 #include "procedures/PowerTestProcedure.h"
 
 #include <QObject>
 #include <QTimer>
+
+#include <cstdint>
 
 namespace qv::core {
 struct Workspace;
@@ -14,9 +14,11 @@ struct Workspace;
 
 namespace qv::app {
 
+class CThalvimorView;
 class OperatorPrompts;
 class RecoveryKeeper;
 class TestHost;
+enum class DisplayMode : int32_t;
 
 // The force test (Perform, 32772) and the power test (Power perform,
 // 32782) in the window: the test bar's START, STOP, IGNORE and EXIT, and

@@ -128,11 +128,12 @@ private slots:
             QVERIFY(d);
             QCOMPARE(d->windowTitle(), QStringLiteral("Check dialog"));
             QTRY_COMPARE(d->field(CCheckDlg::kSpeedId)->text(), QStringLiteral("    20"));
-            const QString force = d->field(CCheckDlg::kForceId)->text();
-            QCOMPARE(force.size(), 6);
-            QVERIFY2(
-                std::fabs(QLocale::c().toDouble(force.trimmed().replace(',', '.')) - 50.0) <= 0.2,
-                qPrintable(force));
+            // the first frame may come between the force and the speed of one refresh
+            const auto force = [d] { return d->field(CCheckDlg::kForceId)->text(); };
+            QTRY_VERIFY2(
+                std::fabs(QLocale::c().toDouble(force().trimmed().replace(',', '.')) - 50.0) <= 0.2,
+                qPrintable(force()));
+            QCOMPARE(force().size(), 6);
             f.unit->setPlugged(false);
             QTRY_COMPARE(f.prompts.messages, QStringList { "Error in communication" });
             QTest::qWait(300);

@@ -33,16 +33,12 @@
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QToolBar>
-#include <QToolButton>
 
 #include <memory>
 
@@ -58,45 +54,6 @@ const QString kSubjectFolder = QStringLiteral("Horvat_Jana_1998");
 const QStringList kSubjectFields { QStringLiteral("Jana"), QStringLiteral("Horvat"),
     QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("1998"), QStringLiteral("HK Orol"),
     QStringLiteral("62"), QStringLiteral("168"), QStringLiteral("sprinter") };
-
-QString plain(QString text)
-{
-    return text.remove(QLatin1Char('&'));
-}
-
-QAction* menuItem(CMainFrame& frame, const QString& menu, const QString& item)
-{
-    for (QAction* top : frame.menuBar()->actions()) {
-        if (plain(top->text()) != menu || !top->menu())
-            continue;
-        for (QAction* action : top->menu()->actions())
-            if (plain(action->text()) == item)
-                return action;
-    }
-    return nullptr;
-}
-
-// A menu item chosen: it must be there and enabled.
-void choose(CMainFrame& frame, const QString& menu, const QString& item)
-{
-    QAction* action = menuItem(frame, menu, item);
-    QVERIFY2(action, qPrintable(menu + QStringLiteral(" / ") + item));
-    QTRY_VERIFY(action->isEnabled());
-    action->trigger();
-}
-
-// A toolbar button clicked with the mouse, found by the command it issues.
-void press(CMainFrame& frame, const QString& menu, const QString& item)
-{
-    QAction* action = menuItem(frame, menu, item);
-    QVERIFY(action);
-    auto* toolbar = frame.findChild<QToolBar*>(QStringLiteral("toolbar59392"));
-    QVERIFY(toolbar);
-    auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
-    QVERIFY2(button, qPrintable(item));
-    QTRY_VERIFY(button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 // A field's text replaced by typing.
 void typeInto(QWidget* field, const QString& value)
@@ -290,7 +247,7 @@ private:
     // File / Exit; nothing is left to ask about.
     void closeProgram()
     {
-        choose(*frame_, QStringLiteral("File"), QStringLiteral("Exit"));
+        QVERIFY(choose(*frame_, QStringLiteral("File"), QStringLiteral("Exit")));
         QTRY_VERIFY(!frame_->isVisible());
         program_->end();
         program_.reset();
@@ -317,7 +274,7 @@ private:
             shot(QStringLiteral("calibration"));
             QTest::mouseClick(okOf(d), Qt::LeftButton);
         });
-        choose(*frame_, QStringLiteral("Calibration"), QStringLiteral("Calibration"));
+        QVERIFY(choose(*frame_, QStringLiteral("Calibration"), QStringLiteral("Calibration")));
     }
 
     void createSubject()
@@ -333,7 +290,7 @@ private:
             shot(QStringLiteral("subject"));
             QTest::mouseClick(button(d, QStringLiteral("OK")), Qt::LeftButton);
         });
-        press(*frame_, QStringLiteral("Subject"), QStringLiteral("Subject Info"));
+        QVERIFY(press(*frame_, QStringLiteral("Subject"), QStringLiteral("Subject Info")));
     }
 
     // Perform with `time` s and a start force of 50 N.
@@ -348,7 +305,7 @@ private:
             typeInto(d->field(CPerformDlg::kStartForceId), QStringLiteral("50"));
             QTest::mouseClick(okOf(d), Qt::LeftButton);
         });
-        press(*frame_, QStringLiteral("Exercise"), QStringLiteral("Perform"));
+        QVERIFY(press(*frame_, QStringLiteral("Exercise"), QStringLiteral("Perform")));
         QCOMPARE(shownButtons(*frame_), kWaiting);
     }
 
@@ -361,7 +318,7 @@ private:
     // The digital report at intervals of `interval` ms; Copy All's text.
     QString digitalCopyAll(int interval)
     {
-        press(*frame_, QStringLiteral("Report"), QStringLiteral("Digital"));
+        QVERIFY(press(*frame_, QStringLiteral("Report"), QStringLiteral("Digital")));
         [&] {
             QCOMPARE(frame_->dialogBar()->templateId(), bar::Digital);
             pick(qobject_cast<QComboBox*>(frame_->dialogBar()->control(cmd::IntervalSelector)),
@@ -377,7 +334,7 @@ private:
     {
         const QString path = lab_.filePath(name);
         prompts_.fileNames.push_back(path);
-        choose(*frame_, QStringLiteral("File"), QStringLiteral("Export PDF..."));
+        QVERIFY(choose(*frame_, QStringLiteral("File"), QStringLiteral("Export PDF...")));
         return pdfText(path);
     }
 
@@ -391,7 +348,7 @@ private:
             QTest::mouseClick(button(d, QStringLiteral("Load subject data")), Qt::LeftButton);
         });
         prompts_.fileNames.push_back(subjectDay() + QLatin1Char('/') + name);
-        choose(*frame_, QStringLiteral("File"), command);
+        QVERIFY(choose(*frame_, QStringLiteral("File"), command));
         QCOMPARE(prompts_.proposedNames.last(),
             registerRoot() + QLatin1Char('/') + kSubjectFolder + QStringLiteral("/QUORVALENTA"));
         QCOMPARE(frame_->view()->displayMode(), DisplayMode::CurveGraph);
@@ -515,12 +472,12 @@ private slots:
         QVERIFY(document.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(document.readAll()).contains(kSubject));
 
-        press(*frame_, QStringLiteral("Report"), QStringLiteral("Summary"));
+        QVERIFY(press(*frame_, QStringLiteral("Report"), QStringLiteral("Summary")));
         const QList<QStringList> forceSummary = shownRows();
         QCOMPARE(forceSummary.size(), 3);
         shot(QStringLiteral("summary"));
         QVERIFY(exportPdf(QStringLiteral("summary.pdf")).contains(kSubject));
-        press(*frame_, QStringLiteral("Report"), QStringLiteral("Diagnose graph"));
+        QVERIFY(press(*frame_, QStringLiteral("Report"), QStringLiteral("Diagnose graph")));
         QCOMPARE(frame_->view()->displayMode(), DisplayMode::DiagnoseGraph);
         shot(QStringLiteral("diagnose"));
         QVERIFY(exportPdf(QStringLiteral("diagnose.pdf")).contains(kSubject));
@@ -537,7 +494,7 @@ private slots:
             shot(QStringLiteral("weighing"));
             QTest::mouseClick(okOf(d), Qt::LeftButton);
         });
-        choose(*frame_, QStringLiteral("Exercise"), QStringLiteral("Power perform"));
+        QVERIFY(choose(*frame_, QStringLiteral("Exercise"), QStringLiteral("Power perform")));
         setPushing(*frame_, true);
         QTRY_COMPARE_WITH_TIMEOUT(shownButtons(*frame_), kAfterAttempt, 20000);
         shot(QStringLiteral("power-test"));
@@ -557,7 +514,7 @@ private slots:
         openSubjectFile(QStringLiteral("Open Force"), QStringLiteral("day.qvd"));
         QVERIFY(stripNames(*frame_, kSubject.toStdString(), testTime));
         QCOMPARE(digitalCopyAll(1000), forceDigital);
-        press(*frame_, QStringLiteral("Report"), QStringLiteral("Summary"));
+        QVERIFY(press(*frame_, QStringLiteral("Report"), QStringLiteral("Summary")));
         QCOMPARE(shownRows(), forceSummary);
         openSubjectFile(QStringLiteral("Open Power"), QStringLiteral("day.cv2"));
         QCOMPARE(digitalCopyAll(1000), powerDigital);
@@ -596,7 +553,7 @@ private slots:
         QVERIFY(stripNames(
             *frame_, kSubject.toStdString(), readMeasurement(file)->record.testDateTime));
         QVERIFY(exportPdf(QStringLiteral("next-curve.pdf")).contains(kSubject));
-        press(*frame_, QStringLiteral("Report"), QStringLiteral("Digital"));
+        QVERIFY(press(*frame_, QStringLiteral("Report"), QStringLiteral("Digital")));
         QFile::remove(recorded());
         QTest::mouseClick(barButton(*frame_, cmd::ExportXml), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recorded()), 10000);

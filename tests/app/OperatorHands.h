@@ -1,8 +1,9 @@
 #pragma once
 
 // What the operator's hands do in the program's windows, for the tests
-// that drive them: modal dialogs answered once they are up, buttons found
-// by their text, fields typed into in tab order.
+// that drive them: menu items and toolbar buttons chosen, modal dialogs
+// answered once they are up, buttons found by their text, fields typed
+// into in tab order.
 
 #include "app/MainFrame.h"
 #include "core/CalibrationSet.h"
@@ -14,7 +15,11 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cmath>
@@ -43,6 +48,44 @@ inline bool runWithDialog(CMainFrame& frame, int command, const std::function<vo
         },
         &scope);
     return frame.runCommand(command) && driven;
+}
+
+inline QAction* menuItem(CMainFrame& frame, const QString& menu, const QString& item)
+{
+    const auto plain = [](QString text) { return text.remove(QLatin1Char('&')); };
+    for (QAction* top : frame.menuBar()->actions()) {
+        if (plain(top->text()) != menu || !top->menu())
+            continue;
+        for (QAction* action : top->menu()->actions())
+            if (plain(action->text()) == item)
+                return action;
+    }
+    return nullptr;
+}
+
+// A menu item chosen once it is enabled; false when it is not there or
+// stays greyed.
+[[nodiscard]] inline bool choose(CMainFrame& frame, const QString& menu, const QString& item)
+{
+    QAction* action = menuItem(frame, menu, item);
+    if (!action || !QTest::qWaitFor([action] { return action->isEnabled(); }))
+        return false;
+    action->trigger();
+    return true;
+}
+
+// A toolbar button, found by the command it issues, clicked with the mouse
+// once it is enabled; false when it is not there or stays greyed.
+[[nodiscard]] inline bool press(CMainFrame& frame, const QString& menu, const QString& item)
+{
+    QAction* action = menuItem(frame, menu, item);
+    auto* toolbar = frame.findChild<QToolBar*>(QStringLiteral("toolbar59392"));
+    auto* button = action && toolbar ? qobject_cast<QToolButton*>(toolbar->widgetForAction(action))
+                                     : nullptr;
+    if (!button || !QTest::qWaitFor([button] { return button->isEnabled(); }))
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
 }
 
 inline QPushButton* button(QWidget* window, const QString& text)

@@ -1,8 +1,11 @@
 // A program that records on the simulated unit and is killed while it does:
 // recording_child RECOVERY_FILE EXPECTED_FILE records two attempts of 1 s,
-// writes each attempt's count and sample sums to EXPECTED_FILE, says
-// "ready" and records a third attempt until it is killed.
+// writes each attempt's count and sample sums to EXPECTED_FILE, starts a
+// third attempt, says "ready" once it holds samples and records until it is
+// killed.
 #include "SimulatedFrame.h"
+
+#include "results/MeasurementFile.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -18,14 +21,24 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: recording_child RECOVERY_FILE EXPECTED_FILE\n");
         return 2;
     }
-    SimulatedFrame f(QString::fromLocal8Bit(argv[1]).toStdString());
+    const std::string recovery = QString::fromLocal8Bit(argv[1]).toStdString();
+    SimulatedFrame f(recovery);
     f.perform(QStringLiteral("1"), QStringLiteral("0"));
     for (int attempt = 0; attempt < 2; ++attempt) {
         f.click(cmd::Start);
-        for (int wait = 0; wait < 1000 && !f.shownButtons().contains(cmd::Ignore); ++wait)
-            QTest::qWait(10);
+        if (!QTest::qWaitFor([&] { return f.shownButtons().contains(cmd::Ignore); }, 30000))
+            return 1;
     }
-    QTest::qWait(200); // the recovery file follows the second STOP
+    // the recovery file follows the second STOP
+    const auto keptAttempts = [&recovery] {
+        qv::core::Workspace kept;
+        ScriptedPrompts quiet;
+        return qv::results::MeasurementFileReader().read(recovery, kept, quiet)
+            ? kept.record.attemptCount.load()
+            : 0;
+    };
+    if (!QTest::qWaitFor([&] { return keptAttempts() == 2; }, 30000))
+        return 1;
 
     QFile expected(QString::fromLocal8Bit(argv[2]));
     if (!expected.open(QIODevice::WriteOnly))
@@ -46,6 +59,8 @@ int main(int argc, char* argv[])
 
     f.unit->setTimeScale(0.1); // the third attempt outlasts the program
     f.click(cmd::Start);
+    if (!QTest::qWaitFor([&] { return f.ws->testControl.storedCount.load() > 0; }, 30000))
+        return 1;
     std::printf("ready\n");
     std::fflush(stdout);
     return QApplication::exec();

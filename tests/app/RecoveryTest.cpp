@@ -147,8 +147,7 @@ private slots:
         QVERIFY(child.waitForStarted());
         QByteArray said;
         QTRY_VERIFY_WITH_TIMEOUT((said += child.readAllStandardOutput()).contains("ready"), 30000);
-        QTest::qWait(100); // into the third attempt
-        child.kill(); // SIGKILL: nothing runs after it
+        child.kill(); // SIGKILL, into the third attempt: nothing runs after it
         QVERIFY(child.waitForFinished());
 
         QFile expectedFile(expectedPath);
