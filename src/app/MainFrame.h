@@ -76,9 +76,7 @@ public:
     // changes the flags calls it.
     void updateCommandStates() override;
     const QString& lastFilePath() const { return lastFilePath_; }
-    void forgetLastFilePath() override { lastFilePath_.clear(); }
     const TestRunner& testRunner() const { return *testRunner_; }
-    void showReady() override;
 
     void showDialogBar(int templateId) override;
     void hideDialogBar() override;
@@ -103,7 +101,6 @@ public:
     void askToSaveFirst() override;
     // At start: a recording left unsaved by a crash is offered back.
     void offerRecovery();
-    RecoveryKeeper& recovery() { return recovery_; }
 
 signals:
     // A button or drop-down list of whichever dialog bar is shown; the
@@ -115,6 +112,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void forgetLastFilePath() override { lastFilePath_.clear(); }
+    void showReady() override;
     void createMenus();
     void createToolBar();
     void createStatusBar();
