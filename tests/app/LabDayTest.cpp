@@ -318,8 +318,8 @@ private:
     // The digital report at intervals of `interval` ms; Copy All's text.
     QString digitalCopyAll(int interval)
     {
-        QVERIFY(press(*frame_, QStringLiteral("Report"), QStringLiteral("Digital")));
         [&] {
+            QVERIFY(press(*frame_, QStringLiteral("Report"), QStringLiteral("Digital")));
             QCOMPARE(frame_->dialogBar()->templateId(), bar::Digital);
             pick(qobject_cast<QComboBox*>(frame_->dialogBar()->control(cmd::IntervalSelector)),
                 QStringLiteral("Time (ms) %1").arg(interval));
@@ -334,7 +334,9 @@ private:
     {
         const QString path = lab_.filePath(name);
         prompts_.fileNames.push_back(path);
-        QVERIFY(choose(*frame_, QStringLiteral("File"), QStringLiteral("Export PDF...")));
+        [&] {
+            QVERIFY(choose(*frame_, QStringLiteral("File"), QStringLiteral("Export PDF...")));
+        }();
         return pdfText(path);
     }
 
