@@ -44,6 +44,31 @@ float convertSample(
         record.samples.speed(attempt)[sampleIndex], quantity, record.testCalibration);
 }
 
+void convertSamples(const MeasurementRecord& record, int32_t attempt, Quantity quantity,
+    int32_t first, std::span<float> out)
+{
+    const int32_t* force = record.samples.force(attempt) + first;
+    const int32_t* speed = record.samples.speed(attempt) + first;
+    // A copy: `out` cannot alias it, so the factors stay in registers.
+    const core::CalibrationSet c = record.testCalibration;
+    // The quantity chosen once, so each loop is one straight computation.
+    switch (quantity) {
+    case Quantity::Force:
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = convert(force[i], speed[i], Quantity::Force, c);
+        return;
+    case Quantity::Speed:
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = convert(force[i], speed[i], Quantity::Speed, c);
+        return;
+    case Quantity::Power:
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] = convert(force[i], speed[i], Quantity::Power, c);
+        return;
+    }
+    std::fill(out.begin(), out.end(), 0.0f);
+}
+
 void computeAttemptResults(MeasurementRecord& record)
 {
     const int32_t count = std::min<int32_t>(record.attemptCount.load(), core::kMaxAttempts);

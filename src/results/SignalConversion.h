@@ -4,6 +4,7 @@
 #include "core/MeasurementRecord.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace qv::results {
@@ -18,6 +19,11 @@ inline constexpr float kPowerConstant = 0.277777f;
 // are not checked against `sampleCount`.
 float convertSample(const core::MeasurementRecord& record, int32_t sampleIndex,
     core::Quantity quantity, int32_t attempt);
+
+// Values of samples `first` .. `first + out.size() - 1` of `attempt`, as
+// convertSample gives them one at a time, for routines that read a long run.
+void convertSamples(const core::MeasurementRecord& record, int32_t attempt, core::Quantity quantity,
+    int32_t first, std::span<float> out);
 
 // Recomputes `attemptResults` (mean force, speed at sample 5, mean power)
 // for attempts 0 .. attemptCount - 1.

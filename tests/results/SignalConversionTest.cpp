@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace qv::core;
 using namespace qv::results;
@@ -53,6 +54,21 @@ TEST_F(SignalConversion, OneSampleInEachQuantity)
         EXPECT_EQ(convertSample(record, 17, Quantity::Speed, 2), c.kmh);
         EXPECT_FLOAT_EQ(convertSample(record, 17, Quantity::Power, 2), c.watts);
         EXPECT_EQ(convertSample(record, 17, static_cast<Quantity>(3), 2), 0.0f);
+    }
+}
+
+// A run converted at once is the same as its samples one by one, in every
+// quantity and with a speed channel of 0 inside.
+TEST_F(SignalConversion, RunOfSamplesAsOneByOne)
+{
+    record.testCalibration = { 148.0f, 0.981f, 10, 50, 6000.0f };
+    for (int32_t i = 0; i < 64; ++i)
+        setSample(4, i, 500 + 37 * i, i == 9 ? 0 : 200 + 11 * i);
+    for (const Quantity quantity : { Quantity::Force, Quantity::Speed, Quantity::Power }) {
+        std::vector<float> run(40);
+        convertSamples(record, 4, quantity, 5, run);
+        for (int32_t i = 0; i < 40; ++i)
+            EXPECT_EQ(run[std::size_t(i)], convertSample(record, 5 + i, quantity, 4)) << i;
     }
 }
 

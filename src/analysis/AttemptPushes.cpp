@@ -1,0 +1,62 @@
+#include "AttemptPushes.h"
+
+#include "Baseline.h"
+#include "PushDetection.h"
+
+#include "results/SignalConversion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace qv::analysis {
+
+using core::Quantity;
+
+AttemptPushes analyseAttempt(
+    const core::MeasurementRecord& record, int32_t attempt, const PushDetectionSettings& settings)
+{
+    AttemptPushes result;
+    if (attempt < 0 || attempt >= core::kMaxAttempts)
+        return result;
+    const int32_t n = std::min(
+        record.sampleCount[std::size_t(attempt)], int32_t(core::SampleStore::kChannelLength));
+    const double factor = record.testCalibration.forceFactor;
+    if (n <= 0 || !std::isfinite(factor))
+        return result;
+
+    // Left uninitialised: every element is written by the conversion.
+    const std::unique_ptr<float[]> buffer(new float[std::size_t(n)]);
+    const std::span<float> force(buffer.get(), std::size_t(n));
+    results::convertSamples(record, attempt, Quantity::Force, 0, force);
+    const Baseline baseline = findBaseline(force, factor);
+    result.baseline = baseline.level;
+    const std::vector<PushSpan> spans = findPushes(force, baseline.level, baseline.noise, settings);
+
+    std::vector<double> meanPower;
+    meanPower.reserve(spans.size());
+    std::vector<float> power;
+    for (const PushSpan& s : spans) {
+        power.resize(std::size_t(std::max(s.end - s.onset, 1)));
+        results::convertSamples(record, attempt, Quantity::Power, s.onset, power);
+        double sum = 0.0;
+        for (const float p : power)
+            sum += p;
+        meanPower.push_back(sum / double(power.size()));
+    }
+    result.pushes = measurePushes(spans, force, result.baseline, meanPower);
+    result.figures = summarisePushes(result.pushes);
+    return result;
+}
+
+std::vector<AttemptPushes> analyseMeasurement(
+    const core::MeasurementRecord& record, const PushDetectionSettings& settings)
+{
+    std::vector<AttemptPushes> attempts;
+    const int32_t count = std::clamp(record.attemptCount.load(), 0, core::kMaxAttempts);
+    for (int32_t a = 0; a < count; ++a)
+        attempts.push_back(analyseAttempt(record, a, settings));
+    return attempts;
+}
+
+} // namespace qv::analysis

@@ -1,0 +1,85 @@
+#include "Baseline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace qv::analysis {
+
+namespace {
+
+// Fine enough that a band spans several bins, coarse enough to stay cheap.
+constexpr double kBinsPerBand = 16.0;
+constexpr std::size_t kMaxBins = 1 << 14;
+constexpr std::size_t kStride = 4;
+
+} // namespace
+
+double bandWidth(double quantum)
+{
+    return std::max(10.0, 8.0 * std::fabs(quantum));
+}
+
+Baseline findBaseline(std::span<const float> force, double quantum)
+{
+    if (force.empty())
+        return {};
+    // Every fourth sample is plenty to find the band, and four times cheaper.
+    float low = force[0];
+    float high = force[0];
+    for (std::size_t i = 0; i < force.size(); i += kStride) {
+        low = std::min(low, force[i]);
+        high = std::max(high, force[i]);
+    }
+    const double band = bandWidth(quantum);
+    const double bin = std::max(band / kBinsPerBand, (double(high) - low) / double(kMaxBins - 1));
+    const std::size_t bins = std::size_t((double(high) - low) / bin) + 1;
+    std::vector<uint32_t> histogram(bins);
+    const float perBin = float(1.0 / bin);
+    std::size_t counted = 0;
+    for (std::size_t i = 0; i < force.size(); i += kStride, ++counted)
+        ++histogram[std::min(bins - 1, std::size_t((force[i] - low) * perBin))];
+
+    // The median bin bounds the search: the baseline lies in the lower half.
+    std::size_t medianBin = 0;
+    for (std::size_t seen = 0; medianBin < bins; ++medianBin) {
+        seen += histogram[medianBin];
+        if (2 * seen >= counted)
+            break;
+    }
+    const std::size_t width = std::max<std::size_t>(1, std::size_t(band / bin));
+    std::size_t best = 0;
+    uint64_t bestCount = 0;
+    uint64_t count = 0;
+    for (std::size_t last = 0; last <= std::min(medianBin + width / 2, bins - 1); ++last) {
+        count += histogram[last];
+        if (last >= width)
+            count -= histogram[last - width];
+        if (count > bestCount) {
+            bestCount = count;
+            best = last + 1 >= width ? last + 1 - width : 0;
+        }
+    }
+
+    // Every sample in the band counts towards the level and the noise; sums
+    // about the band's start keep the squares small.
+    const float from = float(low + double(best) * bin);
+    const float to = float(low + double(best + width) * bin);
+    double sum = 0.0;
+    double squares = 0.0;
+    std::size_t inside = 0;
+    for (const float f : force) {
+        const bool in = f >= from && f < to;
+        const double d = in ? double(f - from) : 0.0;
+        sum += d;
+        squares += d * d;
+        inside += in ? 1 : 0;
+    }
+    if (inside == 0)
+        return { low, 0.0 };
+    const double mean = sum / double(inside);
+    return { from + mean, std::sqrt(std::max(0.0, squares / double(inside) - mean * mean)) };
+}
+
+} // namespace qv::analysis

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "AttemptPushes.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qv::analysis {
+
+inline constexpr std::size_t kPushColumnCount = 14;
+using PushRowTexts = std::array<std::string, kPushColumnCount>;
+
+// The push table's titles, as the CSV header names them.
+inline constexpr std::array<std::string_view, kPushColumnCount> kPushColumns { "Attempt", "Push",
+    "Cut", "Onset (ms)", "End (ms)", "Push time (ms)", "Time to peak (ms)", "Peak force (N)",
+    "Mean force (N)", "Impulse (N s)", "RFD (N/s)", "Peak RFD (N/s)", "Cycle (ms)",
+    "Mean power (W)" };
+
+// Decimals of each figure in every table of pushes.
+int figureDecimals(PushFigure figure);
+
+// One row of the table: attempt and push counted from 1, Cut 1 or 0,
+// numbers in the current locale's decimal mark without padding, an empty
+// text where a figure does not exist.
+PushRowTexts pushRow(int attemptNumber, int pushNumber, const Push& push);
+
+// The CSV of the pushes: the header record, then one record per push of each
+// attempt in turn, the first numbered `firstAttemptNumber`; nothing else.
+std::string pushesCsv(std::span<const AttemptPushes> attempts, int firstAttemptNumber);
+
+// The same as aligned text: after each attempt's rows its mean and
+// coefficient of variation per figure and a line of the attempt's figures.
+std::string pushesText(std::span<const AttemptPushes> attempts, int firstAttemptNumber);
+
+// The attempt's figures as a summary lists them after its own columns.
+inline constexpr std::array<std::string_view, 4> kAttemptPushColumns { "Pushes",
+    "Stroke rate (1/min)", "Mean peak force (N)", "Mean impulse (N s)" };
+std::array<std::string, 4> attemptPushCells(const AttemptFigures& figures);
+
+} // namespace qv::analysis
