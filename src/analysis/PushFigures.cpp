@@ -11,7 +11,8 @@ constexpr int32_t kRfdWindow = 10; // samples over which the steepest rise is me
 
 std::optional<double> steepestRise(std::span<const float> force, const PushSpan& s)
 {
-    if (s.end - s.onset < kRfdWindow)
+    // A push seen only falling (cut by the attempt's start) has no rise.
+    if (s.end - s.onset < kRfdWindow || s.peak == s.onset)
         return std::nullopt;
     float steepest = force[std::size_t(s.onset + kRfdWindow)] - force[std::size_t(s.onset)];
     for (int32_t i = s.onset + 1; i + kRfdWindow <= s.end; ++i)

@@ -24,8 +24,8 @@ enum class PushFigure : std::size_t {
 };
 inline constexpr std::size_t kPushFigureCount = 9;
 
-// A figure that does not exist (the last push's cycle, the rate of rise of
-// a push that peaks at its first sample) is empty.
+// A figure that does not exist (the last push's cycle, the rates of rise of
+// a push that peaks at its first sample or lasts under 10 ms) is empty.
 using PushFigures = std::array<std::optional<double>, kPushFigureCount>;
 
 struct Push {

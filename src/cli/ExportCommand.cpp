@@ -3,6 +3,8 @@
 #include "CommandRegistry.h"
 #include "MeasurementInput.h"
 #include "OutputFile.h"
+#include "PushSettingsOptions.h"
+#include "PushesExport.h"
 #include "XlsxWorkbook.h"
 
 #include "results/CsvExport.h"
@@ -17,22 +19,29 @@ namespace qv::cli {
 namespace {
 
 constexpr const char* kUsage = "export FILE OUT [--format xml|csv|xlsx] [--attempt N|all] "
-                               "[--interval L] [--locale-decimal] [--code-page CP] [--force]";
+                               "[--interval L] [--enter-level N] [--leave-level N] "
+                               "[--locale-decimal] [--code-page CP] [--force]";
 
 constexpr const char* kHelp
     = "Writes the digital report of a measurement file (interval means of force, speed and\n"
       "power) to OUT.\n"
       "  --format xml    the spreadsheet document of the program's export (the default,\n"
       "                  unless OUT ends in .csv or .xlsx)\n"
-      "  --format csv    RFC 4180 CSV: a title record, then one record per interval\n"
-      "  --format xlsx   an Excel workbook with numbers as numbers\n"
+      "  --format csv    RFC 4180 CSV: a title record, then one record per interval;\n"
+      "                  beside it NAME-pushes.csv: a record with the program's version\n"
+      "                  and the push detection's levels, then the pushes as\n"
+      "                  \"quorvalenta-cli pushes --format csv\" lists them\n"
+      "  --format xlsx   an Excel workbook with numbers as numbers, and a \"Pushes\"\n"
+      "                  worksheet headed by the version and the detection's levels\n"
       "  --attempt N     the attempt, counted from 1 (default 1); \"all\" writes one\n"
       "                  worksheet per attempt (xlsx only)\n"
       "  --interval L    intervals of L ms (default 1)\n"
+      "  --enter-level N, --leave-level N  the push detection's levels (default 40, 15)\n"
       "  --locale-decimal  CSV numbers with the locale's decimal mark (default a dot)\n"
       "  --code-page CP  code page of names in files from older installations\n"
       "                  (default windows-1250)\n"
-      "  --force         overwrite OUT when it exists (never FILE itself)\n";
+      "  --force         overwrite OUT (and NAME-pushes.csv) when it exists (never FILE\n"
+      "                  itself)\n";
 
 enum class Format { Xml, Csv, Xlsx };
 
@@ -56,7 +65,8 @@ std::optional<Format> chosenFormat(const Arguments& arguments, const std::string
 
 // The document of the chosen attempts; empty when the workbook failed.
 std::string exportedBytes(Format format, const core::Workspace& workspace, bool allAttempts,
-    int attempt, int held, int interval, std::string& error)
+    int attempt, int held, int interval, const analysis::PushDetectionSettings& levels,
+    std::string& error)
 {
     const core::MeasurementRecord& record = workspace.record;
     switch (format) {
@@ -72,16 +82,20 @@ std::string exportedBytes(Format format, const core::Workspace& workspace, bool 
     for (int a = allAttempts ? 1 : attempt; a <= (allAttempts ? held : attempt); ++a)
         sheets.push_back({ "Attempt " + std::to_string(a),
             results::intervalTableRows(record, a - 1, interval) });
+    const PushesSheet pushes
+        = pushesSheet(record, levels, allAttempts ? 1 : attempt, allAttempts ? held : attempt);
     std::string bytes;
-    if (!intervalWorkbook(workspace.subjectDetails.name, record.testDateTime, sheets, bytes, error))
+    if (!intervalWorkbook(
+            workspace.subjectDetails.name, record.testDateTime, sheets, pushes, bytes, error))
         bytes.clear();
     return bytes;
 }
 
 int run(const std::vector<std::string>& argv)
 {
-    const Arguments arguments(
-        argv, { "attempt", "interval", "code-page", "format" }, { "locale-decimal", "force" });
+    const Arguments arguments(argv,
+        { "attempt", "interval", "code-page", "format", "enter-level", "leave-level" },
+        { "locale-decimal", "force" });
     if (!arguments.error.empty() || arguments.positional.size() != 2)
         return usageError(
             "export", arguments.error.empty() ? "expects FILE and OUT" : arguments.error, kUsage);
@@ -96,12 +110,22 @@ int run(const std::vector<std::string>& argv)
     const auto interval = arguments.number("interval", 1, 1);
     if (!attempt || !interval)
         return usageError("export", "--attempt and --interval take a whole number from 1", kUsage);
+    const auto levels = pushSettings(arguments);
+    if (!levels)
+        return usageError("export",
+            "--enter-level and --leave-level take a number from 0, leave not above enter", kUsage);
 
-    const std::string refusal
-        = outputRefusal(out, { arguments.positional[0] }, arguments.has("force"));
-    if (!refusal.empty()) {
-        std::cerr << aboutFile("export", out) << refusal << '\n';
-        return 1;
+    // A CSV's pushes go to a second file, which must be as free to write.
+    std::vector<std::filesystem::path> outputs { out };
+    if (*format == Format::Csv)
+        outputs.push_back(pushesCsvPath(out));
+    for (const std::filesystem::path& output : outputs) {
+        const std::string refusal
+            = outputRefusal(output, { arguments.positional[0] }, arguments.has("force"));
+        if (!refusal.empty()) {
+            std::cerr << aboutFile("export", output) << refusal << '\n';
+            return 1;
+        }
     }
     const auto workspace
         = loadMeasurement("export", arguments.positional[0], arguments, Use::Report);
@@ -119,13 +143,17 @@ int run(const std::vector<std::string>& argv)
     if (*format == Format::Xlsx || (*format == Format::Csv && !arguments.has("locale-decimal")))
         std::setlocale(LC_NUMERIC, "C");
     std::string error;
-    const std::string bytes
-        = exportedBytes(*format, *workspace, allAttempts, *attempt, held, *interval, error);
+    const std::string bytes = exportedBytes(
+        *format, *workspace, allAttempts, *attempt, held, *interval, *levels, error);
     if (bytes.empty()) {
         std::cerr << aboutFile("export", out) << error << '\n';
         return 1;
     }
-    if (!writeOutput(out, bytes, arguments.has("force"), error)) {
+    if (!writeOutput(out, bytes, arguments.has("force"), error)
+        || (*format == Format::Csv
+            && !writeOutput(outputs[1],
+                pushesExportCsv(workspace->record, *levels, *attempt, *attempt),
+                arguments.has("force"), error))) {
         std::cerr << "quorvalenta-cli export: cannot write " << error << '\n';
         return 1;
     }

@@ -3,6 +3,9 @@
 #include "CommandRegistry.h"
 #include "MeasurementInput.h"
 
+#include "analysis/AttemptPushes.h"
+#include "analysis/PushTable.h"
+
 #include "results/CsvExport.h"
 #include "results/ReportTables.h"
 #include "results/SignalConversion.h"
@@ -21,15 +24,18 @@ constexpr const char* kUsage
 constexpr const char* kHelp
     = "Prints one row per attempt of every FILE: the file, the subject, the date of the test,\n"
       "the attempt and its speed (km/h), power (W) and force (N) as the Summary table shows\n"
-      "them, sorted by date. Files that cannot be read are reported on stderr and the others\n"
-      "are still listed (exit status 1).\n"
+      "them, then its pushes: how many whole ones, the stroke rate (1/min), their mean peak\n"
+      "force (N) and mean impulse (N s) with the default detection levels; sorted by date.\n"
+      "Files that cannot be read are reported on stderr and the others are still listed\n"
+      "(exit status 1).\n"
       "  --format text   aligned columns, numbers with the locale's decimal mark (default)\n"
       "  --format csv    RFC 4180 CSV with ISO dates and a dot as the decimal mark\n"
       "  --locale-decimal  CSV numbers with the locale's decimal mark\n"
       "  --code-page CP  code page of names in files from older installations\n"
       "                  (default windows-1250)\n";
 
-constexpr std::size_t kColumns = 7;
+constexpr std::size_t kFirstPushColumn = 7;
+constexpr std::size_t kColumns = kFirstPushColumn + analysis::kAttemptPushColumns.size();
 using Row = std::array<std::string, kColumns>;
 
 struct Attempt {
@@ -91,10 +97,15 @@ int run(const std::vector<std::string>& argv)
         const std::string date = csv
             ? results::testDateText(record.testDateTime, "%Y-%m-%d %H:%M:%S")
             : results::testDateText(record.testDateTime);
-        for (const results::RowTexts& texts : results::attemptTableRows(record)) {
+        const auto pushes = analysis::analyseMeasurement(record, {});
+        const auto rows = results::attemptTableRows(record);
+        for (std::size_t a = 0; a < rows.size(); ++a) {
+            const results::RowTexts& texts = rows[a];
             Row row { printable(file), printable(workspace->subjectDetails.name), date };
             for (std::size_t i = 0; i < texts.size(); ++i)
                 row[3 + i] = results::tableCellText(texts[i]);
+            const auto cells = analysis::attemptPushCells(pushes[a].figures);
+            std::copy(cells.begin(), cells.end(), row.begin() + kFirstPushColumn);
             attempts.push_back({ record.testDateTime, std::move(row) });
         }
     }
@@ -106,6 +117,8 @@ int run(const std::vector<std::string>& argv)
     Row titles { "File", "Subject", "Date" };
     for (std::size_t i = 0; i < results::kAttemptTable.titles.size(); ++i)
         titles[3 + i] = results::oneLineTitle(results::kAttemptTable.titles[i]);
+    std::copy(analysis::kAttemptPushColumns.begin(), analysis::kAttemptPushColumns.end(),
+        titles.begin() + kFirstPushColumn);
     std::vector<Row> rows { titles };
     for (Attempt& attempt : attempts)
         rows.push_back(std::move(attempt.row));

@@ -53,10 +53,31 @@ void writeSheet(lxw_workbook* workbook, const IntervalSheet& sheet, const std::s
     }
 }
 
+void writePushesSheet(
+    lxw_workbook* workbook, const PushesSheet& pushes, lxw_format* bold, lxw_format* title)
+{
+    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, "Pushes");
+    worksheet_set_column(worksheet, 0, lxw_col_t(analysis::kPushColumnCount - 1), 14, nullptr);
+    worksheet_write_string(worksheet, 0, 0, pushes.stamp.c_str(), bold);
+    for (std::size_t i = 0; i < analysis::kPushColumnCount; ++i)
+        worksheet_write_string(
+            worksheet, 1, lxw_col_t(i), std::string(analysis::kPushColumns[i]).c_str(), title);
+    lxw_row_t row = 2;
+    for (const analysis::PushRowTexts& texts : pushes.rows) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            double value = 0.0;
+            if (cellNumber(texts[i], value))
+                worksheet_write_number(worksheet, row, lxw_col_t(i), value, nullptr);
+        }
+        ++row;
+    }
+}
+
 } // namespace
 
 bool intervalWorkbook(std::string_view subjectName, int32_t testDateTime,
-    std::span<const IntervalSheet> sheets, std::string& bytes, std::string& error)
+    std::span<const IntervalSheet> sheets, const PushesSheet& pushes, std::string& bytes,
+    std::string& error)
 {
     // The library writes a named file: one in the temporary folder, read
     // back and removed.
@@ -86,6 +107,7 @@ bool intervalWorkbook(std::string_view subjectName, int32_t testDateTime,
     const std::string dateRow = "Date: " + results::testDateText(testDateTime);
     for (const IntervalSheet& sheet : sheets)
         writeSheet(workbook, sheet, nameRow, dateRow, bold, title);
+    writePushesSheet(workbook, pushes, bold, title);
     const lxw_error closed = workbook_close(workbook);
 
     if (closed == LXW_NO_ERROR) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/PushTable.h"
 #include "results/ReportTables.h"
 
 #include <cstdint>
@@ -16,12 +17,21 @@ struct IntervalSheet {
     std::vector<results::RowTexts> rows;
 };
 
+// The pushes of the exported attempts: the line that says how they were
+// found, then the push table's rows.
+struct PushesSheet {
+    std::string stamp;
+    std::vector<analysis::PushRowTexts> rows;
+};
+
 // Writes an .xlsx workbook with one worksheet per sheet, laid out as the
 // spreadsheet document: a "Name: " and a "Date: " row, the two title rows,
 // then one row per list row with the interval as text and force, speed
-// and power as numbers. The workbook's bytes in `bytes`; false (and `error`
-// says why) when it cannot be made.
+// and power as numbers; then a "Pushes" worksheet: the stamp, the push
+// table's titles and its rows, numbers as numbers. The workbook's bytes in
+// `bytes`; false (and `error` says why) when it cannot be made.
 bool intervalWorkbook(std::string_view subjectName, int32_t testDateTime,
-    std::span<const IntervalSheet> sheets, std::string& bytes, std::string& error);
+    std::span<const IntervalSheet> sheets, const PushesSheet& pushes, std::string& bytes,
+    std::string& error);
 
 } // namespace qv::cli

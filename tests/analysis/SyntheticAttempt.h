@@ -71,23 +71,30 @@ struct SyntheticAttempt {
     }
 };
 
-// The attempts written as a measurement file and read back as the program
-// reads it.
-inline std::unique_ptr<qv::core::Workspace> throughMeasurementFile(
+// A workspace holding the attempts, as a test had recorded them.
+inline std::unique_ptr<qv::core::Workspace> syntheticWorkspace(
     const std::vector<SyntheticAttempt>& attempts)
 {
-    auto written = std::make_unique<qv::core::Workspace>();
-    qv::core::MeasurementRecord& record = written->record;
+    auto workspace = std::make_unique<qv::core::Workspace>();
+    qv::core::MeasurementRecord& record = workspace->record;
     record.testCalibration
         = { 0.0f, SyntheticAttempt::kForceFactor, 10, 50, SyntheticAttempt::kSpeedFactor };
     for (std::size_t a = 0; a < attempts.size(); ++a)
         attempts[a].fill(record, int32_t(a), uint32_t(a + 1));
     record.attemptCount = int32_t(attempts.size());
+    return workspace;
+}
 
+// The attempts written as a measurement file and read back as the program
+// reads it.
+inline std::unique_ptr<qv::core::Workspace> throughMeasurementFile(
+    const std::vector<SyntheticAttempt>& attempts)
+{
+    const auto written = syntheticWorkspace(attempts);
     TempDir dir;
     const auto path = dir / "attempts.qvd";
     std::ofstream(path, std::ios::binary)
-        << qv::results::encodeMeasurementFile(record, written->subjectDetails);
+        << qv::results::encodeMeasurementFile(written->record, written->subjectDetails);
     auto read = std::make_unique<qv::core::Workspace>();
     CollectingReporter reporter;
     if (!qv::results::readMeasurementFile(path, *read, reporter))

@@ -9,6 +9,8 @@
 #include "results/MeasurementFile.h"
 #include "results/ReportTables.h"
 
+#include "analysis/AttemptPushes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -134,6 +136,20 @@ TEST_F(ExportFormats, LibreOfficeReadsTheWorkbookSheetsAndTheCsv)
         EXPECT_EQ(rows[3][3], "(W)");
         expectDigitalNumbers(rows, 4, digital(attempt));
     }
+    // The pushes of all three attempts, numbers as numbers under the stamp.
+    const Table pushes = parseCsv(slurp(converted / "book-Pushes.csv"));
+    ASSERT_GE(pushes.size(), 2u);
+    EXPECT_EQ(pushes[0][0].rfind("Quorvalenta ", 0), 0u) << pushes[0][0];
+    EXPECT_EQ(pushes[1][0], "Attempt");
+    std::size_t pushCount = 0;
+    for (const auto& attempt : qv::analysis::analyseMeasurement(ws->record, {})) {
+        for (const auto& push : attempt.pushes) {
+            const auto& row = pushes.at(2 + pushCount++);
+            EXPECT_EQ(std::stoi(row.at(3)), push.span.onset);
+            EXPECT_NEAR(number(row.at(7)), *push[qv::analysis::PushFigure::PeakForce], 0.05);
+        }
+    }
+    EXPECT_EQ(pushes.size(), 2 + pushCount);
     // LibreOffice names the sheet of a CSV after the file.
     const Table plain = parseCsv(slurp(converted / "plain-plain.csv"));
     expectDigitalNumbers(plain, 1, digital(3));

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -101,13 +102,14 @@ TEST_F(CliCommands, SummaryIsTheAttemptTable)
     EXPECT_EQ(line.rfind("File", 0), 0u) << line;
     for (const RowTexts& row : attemptTableRows(ws->record)) {
         ASSERT_TRUE(std::getline(lines, line));
-        EXPECT_EQ(line.rfind(file.string() + "  Ján <Kováč>  07.03.2011  at  14:05:13", 0), 0u)
-            << line;
-        std::istringstream words(line);
-        std::vector<std::string> tail(std::istream_iterator<std::string>(words), {});
-        tail.erase(tail.begin(), tail.end() - 4);
+        const std::string start = file.string() + "  Ján <Kováč>  07.03.2011  at  14:05:13";
+        EXPECT_EQ(line.rfind(start, 0), 0u) << line;
+        // The attempt's columns follow the date; its pushes' columns come after.
+        std::istringstream words(line.substr(std::min(start.size(), line.size())));
+        std::vector<std::string> columns(std::istream_iterator<std::string>(words), {});
+        ASSERT_GE(columns.size(), 4u) << line;
         for (std::size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(tail[i], tableCellText(row[i])) << line;
+            EXPECT_EQ(columns[i], tableCellText(row[i])) << line;
     }
     EXPECT_FALSE(std::getline(lines, line));
 }

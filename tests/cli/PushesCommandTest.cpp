@@ -1,0 +1,133 @@
+#include "CliProcess.h"
+
+#include "analysis/SyntheticAttempt.h"
+#include "results/CsvRows.h"
+
+#include "analysis/AttemptPushes.h"
+#include "analysis/PushTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+using qv::analysis::AttemptPushes;
+using qv::analysis::PushFigure;
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+constexpr const char* kHeader
+    = "Attempt,Push,Cut,Onset (ms),End (ms),Push time (ms),Time to peak (ms),Peak force (N),"
+      "Mean force (N),Impulse (N s),RFD (N/s),Peak RFD (N/s),Cycle (ms),Mean power (W)\r\n";
+
+// Two attempts of a skater: pushes cut by the second one's start and by
+// both attempts' ends.
+class PushesCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SyntheticAttempt first;
+        first.regular(200, 750, 450, 550);
+        SyntheticAttempt second;
+        second.samples = 8000;
+        second.regular(-200, 800, 500, 500);
+        ws = syntheticWorkspace({ first, second });
+        CollectingReporter reporter;
+        ASSERT_TRUE(qv::results::writeMeasurementFile(file, *ws, reporter));
+        analysed = qv::analysis::analyseMeasurement(ws->record, {});
+    }
+
+    // The CSV rows of attempt `attempt` (from 1), starting at `rows[from]`,
+    // against the library's figures, to the decimals the table prints.
+    void expectAttempt(const Table& rows, std::size_t from, int attempt)
+    {
+        const AttemptPushes& a = analysed[std::size_t(attempt - 1)];
+        ASSERT_GE(rows.size(), from + a.pushes.size());
+        for (std::size_t p = 0; p < a.pushes.size(); ++p) {
+            SCOPED_TRACE("attempt " + std::to_string(attempt) + " push " + std::to_string(p + 1));
+            const auto& row = rows[from + p];
+            const auto& push = a.pushes[p];
+            ASSERT_EQ(row.size(), 14u);
+            EXPECT_EQ(row[0], std::to_string(attempt));
+            EXPECT_EQ(row[1], std::to_string(p + 1));
+            EXPECT_EQ(row[2], push.span.cut() ? "1" : "0");
+            EXPECT_EQ(std::stoi(row[3]), push.span.onset);
+            EXPECT_EQ(std::stoi(row[4]), push.span.end);
+            for (std::size_t f = 0; f < qv::analysis::kPushFigureCount; ++f) {
+                const auto& value = push.figures[f];
+                const std::string& field = row[5 + f];
+                if (!value) {
+                    EXPECT_EQ(field, "") << "column " << 5 + f;
+                    continue;
+                }
+                ASSERT_NE(field, "") << "column " << 5 + f;
+                EXPECT_EQ(field.find(','), std::string::npos);
+                const double half
+                    = 0.5 * std::pow(10.0, -qv::analysis::figureDecimals(PushFigure(f)));
+                EXPECT_NEAR(std::strtod(field.c_str(), nullptr), *value, half * 1.0001)
+                    << "column " << 5 + f;
+            }
+        }
+    }
+
+    std::unique_ptr<qv::core::Workspace> ws;
+    std::vector<AttemptPushes> analysed;
+    TempDir dir;
+    std::filesystem::path file = dir / "skater.qvd";
+};
+
+} // namespace
+
+TEST_F(PushesCommand, CsvHeaderThenOneRowPerPushOfTheLibrary)
+{
+    const CliResult r = runCli(dir, { "pushes", file.string(), "--format", "csv" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.out.rfind(kHeader, 0), 0u) << r.out.substr(0, 200);
+    const Table rows = parseCsv(r.out);
+    ASSERT_EQ(rows.size(), 1 + analysed[0].pushes.size() + analysed[1].pushes.size());
+    expectAttempt(rows, 1, 1);
+    expectAttempt(rows, 1 + analysed[0].pushes.size(), 2);
+    // Cut pushes at the second attempt's start and end, no cycle after the last.
+    EXPECT_EQ(rows[1 + analysed[0].pushes.size()][2], "1");
+    EXPECT_EQ(rows.back()[2], "1");
+    EXPECT_EQ(rows.back()[12], "");
+}
+
+TEST_F(PushesCommand, OneAttemptAndItsFiguresAsText)
+{
+    CliResult r = runCli(dir, { "pushes", file.string(), "--attempt", "2", "--format", "csv" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Table rows = parseCsv(r.out);
+    ASSERT_EQ(rows.size(), 1 + analysed[1].pushes.size());
+    expectAttempt(rows, 1, 2);
+
+    r = runCli(dir, { "pushes", file.string(), "--attempt", "1" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("Quorvalenta ", 0), 0u);
+    const std::string whole = std::to_string(analysed[0].figures.wholePushes);
+    EXPECT_NE(r.out.find("Attempt 1: " + whole + " whole pushes, stroke rate 80.0 /min"),
+        std::string::npos)
+        << r.out;
+
+    r = runCli(dir, { "pushes", file.string(), "--attempt", "3" });
+    EXPECT_EQ(r.status, 1);
+    r = runCli(dir, { "pushes", file.string(), "--leave-level", "50" });
+    EXPECT_EQ(r.status, 2) << "leave above enter";
+}
+
+TEST_F(PushesCommand, CsvExportWritesThePushesBesideTheReport)
+{
+    const auto out = dir / "report.csv";
+    const CliResult r = runCli(dir, { "export", file.string(), out.string(), "--attempt", "2" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Table rows = parseCsv(slurp(dir / "report-pushes.csv"));
+    ASSERT_GE(rows.size(), 2u);
+    ASSERT_EQ(rows[0].size(), 1u);
+    EXPECT_EQ(rows[0][0].rfind("Quorvalenta ", 0), 0u);
+    EXPECT_NE(rows[0][0].find("enter 40.0 N, leave 15.0 N"), std::string::npos) << rows[0][0];
+    EXPECT_EQ(rows[1][0], "Attempt");
+    ASSERT_EQ(rows.size(), 2 + analysed[1].pushes.size());
+    expectAttempt(rows, 2, 2);
+}
