@@ -147,3 +147,21 @@ TEST(PushDetection, attemptWithoutPushesOrSamplesHasNone)
         EXPECT_FALSE(found.figures.strokeRate);
     }
 }
+
+// A short rise after a push, the force not back at the baseline between
+// them, is the push's end, not a push of its own.
+TEST(PushDetection, rippleTouchingAPushBelongsToIt)
+{
+    SyntheticAttempt attempt;
+    attempt.samples = 4000;
+    attempt.pushes = { { 1000, 400, 500 }, { 2500, 400, 500 } };
+    attempt.ripples = { { 1395, 100, 80 } };
+    const auto workspace = throughMeasurementFile({ attempt });
+    ASSERT_TRUE(workspace);
+    const AttemptPushes found = qv::analysis::analyseAttempt(workspace->record, 0, {});
+    ASSERT_EQ(found.pushes.size(), 2u);
+    EXPECT_NEAR(found.pushes[0].span.onset, 1000, 5);
+    EXPECT_NEAR(found.pushes[0].span.end, 1495, 5);
+    EXPECT_NEAR(found.pushes[1].span.onset, 2500, 5);
+    EXPECT_FALSE(found.pushes[0].span.cut());
+}
