@@ -25,7 +25,8 @@ Baseline findBaseline(std::span<const float> force, double quantum)
 {
     if (force.empty())
         return {};
-    // Every fourth sample is plenty to find the band, and four times cheaper.
+    // Every fourth sample is plenty (a full attempt still gives thousands in
+    // the band), and four times cheaper.
     float low = force[0];
     float high = force[0];
     for (std::size_t i = 0; i < force.size(); i += kStride) {
@@ -35,16 +36,25 @@ Baseline findBaseline(std::span<const float> force, double quantum)
     const double band = bandWidth(quantum);
     const double bin = std::max(band / kBinsPerBand, (double(high) - low) / double(kMaxBins - 1));
     const std::size_t bins = std::size_t((double(high) - low) / bin) + 1;
-    std::vector<uint32_t> histogram(bins);
+    // Per bin the count, and the sum and the sum of squares about `low`, so
+    // the band's mean and spread need no second look at the samples.
+    std::vector<uint32_t> counts(bins);
+    std::vector<double> sums(bins);
+    std::vector<double> squares(bins);
     const float perBin = float(1.0 / bin);
     std::size_t counted = 0;
-    for (std::size_t i = 0; i < force.size(); i += kStride, ++counted)
-        ++histogram[std::min(bins - 1, std::size_t((force[i] - low) * perBin))];
+    for (std::size_t i = 0; i < force.size(); i += kStride, ++counted) {
+        const float d = force[i] - low;
+        const std::size_t at = std::min(bins - 1, std::size_t(d * perBin));
+        ++counts[at];
+        sums[at] += d;
+        squares[at] += double(d) * d;
+    }
 
     // The median bin bounds the search: the baseline lies in the lower half.
     std::size_t medianBin = 0;
     for (std::size_t seen = 0; medianBin < bins; ++medianBin) {
-        seen += histogram[medianBin];
+        seen += counts[medianBin];
         if (2 * seen >= counted)
             break;
     }
@@ -53,33 +63,27 @@ Baseline findBaseline(std::span<const float> force, double quantum)
     uint64_t bestCount = 0;
     uint64_t count = 0;
     for (std::size_t last = 0; last <= std::min(medianBin + width / 2, bins - 1); ++last) {
-        count += histogram[last];
+        count += counts[last];
         if (last >= width)
-            count -= histogram[last - width];
+            count -= counts[last - width];
         if (count > bestCount) {
             bestCount = count;
             best = last + 1 >= width ? last + 1 - width : 0;
         }
     }
 
-    // Every sample in the band counts towards the level and the noise; sums
-    // about the band's start keep the squares small.
-    const float from = float(low + double(best) * bin);
-    const float to = float(low + double(best + width) * bin);
+    double n = 0.0;
     double sum = 0.0;
-    double squares = 0.0;
-    std::size_t inside = 0;
-    for (const float f : force) {
-        const bool in = f >= from && f < to;
-        const double d = in ? double(f - from) : 0.0;
-        sum += d;
-        squares += d * d;
-        inside += in ? 1 : 0;
+    double sumOfSquares = 0.0;
+    for (std::size_t b = best; b < std::min(best + width, bins); ++b) {
+        n += counts[b];
+        sum += sums[b];
+        sumOfSquares += squares[b];
     }
-    if (inside == 0)
+    if (n == 0.0)
         return { low, 0.0 };
-    const double mean = sum / double(inside);
-    return { from + mean, std::sqrt(std::max(0.0, squares / double(inside) - mean * mean)) };
+    const double mean = sum / n;
+    return { low + mean, std::sqrt(std::max(0.0, sumOfSquares / n - mean * mean)) };
 }
 
 } // namespace qv::analysis

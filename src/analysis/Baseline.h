@@ -18,10 +18,11 @@ struct Baseline {
 // in a narrow band, while a push passes through every level quickly. The
 // samples are counted in a histogram; among the levels at or below the
 // median, the band of `bandWidth(quantum)` holding the most samples wins and
-// the baseline is the mean of the samples inside it. Unlike a low percentile
-// this is not pulled down by noise, and unlike the minimum not by one
-// spike; unlike the weighed body weight it follows a skater who leans on a
-// handrail between pushes. The spread of the same samples is the noise.
+// the baseline is the mean of the samples inside it (every fourth sample
+// serves). Unlike a low percentile this is not pulled down by noise, and
+// unlike the minimum not by one spike; unlike the weighed body weight it
+// follows a skater who leans on a handrail between pushes. The spread of
+// the same samples is the noise.
 Baseline findBaseline(std::span<const float> force, double quantum);
 
 // The width of the band the baseline is averaged over: 10 N, or 8 raw units
