@@ -13,6 +13,13 @@ namespace qv::analysis {
 
 using core::Quantity;
 
+namespace {
+
+// Any int32 count times less than this stays a finite float.
+constexpr double kLargestForceFactor = 1.0e29;
+
+} // namespace
+
 AttemptPushes analyseAttempt(
     const core::MeasurementRecord& record, int32_t attempt, const PushDetectionSettings& settings)
 {
@@ -21,8 +28,9 @@ AttemptPushes analyseAttempt(
         return result;
     const int32_t n = std::min(
         record.sampleCount[std::size_t(attempt)], int32_t(core::SampleStore::kChannelLength));
+    // A damaged calibration could turn a raw count into an infinite force.
     const double factor = record.testCalibration.forceFactor;
-    if (n <= 0 || !std::isfinite(factor))
+    if (n <= 0 || !(std::fabs(factor) < kLargestForceFactor))
         return result;
 
     // Left uninitialised: every element is written by the conversion.

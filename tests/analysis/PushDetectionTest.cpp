@@ -138,14 +138,20 @@ TEST(PushDetection, attemptWithoutPushesOrSamplesHasNone)
     SyntheticAttempt flat;
     SyntheticAttempt empty;
     empty.samples = 0;
-    const auto workspace = throughMeasurementFile({ flat, empty });
+    const auto workspace = throughMeasurementFile({ flat, empty, steady() });
     ASSERT_TRUE(workspace);
-    for (int32_t a = 0; a < 2; ++a) {
-        const AttemptPushes found = qv::analysis::analyseAttempt(workspace->record, a, {});
-        EXPECT_TRUE(found.pushes.empty()) << a;
+    auto expectNone = [&](int32_t attempt) {
+        const AttemptPushes found = qv::analysis::analyseAttempt(workspace->record, attempt, {});
+        EXPECT_TRUE(found.pushes.empty()) << attempt;
         EXPECT_EQ(found.figures.wholePushes, 0);
         EXPECT_FALSE(found.figures.strokeRate);
-    }
+    };
+    expectNone(0);
+    expectNone(1);
+    // A damaged calibration, whose forces would not be numbers.
+    EXPECT_FALSE(qv::analysis::analyseAttempt(workspace->record, 2, {}).pushes.empty());
+    workspace->record.testCalibration.forceFactor = 1.0e35f;
+    expectNone(2);
 }
 
 // A short rise after a push, the force not back at the baseline between
