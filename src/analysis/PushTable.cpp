@@ -17,11 +17,26 @@ std::string number(
     return value ? text.fixed(*value, 0, decimals) : std::string();
 }
 
-std::vector<PushRowTexts> attemptRows(const AttemptPushes& attempt, int attemptNumber)
+PushRowTexts rowTexts(
+    const results::NumberText& text, int attemptNumber, int pushNumber, const Push& push)
+{
+    PushRowTexts row;
+    row[0] = std::to_string(attemptNumber);
+    row[1] = std::to_string(pushNumber);
+    row[2] = push.span.cut() ? "1" : "0";
+    row[3] = std::to_string(push.span.onset);
+    row[4] = std::to_string(push.span.end);
+    for (std::size_t f = 0; f < kPushFigureCount; ++f)
+        row[kFirstFigureColumn + f] = number(text, push.figures[f], figureDecimals(PushFigure(f)));
+    return row;
+}
+
+std::vector<PushRowTexts> attemptRows(
+    const results::NumberText& text, const AttemptPushes& attempt, int attemptNumber)
 {
     std::vector<PushRowTexts> rows;
     for (std::size_t i = 0; i < attempt.pushes.size(); ++i)
-        rows.push_back(pushRow(attemptNumber, int(i + 1), attempt.pushes[i]));
+        rows.push_back(rowTexts(text, attemptNumber, int(i + 1), attempt.pushes[i]));
     return rows;
 }
 
@@ -94,26 +109,18 @@ int figureDecimals(PushFigure figure)
 
 PushRowTexts pushRow(int attemptNumber, int pushNumber, const Push& push)
 {
-    const results::NumberText text;
-    PushRowTexts row;
-    row[0] = std::to_string(attemptNumber);
-    row[1] = std::to_string(pushNumber);
-    row[2] = push.span.cut() ? "1" : "0";
-    row[3] = std::to_string(push.span.onset);
-    row[4] = std::to_string(push.span.end);
-    for (std::size_t f = 0; f < kPushFigureCount; ++f)
-        row[kFirstFigureColumn + f] = number(text, push.figures[f], figureDecimals(PushFigure(f)));
-    return row;
+    return rowTexts(results::NumberText(), attemptNumber, pushNumber, push);
 }
 
 std::string pushesCsv(std::span<const AttemptPushes> attempts, int firstAttemptNumber)
 {
+    const results::NumberText text;
     std::string out;
     PushRowTexts header;
     std::copy(kPushColumns.begin(), kPushColumns.end(), header.begin());
     results::appendCsvRecord(out, header);
     for (std::size_t a = 0; a < attempts.size(); ++a)
-        for (const PushRowTexts& row : attemptRows(attempts[a], firstAttemptNumber + int(a)))
+        for (const PushRowTexts& row : attemptRows(text, attempts[a], firstAttemptNumber + int(a)))
             results::appendCsvRecord(out, row);
     return out;
 }
@@ -125,7 +132,7 @@ std::string pushesText(std::span<const AttemptPushes> attempts, int firstAttempt
     std::copy(kPushColumns.begin(), kPushColumns.end(), rows[0].begin());
     std::vector<std::size_t> attemptEnds;
     for (std::size_t a = 0; a < attempts.size(); ++a) {
-        for (PushRowTexts& row : attemptRows(attempts[a], firstAttemptNumber + int(a)))
+        for (PushRowTexts& row : attemptRows(text, attempts[a], firstAttemptNumber + int(a)))
             rows.push_back(std::move(row));
         rows.push_back(statisticsRow(text, "Mean", attempts[a].figures.mean, false));
         rows.push_back(statisticsRow(text, "CV (%)", attempts[a].figures.variation, true));
