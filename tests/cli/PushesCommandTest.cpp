@@ -2,6 +2,7 @@
 
 #include "analysis/SyntheticAttempt.h"
 #include "results/CsvRows.h"
+#include "results/NumericLocale.h"
 
 #include "analysis/AttemptPushes.h"
 #include "analysis/PushTable.h"
@@ -130,4 +131,17 @@ TEST_F(PushesCommand, CsvExportWritesThePushesBesideTheReport)
     EXPECT_EQ(rows[1][0], "Attempt");
     ASSERT_EQ(rows.size(), 2 + analysed[1].pushes.size());
     expectAttempt(rows, 2, 2);
+}
+
+TEST_F(PushesCommand, TextTakesTheLocalesDecimalMarkAndCsvADot)
+{
+    if (!NumericLocale(kCommaLocale).active())
+        GTEST_SKIP() << kCommaLocale << " is not installed (scripts/test generates it)";
+    const std::map<std::string, std::string> comma { { "LC_ALL", kCommaLocale } };
+    CliResult r = runCli(dir, { "pushes", file.string(), "--attempt", "1" }, comma);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("stroke rate 80,0 /min"), std::string::npos) << r.out;
+    r = runCli(dir, { "pushes", file.string(), "--format", "csv" }, comma);
+    ASSERT_EQ(r.status, 0) << r.err;
+    expectAttempt(parseCsv(r.out), 1, 1);
 }
