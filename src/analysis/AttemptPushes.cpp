@@ -2,6 +2,7 @@
 
 #include "Baseline.h"
 #include "PushDetection.h"
+#include "SampleSums.h"
 
 #include "results/SignalConversion.h"
 
@@ -47,10 +48,7 @@ AttemptPushes analyseAttempt(
     for (const PushSpan& s : spans) {
         power.resize(std::size_t(std::max(s.end - s.onset, 1)));
         results::convertSamples(record, attempt, Quantity::Power, s.onset, power);
-        double sum = 0.0;
-        for (const float p : power)
-            sum += p;
-        meanPower.push_back(sum / double(power.size()));
+        meanPower.push_back(sumOf(power) / double(power.size()));
     }
     result.pushes = measurePushes(spans, force, result.baseline, meanPower);
     result.figures = summarisePushes(result.pushes);

@@ -14,19 +14,18 @@ constexpr double kEdgeNoise = 1.5;
 std::vector<PushSpan> rises(std::span<const float> force, float enter, float leave)
 {
     std::vector<PushSpan> found;
-    const int32_t n = int32_t(force.size());
-    int32_t start = -1;
-    for (int32_t i = 0; i < n; ++i) {
-        if (start < 0) {
-            if (force[std::size_t(i)] >= enter)
-                start = i;
-        } else if (force[std::size_t(i)] < leave) {
-            found.push_back({ start, i, 0, false, false });
-            start = -1;
-        }
+    const std::size_t n = force.size();
+    std::size_t i = 0;
+    while (i < n) {
+        while (i < n && force[i] < enter)
+            ++i;
+        if (i == n)
+            break;
+        const std::size_t start = i;
+        while (i < n && force[i] >= leave)
+            ++i;
+        found.push_back({ int32_t(start), int32_t(i), 0, false, false });
     }
-    if (start >= 0)
-        found.push_back({ start, n, 0, false, false });
     return found;
 }
 

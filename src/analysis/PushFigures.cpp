@@ -1,5 +1,7 @@
 #include "PushFigures.h"
 
+#include "SampleSums.h"
+
 #include <algorithm>
 
 namespace qv::analysis {
@@ -14,9 +16,8 @@ std::optional<double> steepestRise(std::span<const float> force, const PushSpan&
     // A push seen only falling (cut by the attempt's start) has no rise.
     if (s.end - s.onset < kRfdWindow || s.peak == s.onset)
         return std::nullopt;
-    float steepest = force[std::size_t(s.onset + kRfdWindow)] - force[std::size_t(s.onset)];
-    for (int32_t i = s.onset + 1; i + kRfdWindow <= s.end; ++i)
-        steepest = std::max(steepest, force[std::size_t(i + kRfdWindow)] - force[std::size_t(i)]);
+    const float steepest = steepestRiseOf(
+        force.subspan(std::size_t(s.onset), std::size_t(s.end - s.onset + 1)), kRfdWindow);
     return double(steepest) * kSamplesPerSecond / kRfdWindow;
 }
 
@@ -34,9 +35,7 @@ std::vector<Push> measurePushes(std::span<const PushSpan> spans, std::span<const
             push.figures[std::size_t(figure)] = value;
         };
         const int32_t samples = std::max(s.end - s.onset, 1);
-        double sum = 0.0;
-        for (int32_t i = s.onset; i < s.onset + samples; ++i)
-            sum += force[std::size_t(i)];
+        const double sum = sumOf(force.subspan(std::size_t(s.onset), std::size_t(samples)));
         const double peak = force[std::size_t(s.peak)];
         set(PushFigure::PushTime, s.end - s.onset);
         set(PushFigure::TimeToPeak, s.peak - s.onset);
