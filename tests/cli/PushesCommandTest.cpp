@@ -131,6 +131,15 @@ TEST_F(PushesCommand, CsvExportWritesThePushesBesideTheReport)
     EXPECT_EQ(rows[1][0], "Attempt");
     ASSERT_EQ(rows.size(), 2 + analysed[1].pushes.size());
     expectAttempt(rows, 2, 2);
+
+    // The pushes' file is kept like OUT: a report of another name stops at it.
+    const auto other = dir / "other.csv";
+    std::ofstream(dir / "other-pushes.csv") << "kept";
+    EXPECT_EQ(runCli(dir, { "export", file.string(), other.string() }).status, 1);
+    EXPECT_FALSE(std::filesystem::exists(other));
+    EXPECT_EQ(slurp(dir / "other-pushes.csv"), "kept");
+    EXPECT_EQ(runCli(dir, { "export", file.string(), other.string(), "--force" }).status, 0);
+    EXPECT_EQ(parseCsv(slurp(dir / "other-pushes.csv")).size(), 2 + analysed[0].pushes.size());
 }
 
 TEST_F(PushesCommand, TextTakesTheLocalesDecimalMarkAndCsvADot)
