@@ -17,7 +17,7 @@ std::unique_ptr<qv::core::Workspace> fullMeasurement()
 {
     auto ws = std::make_unique<qv::core::Workspace>();
     auto& r = ws->record;
-    r.testCalibration = { 148.0f, 0.981f, 61, 50, 6000.0f };
+    r.testCalibration = { 148.0f, 0.981f, 60, 50, 6000.0f };
     r.attemptCount = qv::core::kMaxAttempts;
     uint32_t noise = 1;
     for (int a = 0; a < qv::core::kMaxAttempts; ++a) {

@@ -4,10 +4,10 @@
 #include "PushDetection.h"
 #include "SampleSums.h"
 
+#include "core/CalibrationCheck.h"
 #include "results/SignalConversion.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 namespace qv::analysis {
@@ -29,9 +29,12 @@ AttemptPushes analyseAttempt(
         return result;
     const int32_t n = std::min(
         record.sampleCount[std::size_t(attempt)], int32_t(core::SampleStore::kChannelLength));
-    // A damaged calibration could turn a raw count into an infinite force.
+    // A damaged calibration gives no pushes, as it gives the reports no
+    // rows; a force factor that passes as right can still be so large that
+    // a raw count turns into an infinite force.
     const double factor = record.testCalibration.forceFactor;
-    if (n <= 0 || !(std::fabs(factor) < kLargestForceFactor))
+    if (n <= 0 || !core::calibrationFault(record.testCalibration).empty()
+        || !(factor < kLargestForceFactor))
         return result;
 
     // Left uninitialised: every element is written by the conversion.

@@ -21,8 +21,9 @@ struct AttemptPushes {
 // The pushes of attempt `attempt` (0..9) of the record: its samples
 // 0 .. sampleCount - 1 converted as every display converts them (force in N,
 // power in W, the record's own calibration), 1000 a second. An attempt
-// without samples, or a calibration whose force factor is not a number
-// below 1e29 in size, has no pushes. Cheap enough to run on every repaint.
+// without samples, or a calibration that cannot be right (see
+// core::calibrationFault) or has a force factor of 1e29 or more, has no
+// pushes. Cheap enough to run on every repaint.
 AttemptPushes analyseAttempt(
     const core::MeasurementRecord& record, int32_t attempt, const PushDetectionSettings& settings);
 

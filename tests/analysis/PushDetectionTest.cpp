@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 using qv::analysis::AttemptPushes;
 using qv::analysis::Push;
@@ -150,8 +151,10 @@ TEST(PushDetection, attemptWithoutPushesOrSamplesHasNone)
     expectNone(1);
     // A damaged calibration, whose forces would not be numbers.
     EXPECT_FALSE(qv::analysis::analyseAttempt(workspace->record, 2, {}).pushes.empty());
-    workspace->record.testCalibration.forceFactor = 1.0e35f;
-    expectNone(2);
+    for (const float factor : { 1.0e35f, std::numeric_limits<float>::quiet_NaN(), -1.0f }) {
+        workspace->record.testCalibration.forceFactor = factor;
+        expectNone(2);
+    }
 }
 
 // A short rise after a push, the force not back at the baseline between
