@@ -7,7 +7,7 @@
 #include "app/DialogBar.h"
 #include "app/MainFrame.h"
 #include "app/Program.h"
-#include "app/ScriptedPrompts.h"
+#include "support/ScriptedPrompts.h"
 #include "app/ThalvimorView.h"
 
 #include "core/Workspace.h"
