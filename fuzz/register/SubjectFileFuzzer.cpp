@@ -18,6 +18,7 @@ using namespace kadrix::reg;
 class Silent : public Messages {
 public:
     void show(const std::u16string&) override { }
+    bool ask(const std::u16string&, const std::u16string&) override { return false; }
 };
 
 // Text the file format carries unchanged: no NUL (dropped when read) and

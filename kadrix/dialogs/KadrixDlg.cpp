@@ -20,10 +20,7 @@ KadrixDlg::KadrixDlg(reg::Register& reg, reg::Messages& messages, QWidget* paren
     setModal(true);
     buildControls();
 
-    QStringList clubs;
-    for (const std::u16string& club : reg_.clubNames)
-        clubs << qText(club);
-    fillSorted(clubList_, clubs);
+    fillClubs();
     fillSortedSubjects(searchList_, reg_.subjectNames, reg_.ansiCodePage);
 
     const reg::SubjectInfo& s = reg_.currentSubject;
@@ -134,6 +131,14 @@ void KadrixDlg::buildControls()
     connect(pickUpButton_, &QPushButton::clicked, this, &KadrixDlg::pickUpSelected);
 }
 
+void KadrixDlg::fillClubs()
+{
+    QStringList clubs;
+    for (const std::u16string& club : reg_.clubNames)
+        clubs << qText(club);
+    fillSorted(clubList_, clubs);
+}
+
 void KadrixDlg::selectClub(const QString& club)
 {
     // Only the subject's own club: OK stores the selected entry, so a
@@ -241,9 +246,14 @@ void KadrixDlg::addClub()
         messages_.show(u"Club name already exists");
         break;
     case reg::AddClubResult::Added:
-        insertSorted(clubList_, name);
+    case reg::AddClubResult::NotAdded:
         break;
     }
+    // The list as written, with the clubs other stations added meanwhile;
+    // the selection stays.
+    const QString selected = clubList_->currentIndex() >= 0 ? clubList_->currentText() : QString();
+    fillClubs();
+    selectClub(selected);
 }
 
 void KadrixDlg::pickUpSelected()

@@ -61,6 +61,7 @@ private slots:
 
 private:
     void buildControls();
+    void fillClubs();
     void selectClub(const QString& club);
     void takeValuesFromCurrentSubject();
     // Controls to values (`fromControls`) or values to controls. Reading

@@ -63,25 +63,6 @@ void selectSubject(QComboBox* list, const std::u16string& folderName, const QStr
         selectMatchingEntry(list, text);
 }
 
-void insertSorted(QComboBox* list, const QString& text)
-{
-    const QCollator collator = listCollator();
-    int low = 0;
-    int high = list->count();
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (collator.compare(text, list->itemText(middle)) < 0)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    const int selected = list->currentIndex();
-    list->insertItem(low, text);
-    // A non-editable list selects its first entry when it stops being empty.
-    if (selected < 0)
-        list->setCurrentIndex(-1);
-}
-
 void selectMatchingEntry(QComboBox* list, const QString& text)
 {
     const int count = list->count();

@@ -26,10 +26,6 @@ std::u16string selectedSubject(const QComboBox* list);
 // Selects the entry of `folderName`, else as selectMatchingEntry does with `text`.
 void selectSubject(QComboBox* list, const std::u16string& folderName, const QString& text);
 
-// Inserts `text` at its sorted place without changing which entry (if any)
-// is selected.
-void insertSorted(QComboBox* list, const QString& text);
-
 // Selects the entry equal to `text` (case ignored), else the first entry
 // that begins with it, searching from the second entry to the end and then
 // the first; leaves the selection as it is when none does. An empty text

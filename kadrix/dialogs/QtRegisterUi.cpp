@@ -53,6 +53,20 @@ void QtRegisterUi::show(const std::u16string& text)
     box.exec();
 }
 
+bool QtRegisterUi::ask(const std::u16string& text, const std::u16string& question)
+{
+    if (!hasWindows()) {
+        std::fprintf(stderr, "kadrix: %s (%s No)\n", reg::toNarrow(text).c_str(),
+            reg::toNarrow(question).c_str());
+        return false;
+    }
+    QMessageBox box(QMessageBox::Question, libraryName, qText(text),
+        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setInformativeText(qText(question));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 bool QtRegisterUi::runSubjectDialog(reg::Register& reg)
 {
     if (!hasWindows())

@@ -20,6 +20,7 @@ public:
     ~QtRegisterUi() override;
 
     void show(const std::u16string& text) override;
+    bool ask(const std::u16string& text, const std::u16string& question) override;
     bool runSubjectDialog(reg::Register& reg) override;
     int32_t runLoadDialog(reg::Register& reg) override;
     void showSplash(const std::u16string& text) override;

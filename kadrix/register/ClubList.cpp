@@ -1,6 +1,7 @@
 #include "register/Register.h"
 
 #include "register/RegisterFiles.h"
+#include "register/RegisterLock.h"
 #include "register/SubjectNames.h"
 #include "xml/TagNames.h"
 #include "xml/XmlDocument.h"
@@ -10,6 +11,11 @@ namespace kadrix::reg {
 bool Register::readClubs()
 {
     clubNames.clear();
+    return readClubFile(clubNames);
+}
+
+bool Register::readClubFile(std::vector<std::u16string>& names) const
+{
     xml::XmlDocument document(ansiCodePage);
     if (!document.loadFile(fsPath(join(clubFileName))))
         return false;
@@ -18,8 +24,14 @@ bool Register::readClubs()
     if (document.seekElement(u"kluby"))
         document.enterElement();
     while (document.seekElement(u"klub"))
-        clubNames.push_back(document.elementText(document.currentElement()));
+        names.push_back(document.elementText(document.currentElement()));
     return true;
+}
+
+void Register::rescan()
+{
+    readClubs();
+    listSubjects();
 }
 
 bool Register::saveClubs(const std::vector<std::u16string>& names) const
@@ -46,7 +58,13 @@ void Register::createMissingRegister() const
     namespace fs = std::filesystem;
     std::error_code error;
     fs::create_directory(fsPath(dataRoot), error);
-    if (!fs::exists(fs::symlink_status(fsPath(join(clubFileName)), error)))
+    const auto missing
+        = [&] { return !fs::exists(fs::symlink_status(fsPath(join(clubFileName)), error)); };
+    if (!missing())
+        return;
+    // Another station may be writing its first club meanwhile.
+    const RegisterLock lock(fsPath(dataRoot), lockTimeout);
+    if (lock.locked() && missing())
         saveClubs({});
 }
 
@@ -54,6 +72,16 @@ AddClubResult Register::addClub(const std::u16string& name)
 {
     if (name.empty())
         return AddClubResult::EmptyName;
+    const RegisterLock lock(fsPath(dataRoot), lockTimeout);
+    if (!lock.locked()) {
+        showLockFailure(lock.error());
+        return AddClubResult::NotAdded;
+    }
+    // Merged into the list as it is on disk now: clubs other stations added
+    // since it was read stay in it.
+    std::vector<std::u16string> onDisk;
+    if (readClubFile(onDisk))
+        clubNames = std::move(onDisk);
     for (const std::u16string& club : clubNames) {
         if (xml::equalIgnoringAsciiCase(club, name))
             return AddClubResult::AlreadyExists;
@@ -61,6 +89,11 @@ AddClubResult Register::addClub(const std::u16string& name)
     clubNames.push_back(name);
     writeClubs();
     return AddClubResult::Added;
+}
+
+void Register::showLockFailure(int error) const
+{
+    messages->show(lockFailureText(readableName(dataRoot, ansiCodePage), error));
 }
 
 } // namespace kadrix::reg

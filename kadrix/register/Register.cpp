@@ -24,6 +24,7 @@ void Register::reset()
     loadedDirectory.clear();
     subjectValid = false;
     fromMeasurement = false;
+    seenOnDisk_.clear();
 }
 
 std::u16string Register::join(std::u16string_view name) const

@@ -6,17 +6,25 @@
 #include "register/SubjectInfo.h"
 #include "xml/XmlFile.h"
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kadrix::reg {
 
-enum class AddClubResult { Added, EmptyName, AlreadyExists };
+// NotAdded: the register could not be locked, said to the operator.
+enum class AddClubResult { Added, EmptyName, AlreadyExists, NotAdded };
+
+// KeptTheirs: the subject's file held another station's version, which the
+// operator chose to keep; it is now the current subject.
+enum class SaveResult { Saved, NotWritten, KeptTheirs };
 
 // The current subject with its folder and flags: what a cancelled step
 // goes back to.
@@ -53,14 +61,21 @@ public:
     // are not UTF-8, and of folder names from older installations.
     int ansiCodePage = xml::defaultAnsiCodePage;
 
+    // How long a change waits for another station to finish its own.
+    std::chrono::milliseconds lockTimeout { 10000 };
+
     // The clock the age is computed against.
     std::function<std::time_t()> now = [] { return std::time(nullptr); };
 
     // Subject storage.
     void listSubjects();
     void loadSubject(std::u16string name);
-    // False when the subject's file could not be written.
-    bool saveSubject();
+    // Writes the current subject. A file that another station wrote since
+    // this register read it (or one it never read) is replaced only when
+    // the operator says so.
+    SaveResult saveSubject();
+    // The subject saved in a folder, empty when its file cannot be read.
+    std::optional<SubjectInfo> readSubject(const std::u16string& name) const;
 
     SubjectState subjectState() const;
     void restoreSubjectState(SubjectState state);
@@ -68,6 +83,8 @@ public:
     // Club list.
     bool readClubs();
     void writeClubs();
+    // The club list and the subjects as they are on disk now.
+    void rescan();
     // A fresh install: makes the root and an empty club list when they are
     // missing, quietly (a read-only root is found out by the first write).
     void createMissingRegister() const;
@@ -94,6 +111,17 @@ public:
 private:
     std::u16string join(std::u16string_view name) const;
     bool saveClubs(const std::vector<std::u16string>& names) const;
+    bool readClubFile(std::vector<std::u16string>& names) const;
+    // Shows why the register could not be locked.
+    void showLockFailure(int error) const;
+    bool saveSubjectFile(const std::u16string& name);
+    void keepTheirs(const std::u16string& name, SubjectInfo theirs);
+    // Adds a folder to the subject list when it is not there yet.
+    void listed(const std::u16string& name);
+
+    // Each subject's record as this register last read or wrote it: what
+    // another station's change is told apart from.
+    std::map<std::u16string, SubjectInfo> seenOnDisk_;
 };
 
 } // namespace kadrix::reg

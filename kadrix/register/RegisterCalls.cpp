@@ -29,6 +29,8 @@ private:
 
 int32_t loadDialog(Register& reg, RegisterUi& ui)
 {
+    // Lists what is there now: other stations add subjects and data.
+    reg.rescan();
     const int32_t code = ui.runLoadDialog(reg);
     return code == 2 ? 0 : code;
 }
@@ -38,6 +40,7 @@ bool subjectDialog(Register& reg, RegisterUi& ui)
     // Cancel leaves the subject as it was, also after "Pick up selected",
     // so the next save cannot go to a subject the operator turned down.
     SubjectState before = reg.subjectState();
+    reg.rescan();
     if (!ui.runSubjectDialog(reg)) {
         reg.restoreSubjectState(std::move(before));
         return false;

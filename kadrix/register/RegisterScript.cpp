@@ -27,6 +27,12 @@ public:
         if (first.empty())
             first = text;
     }
+    // A script keeps what another station wrote.
+    bool ask(const std::u16string& text, const std::u16string&) override
+    {
+        show(text);
+        return false;
+    }
 
     std::u16string first;
 
@@ -52,6 +58,7 @@ std::string RegisterScript::addClub(const std::string& name)
     case AddClubResult::AlreadyExists:
         return "Club name already exists";
     case AddClubResult::Added:
+    case AddClubResult::NotAdded:
         break;
     }
     if (!taken.first.empty())
@@ -82,11 +89,11 @@ std::string RegisterScript::enterSubject(const SubjectEntry& entry)
         .CM = entry.height,
         .Komentar = toWide(entry.comment),
         .Pohlavie = entry.sex };
-    if (!reg_.saveSubject()) {
-        reg_.restoreSubjectState(std::move(before));
-        return "subject.xml is not created";
-    }
-    return {};
+    TakenMessages taken(reg_);
+    if (reg_.saveSubject() == SaveResult::Saved)
+        return {};
+    reg_.restoreSubjectState(std::move(before));
+    return taken.first.empty() ? "subject.xml is not created" : toNarrow(taken.first);
 }
 
 std::string RegisterScript::pickSubject(const std::string& folder)

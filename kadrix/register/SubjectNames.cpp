@@ -56,6 +56,24 @@ std::u16string displayTextFor(std::u16string_view directoryName)
     return replaced(directoryName, u'_', u' ');
 }
 
+std::u16string subjectConflictText(
+    std::u16string_view displayText, const SubjectInfo& theirs, bool changed)
+{
+    const auto number = [](int32_t value) { return xml::decimalText(value); };
+    std::u16string text(displayText);
+    text += changed ? u" was changed on another station: born "
+                    : u" is already in the register, entered on another station: born ";
+    if (theirs.Den != 0 && theirs.Mesiac != 0)
+        text += number(theirs.Den) + u"." + number(theirs.Mesiac) + u".";
+    text += number(theirs.Rok);
+    text += u", club " + (theirs.Klub.empty() ? u"none" : theirs.Klub);
+    text += u", " + number(theirs.KG) + u" kg, " + number(theirs.CM) + u" cm, ";
+    text += theirs.Pohlavie == 1 ? u"male" : u"female";
+    if (!theirs.Komentar.empty())
+        text += u", comment " + theirs.Komentar;
+    return text;
+}
+
 int32_t leadingInteger(std::u16string_view text)
 {
     size_t i = 0;

@@ -21,6 +21,14 @@ std::u16string namesRefusal(std::u16string_view givenName, std::u16string_view f
 // Family_Given_1980 is listed as "Family Given 1980".
 std::u16string displayTextFor(std::u16string_view directoryName);
 
+// What another station wrote into a subject's file, for the operator to
+// compare with his own entry: "Novák Jan 1990 was changed on another
+// station: born 3.4.1990, club Ice, 70 kg, 180 cm, male, comment ...".
+// `changed` false: the subject was not read here before ("is already in the
+// register, entered on another station").
+std::u16string subjectConflictText(
+    std::u16string_view displayText, const SubjectInfo& theirs, bool changed);
+
 // Leading base-10 integer: blanks skipped, optional sign, digits up to the
 // first other character, 0 without digits, saturated at the int32 limits.
 int32_t leadingInteger(std::u16string_view text);

@@ -1,9 +1,12 @@
 #include "register/Register.h"
 
 #include "register/RegisterFiles.h"
+#include "register/RegisterLock.h"
 #include "register/SubjectNames.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlText.h"
+
+#include <algorithm>
 
 namespace kadrix::reg {
 
@@ -60,18 +63,11 @@ void Register::listSubjects()
     }
 }
 
-void Register::loadSubject(std::u16string name)
+std::optional<SubjectInfo> Register::readSubject(const std::u16string& name) const
 {
-    const std::u16string directory = join(name);
     xml::XmlDocument document(ansiCodePage);
-    if (!document.loadFile(fsPath(directory + u"/" + std::u16string(subjectFileName)))) {
-        subjectValid = false;
-        messages->show(u"Cannot open file: subject.xml");
-        return;
-    }
-    std::error_code ignored;
-    fs::create_directory(fsPath(directory + u"/" + applicationFolder), ignored);
-
+    if (!document.loadFile(fsPath(join(name) + u"/" + std::u16string(subjectFileName))))
+        return std::nullopt;
     if (document.seekElement(u"SubjectInfo"))
         document.enterElement();
     SubjectReader read(document);
@@ -86,13 +82,62 @@ void Register::loadSubject(std::u16string name)
     subject.CM = read.number(u"CM");
     subject.Pohlavie = read.number(u"Pohlavie");
     subject.Komentar = read.text(u"Komentar");
-    currentSubject = std::move(subject);
-    loadedDirectory = name;
+    return subject;
+}
+
+void Register::loadSubject(std::u16string name)
+{
+    std::optional<SubjectInfo> subject = readSubject(name);
+    if (!subject) {
+        subjectValid = false;
+        messages->show(u"Cannot open file: subject.xml");
+        return;
+    }
+    std::error_code ignored;
+    fs::create_directory(fsPath(join(name) + u"/" + applicationFolder), ignored);
+    seenOnDisk_[name] = *subject;
+    currentSubject = std::move(*subject);
+    loadedDirectory = std::move(name);
     subjectValid = true;
     fromMeasurement = false;
 }
 
-bool Register::saveSubject()
+SaveResult Register::saveSubject()
+{
+    // A name holding a path separator would place the subject outside the
+    // register; such a subject is not written (the dialog refuses it).
+    const std::u16string name = subjectDirectory();
+    subjectValid = true;
+    fromMeasurement = false;
+    if (!isPlainDirectoryName(name))
+        return SaveResult::NotWritten;
+    for (;;) {
+        std::optional<SubjectInfo> theirs;
+        {
+            const RegisterLock lock(fsPath(dataRoot), lockTimeout);
+            if (!lock.locked()) {
+                showLockFailure(lock.error());
+                return SaveResult::NotWritten;
+            }
+            theirs = readSubject(name);
+            const auto seen = seenOnDisk_.find(name);
+            if (!theirs || *theirs == currentSubject
+                || (seen != seenOnDisk_.end() && seen->second == *theirs))
+                return saveSubjectFile(name) ? SaveResult::Saved : SaveResult::NotWritten;
+        }
+        // Asked without the lock: the operator may take his time.
+        const bool changed = seenOnDisk_.count(name) != 0;
+        if (!messages->ask(subjectConflictText(displayTextFor(name), *theirs, changed),
+                u"Replace it with this entry?")) {
+            keepTheirs(name, std::move(*theirs));
+            return SaveResult::KeptTheirs;
+        }
+        // Replaced unless it changes once more before the lock comes.
+        seenOnDisk_[name] = std::move(*theirs);
+    }
+}
+
+bool Register::saveSubjectFile(const std::u16string& name)
 {
     const SubjectInfo& s = currentSubject;
     xml::XmlDocument document;
@@ -110,23 +155,34 @@ bool Register::saveSubject()
     appendField(document, u"Pohlavie", xml::decimalText(s.Pohlavie));
     appendField(document, u"Komentar", s.Komentar);
 
-    // A name holding a path separator would place the subject outside the
-    // register; such a subject is not written (the dialog refuses it).
-    const std::u16string name = subjectDirectory();
-    bool saved = false;
-    if (isPlainDirectoryName(name)) {
-        const fs::path directory = fsPath(join(name));
-        std::error_code error;
-        if (!fs::exists(fs::symlink_status(directory, error))
-            && fs::create_directory(directory, error)) {
-            subjectNames.push_back(name);
-            applicationDataFlags.push_back(0);
-        }
-        saved = document.saveFile(directory / fsPath(subjectFileName));
-    }
-    subjectValid = true;
-    fromMeasurement = false;
-    return saved;
+    const fs::path directory = fsPath(join(name));
+    std::error_code error;
+    fs::create_directory(directory, error);
+    listed(name);
+    if (!document.saveFile(directory / fsPath(subjectFileName)))
+        return false;
+    seenOnDisk_[name] = s;
+    return true;
+}
+
+void Register::keepTheirs(const std::u16string& name, SubjectInfo theirs)
+{
+    seenOnDisk_[name] = theirs;
+    currentSubject = std::move(theirs);
+    loadedDirectory = name;
+    listed(name);
+}
+
+void Register::listed(const std::u16string& name)
+{
+    // Also a folder another station made since the list was read.
+    if (std::find(subjectNames.begin(), subjectNames.end(), name) != subjectNames.end())
+        return;
+    subjectNames.push_back(name);
+    std::error_code error;
+    const bool hasData
+        = fs::exists(fs::symlink_status(fsPath(join(name) + u"/" + applicationFolder), error));
+    applicationDataFlags.push_back(hasData ? 1 : 0);
 }
 
 } // namespace kadrix::reg

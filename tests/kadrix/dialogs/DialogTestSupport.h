@@ -14,7 +14,13 @@ namespace kadrix::dialogs::test {
 class RecordingMessages : public reg::Messages {
 public:
     void show(const std::u16string& text) override { shown << QString::fromStdU16String(text); }
+    bool ask(const std::u16string& text, const std::u16string&) override
+    {
+        shown << QString::fromStdU16String(text);
+        return answer;
+    }
     QStringList shown;
+    bool answer = false;
 };
 
 // A register over a fresh data directory.

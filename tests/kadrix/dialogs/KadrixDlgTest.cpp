@@ -322,7 +322,7 @@ private slots:
             dialog.okButton()->click();
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
         }
-        QVERIFY(t.reg.saveSubject());
+        QCOMPARE(t.reg.saveSubject(), reg::SaveResult::Saved);
         t.reg.currentSubject.KG = 0; // shows whether the pick loads the file
         KadrixDlg dialog(t.reg, t.messages);
         QCOMPARE(dialog.searchList()->currentText(), QStringLiteral("Van Dyke Jan 1980"));

@@ -75,6 +75,7 @@ TEST_F(ClubList, AddingComparesOnlyAToZWithoutCase)
     };
     for (const Case& c : cases) {
         reg.clubNames = c.existing;
+        reg.writeClubs();
         EXPECT_EQ(reg.addClub(c.name), c.result);
         std::vector<std::u16string> expected = c.existing;
         if (c.result == AddClubResult::Added)
@@ -90,14 +91,25 @@ TEST_F(ClubList, AddingComparesOnlyAToZWithoutCase)
 
 TEST_F(ClubList, FailedWriteIsReportedAndTheClubKept)
 {
+    makeDirectory(u"kluby.xml");
+    EXPECT_EQ(reg.addClub(u"New"), AddClubResult::Added);
+    EXPECT_EQ(reg.clubNames, std::vector<std::u16string> { u"New" });
+    EXPECT_EQ(messages.shown, std::vector<std::u16string> { u"kluby.xml is not created" });
+}
+
+TEST_F(ClubList, ARegisterThatCannotBeLockedIsNamedAndNothingAdded)
+{
     if (::geteuid() == 0)
         reg.dataRoot += u"/missing"; // root may write anywhere: take a folder that does not exist
     else
         ::chmod(root.c_str(), 0500);
-    EXPECT_EQ(reg.addClub(u"New"), AddClubResult::Added);
+    EXPECT_EQ(reg.addClub(u"New"), AddClubResult::NotAdded);
     ::chmod(root.c_str(), 0700);
-    EXPECT_EQ(reg.clubNames, std::vector<std::u16string> { u"New" });
-    EXPECT_EQ(messages.shown, std::vector<std::u16string> { u"kluby.xml is not created" });
+    EXPECT_TRUE(reg.clubNames.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].find(u"The register " + reg.dataRoot + u" cannot be locked"), 0u)
+        << toNarrow(messages.shown[0]);
+    EXPECT_FALSE(exists(u"kluby.xml"));
 }
 
 } // namespace

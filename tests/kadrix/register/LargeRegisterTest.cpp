@@ -16,6 +16,7 @@ constexpr int kSubjects = 10000;
 class SilentUi : public RegisterUi {
 public:
     void show(const std::u16string&) override { }
+    bool ask(const std::u16string&, const std::u16string&) override { return false; }
     bool runSubjectDialog(Register&) override { return false; }
     int32_t runLoadDialog(Register&) override { return 2; }
     void showSplash(const std::u16string&) override { }

@@ -11,6 +11,11 @@ namespace {
 class ScriptedUi : public RegisterUi {
 public:
     void show(const std::u16string& text) override { events.push_back(u"message " + text); }
+    bool ask(const std::u16string& text, const std::u16string&) override
+    {
+        events.push_back(u"question " + text);
+        return false;
+    }
     bool runSubjectDialog(Register& reg) override
     {
         events.push_back(u"subject dialog");
@@ -131,7 +136,7 @@ TEST_F(RegisterCalls, CancelAfterPickUpLeavesTheSubjectAsItWas)
 {
     for (const auto& [family, given] : { std::pair { u"A", u"a" }, { u"B", u"b" } }) {
         reg.currentSubject = { .Meno = given, .Priezvisko = family, .Rok = 1990, .KG = 60 };
-        ASSERT_TRUE(reg.saveSubject());
+        ASSERT_EQ(reg.saveSubject(), SaveResult::Saved);
     }
     struct Case {
         const char* before;
@@ -158,6 +163,29 @@ TEST_F(RegisterCalls, CancelAfterPickUpLeavesTheSubjectAsItWas)
         EXPECT_FALSE(subjectDialog(reg, ui)) << c.before;
         EXPECT_TRUE(reg.subjectState() == before) << c.before;
     }
+}
+
+// What another station added after start is in the lists when a dialog
+// opens, without a restart.
+TEST_F(RegisterCalls, DialogsListWhatIsOnDiskWhenTheyOpen)
+{
+    initialise(reg, ui, toWide(root.string()), u"QUORVALENTA");
+    writeFile(u"kluby.xml", "<kluby><klub>Ice</klub></kluby>");
+    makeDirectory(u"A_a_1990/QUORVALENTA");
+    std::vector<std::u16string> listed;
+    ui.subjectDialog = [&](Register& r) {
+        listed = r.subjectNames;
+        listed.insert(listed.end(), r.clubNames.begin(), r.clubNames.end());
+        return false;
+    };
+    subjectDialog(reg, ui);
+    EXPECT_EQ(listed, (std::vector<std::u16string> { u"A_a_1990", u"Ice" }));
+
+    makeDirectory(u"B_b_1991/QUORVALENTA");
+    ui.loadDialogCode = 2;
+    loadDialog(reg, ui);
+    EXPECT_EQ(reg.subjectNames.size(), 2u);
+    EXPECT_EQ(reg.applicationDataFlags, (std::vector<int32_t> { 1, 1 }));
 }
 
 TEST_F(RegisterCalls, NarrowRecordsConvertBothWays)

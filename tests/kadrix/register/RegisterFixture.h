@@ -17,7 +17,14 @@ namespace kadrix::reg::test {
 class RecordingMessages : public Messages {
 public:
     void show(const std::u16string& text) override { shown.push_back(text); }
+    bool ask(const std::u16string& text, const std::u16string&) override
+    {
+        asked.push_back(text);
+        return answer;
+    }
     std::vector<std::u16string> shown;
+    std::vector<std::u16string> asked;
+    bool answer = false; // to every question
 };
 
 // A register over a fresh data directory, removed at the end of the test.
