@@ -132,4 +132,25 @@ std::vector<ListedSubject> RegisterScript::subjects() const
     return listed;
 }
 
+std::string RegisterScript::readSubject(const std::string& folder, SubjectEntry& entry) const
+{
+    const std::u16string name = fileSystemName(folder);
+    if (name.empty())
+        return "Subject is not selected";
+    const std::optional<SubjectInfo> read = reg_.readSubject(name);
+    if (!read)
+        return "Cannot open file: subject.xml";
+    entry = { .givenName = toNarrow(read->Meno),
+        .familyName = toNarrow(read->Priezvisko),
+        .day = read->Den,
+        .month = read->Mesiac,
+        .year = read->Rok,
+        .club = toNarrow(read->Klub),
+        .weight = read->KG,
+        .height = read->CM,
+        .comment = toNarrow(read->Komentar),
+        .sex = read->Pohlavie };
+    return {};
+}
+
 } // namespace kadrix::reg

@@ -16,6 +16,7 @@ public:
     std::string pickSubject(const std::string& folder) override;
     std::vector<std::string> clubs() const override;
     std::vector<ListedSubject> subjects() const override;
+    std::string readSubject(const std::string& folder, SubjectEntry& entry) const override;
 
 private:
     Register& reg_;

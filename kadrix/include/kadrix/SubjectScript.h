@@ -36,7 +36,11 @@ struct ListedSubject {
 
 // Each step returns the message the subject dialog would have shown when
 // it refuses ("Club name already exists"), empty when it was done. A
-// refused step changes nothing.
+// refused step changes nothing. Where the dialog would ask whether to
+// replace what another station wrote, the step keeps it and answers with
+// what that station wrote. Clubs are added to the list as it is on disk,
+// and every change holds the register's lock, so any number of processes
+// may use one register at once.
 class SubjectScript {
 public:
     // "Add club": appends the club to the list and writes kluby.xml.
@@ -49,6 +53,10 @@ public:
 
     virtual std::vector<std::string> clubs() const = 0; // in the list's order
     virtual std::vector<ListedSubject> subjects() const = 0; // in the list's order
+
+    // The fields of the subject saved in `folder`, without making it the
+    // current one; the refusal as for pickSubject.
+    virtual std::string readSubject(const std::string& folder, SubjectEntry& entry) const = 0;
 
 protected:
     ~SubjectScript() = default;

@@ -130,9 +130,39 @@ TEST_F(RegisterScriptTest, PickSubjectLoadsOrChangesNothing)
     }
     EXPECT_TRUE(messages.shown.empty());
 
+    SubjectEntry read;
+    EXPECT_EQ(script.readSubject("Broken_x_1", read), "Cannot open file: subject.xml");
+    EXPECT_EQ(script.readSubject("Van Dyke_Ôsmy_1980", read), "");
+    EXPECT_EQ(read.familyName, "Van Dyke");
+    EXPECT_EQ(read.comment, "a < b");
+    EXPECT_EQ(read.weight, 70);
+    EXPECT_TRUE(reg.subjectState() == before); // reading is not picking
+
     EXPECT_EQ(script.pickSubject("Van Dyke_Ôsmy_1980"), "");
     EXPECT_EQ(reg.currentSubject.KG, 70);
     EXPECT_EQ(reg.loadedDirectory, u"Van Dyke_Ôsmy_1980");
+}
+
+// The dialog would ask before replacing what another station wrote; a
+// script keeps it and says what it was.
+TEST_F(RegisterScriptTest, EnterSubjectKeepsAnotherStationsVersion)
+{
+    SubjectEntry entry = skater();
+    entry.club.clear();
+    RecordingMessages otherMessages;
+    Register other(otherMessages);
+    other.dataRoot = reg.dataRoot;
+    other.applicationFolder = reg.applicationFolder;
+    RegisterScript otherScript(other);
+    ASSERT_EQ(otherScript.enterSubject(entry), "");
+
+    const SubjectState before = reg.subjectState();
+    entry.weight = 71;
+    EXPECT_EQ(script.enterSubject(entry),
+        "Van Dyke Ôsmy 1980 is already in the register, entered on another station: born "
+        "12.5.1980, club none, 70 kg, 180 cm, male, comment a < b");
+    EXPECT_TRUE(reg.subjectState() == before);
+    EXPECT_TRUE(messages.asked.empty()); // answered, never asked
 }
 
 TEST_F(RegisterScriptTest, SubjectsAreListedByFolderAndName)
