@@ -1,0 +1,273 @@
+// quorvalenta-cli register: the subject register from scripts, through
+// libkadrix.so as the program uses it, so the same folders, files and
+// checks apply and any number of stations and scripts may share it.
+#include "CommandRegistry.h"
+#include "MeasurementInput.h"
+#include "SubjectFields.h"
+#include "TeamList.h"
+
+#include "results/CsvExport.h"
+
+#include "kadrix/Kadrix.h"
+#include "kadrix/SubjectScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace qv::cli {
+
+namespace {
+
+constexpr const char* kUsage = "register [--root DIR] list|add-club|add-subject|import ...";
+
+constexpr const char* kHelp
+    = "The subject register from scripts, with the subject dialog's checks and messages:\n"
+      "  register [--root DIR] list [--format text|csv]\n"
+      "  register [--root DIR] add-club NAME\n"
+      "  register [--root DIR] add-subject --family F --given G --year YYYY [--sex f|m]\n"
+      "      [--height CM] [--weight KG] [--club NAME] [--comment TEXT]\n"
+      "  register [--root DIR] import TEAM.csv [--code-page CP]\n"
+      "  --root DIR      the register (default: DATA beside the program's folder, as the\n"
+      "                  program finds it)\n"
+      "  --format        text (default) or csv, whose columns import reads back\n"
+      "  --code-page CP  of a team list that is not UTF-8 (default: QUORVALENTA_CODE_PAGE,\n"
+      "                  else windows-1250)\n"
+      "A team list has a header row and the columns Family,Given,Year,Sex,Height,Weight,\n"
+      "Club (Comment too; separated by commas, semicolons or tabs). A club not yet in the\n"
+      "club list is added. One line for each subject made or refused with the reason; the\n"
+      "exit status is 1 when any was refused.\n";
+
+const std::map<std::string, std::set<std::string>> kOptions = {
+    { "list", { "root", "format" } },
+    { "add-club", { "root" } },
+    { "add-subject",
+        { "root", "family", "given", "year", "sex", "height", "weight", "club", "comment" } },
+    { "import", { "root", "code-page" } },
+};
+
+int thisYear()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    return local.tm_year + 1900;
+}
+
+bool sameClub(const std::string& a, const std::string& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// One run's subjects: what the register held at the start and what was made.
+class Entering {
+public:
+    explicit Entering(kadrix::SubjectScript& script)
+        : script_(script)
+    {
+        for (const kadrix::ListedSubject& listed : script_.subjects())
+            folders_[listed.folder] = 0;
+    }
+
+    // Enters one subject and prints the outcome; false when refused.
+    bool enter(const SubjectFields& fields, int line)
+    {
+        const std::string where = line > 0 ? "line " + std::to_string(line) + ": " : "";
+        const std::string label = printable(fields.family + " " + fields.given + " " + fields.year);
+        kadrix::SubjectEntry entry;
+        std::string refusal = entryFromFields(fields, thisYear(), entry);
+        const std::string folder = subjectFolder(entry);
+        if (refusal.empty() && folders_.count(folder)) {
+            const int first = folders_[folder];
+            refusal = first > 0 ? "duplicate of line " + std::to_string(first)
+                                : "already in the register";
+        }
+        if (refusal.empty())
+            refusal = clubOf(entry.club);
+        if (refusal.empty())
+            refusal = script_.enterSubject(entry);
+        if (!refusal.empty()) {
+            std::cout << where << "refused " << label << ": " << printable(refusal) << '\n';
+            return false;
+        }
+        folders_[folder] = line;
+        std::cout << where << "made " << label << '\n';
+        return true;
+    }
+
+private:
+    // The club as the list spells it (letters A-Z in any case), added when
+    // the list lacks it.
+    std::string clubOf(std::string& club)
+    {
+        if (club.empty())
+            return {};
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            for (const std::string& listed : script_.clubs()) {
+                if (sameClub(listed, club)) {
+                    club = listed;
+                    return {};
+                }
+            }
+            const std::string refusal = script_.addClub(club);
+            if (refusal.empty()) {
+                std::cout << "added club " << printable(club) << '\n';
+                return {};
+            }
+            if (refusal != "Club name already exists") // else another station just added it
+                return refusal;
+        }
+        return "Club name already exists";
+    }
+
+    kadrix::SubjectScript& script_;
+    std::map<std::string, int> folders_; // the line that made it, 0 for the register's own
+};
+
+int list(kadrix::SubjectScript& script, const std::filesystem::path& root, bool csv)
+{
+    std::vector<kadrix::ListedSubject> subjects = script.subjects();
+    std::sort(subjects.begin(), subjects.end(),
+        [](const auto& a, const auto& b) { return a.name < b.name; });
+    if (!csv) {
+        const std::vector<std::string> clubs = script.clubs();
+        std::cout << "Register " << printable(root.string()) << "\nClubs (" << clubs.size()
+                  << "):\n";
+        for (const std::string& club : clubs)
+            std::cout << "  " << printable(club) << '\n';
+        std::cout << "Subjects (" << subjects.size() << "):\n";
+        for (const kadrix::ListedSubject& subject : subjects)
+            std::cout << "  " << printable(subject.name)
+                      << (subject.hasData ? "  (measurements)" : "") << '\n';
+        return 0;
+    }
+    int status = 0;
+    std::string out;
+    const std::vector<std::string> header { "Family", "Given", "Year", "Sex", "Height", "Weight",
+        "Club", "Comment" };
+    results::appendCsvRecord(out, header);
+    for (const kadrix::ListedSubject& subject : subjects) {
+        kadrix::SubjectEntry e;
+        const std::string refusal = script.readSubject(subject.folder, e);
+        if (!refusal.empty()) {
+            std::cerr << aboutFile("register", root / subject.folder) << refusal << '\n';
+            status = 1;
+            continue;
+        }
+        const std::vector<std::string> fields { e.familyName, e.givenName, std::to_string(e.year),
+            e.sex == 1 ? "m" : "f", std::to_string(e.height), std::to_string(e.weight), e.club,
+            e.comment };
+        results::appendCsvRecord(out, fields);
+    }
+    std::cout << out;
+    return status;
+}
+
+int importTeam(
+    kadrix::SubjectScript& script, const std::filesystem::path& file, const std::string& codePage)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    if (!in || !(bytes << in.rdbuf()) || std::filesystem::is_directory(file)) {
+        std::cerr << aboutFile("register", file)
+                  << std::strerror(std::filesystem::is_directory(file) ? EISDIR : errno) << '\n';
+        return 1;
+    }
+    const TeamList team = readTeamList(bytes.str(), codePage);
+    if (!team.error.empty()) {
+        std::cerr << aboutFile("register", file) << team.error << '\n';
+        return 1;
+    }
+    Entering entering(script);
+    bool allMade = true;
+    for (const TeamRow& row : team.rows) {
+        const auto cell = [&](const char* column) {
+            const auto found = row.cells.find(column);
+            return found == row.cells.end() ? std::string() : found->second;
+        };
+        allMade
+            &= entering.enter({ cell("family"), cell("given"), cell("year"), cell("sex"),
+                                  cell("height"), cell("weight"), cell("club"), cell("comment") },
+                row.line);
+    }
+    return allMade ? 0 : 1;
+}
+
+int run(const std::vector<std::string>& argv)
+{
+    std::vector<std::string> valued;
+    for (const auto& [command, names] : kOptions)
+        valued.insert(valued.end(), names.begin(), names.end());
+    const Arguments arguments(argv, valued, {});
+    if (!arguments.error.empty())
+        return usageError("register", arguments.error, kUsage);
+    if (arguments.positional.empty() || !kOptions.count(arguments.positional[0]))
+        return usageError("register", "expects list, add-club, add-subject or import", kUsage);
+    const std::string& command = arguments.positional[0];
+    for (const auto& [name, value] : arguments.options) {
+        if (!kOptions.at(command).count(name))
+            return usageError("register", command + " takes no --" + name, kUsage);
+    }
+    const bool takesOne = command == "add-club" || command == "import";
+    if (arguments.positional.size() != (takesOne ? 2u : 1u))
+        return usageError("register",
+            command + (takesOne ? " expects one " : " expects no ")
+                + (command == "import" ? "TEAM.csv" : "NAME"),
+            kUsage);
+    const std::string format = arguments.has("format") ? arguments.options.at("format") : "text";
+    if (format != "text" && format != "csv")
+        return usageError("register", "--format is text or csv", kUsage);
+
+    const std::filesystem::path root = arguments.has("root")
+        ? std::filesystem::path(arguments.options.at("root"))
+        : programPaths().registerRoot;
+    std::error_code missing;
+    if (command == "list" && !std::filesystem::is_directory(root, missing)) {
+        std::cerr << aboutFile("register", root) << "no register here\n";
+        return 1;
+    }
+    KadrixInicA(root.string(), "QUORVALENTA");
+    kadrix::SubjectScript& script = KadrixSubjectScript();
+
+    const auto option = [&](const char* name) {
+        return arguments.has(name) ? arguments.options.at(name) : std::string();
+    };
+    if (command == "list")
+        return list(script, root, format == "csv");
+    if (command == "add-club") {
+        const std::string& name = arguments.positional[1];
+        const std::string refusal = script.addClub(name);
+        std::cout << (refusal.empty() ? "added club " : "refused club ") << printable(name)
+                  << (refusal.empty() ? "" : ": " + printable(refusal)) << '\n';
+        return refusal.empty() ? 0 : 1;
+    }
+    if (command == "add-subject") {
+        Entering entering(script);
+        return entering.enter(
+                   { option("family"), option("given"), option("year"), option("sex"),
+                       option("height"), option("weight"), option("club"), option("comment") },
+                   0)
+            ? 0
+            : 1;
+    }
+    const char* environmentPage = std::getenv("QUORVALENTA_CODE_PAGE");
+    const std::string codePage = arguments.has("code-page") ? option("code-page")
+        : environmentPage                                   ? environmentPage
+                                                            : "windows-1250";
+    return importTeam(script, arguments.positional[1], codePage);
+}
+
+const bool registered = registerCommand({ "register", kUsage, &run, kHelp });
+
+} // namespace
+
+} // namespace qv::cli
