@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPageSetupDialog>
@@ -43,6 +44,9 @@ namespace {
 const QString kNotSaved = QStringLiteral("Data not saved. Save?");
 const QString kOutsideFolder
     = QStringLiteral("You are about to store data outside of predefined directory.");
+const QString kNameTaken = QStringLiteral(
+    "Another station has just saved a file named %1 in this folder; it is kept. Save under "
+    "the next free name proposed, or choose another.");
 
 QString dialogFilter(std::string_view filter)
 {
@@ -321,17 +325,29 @@ bool CMainFrame::saveMeasurement()
         proposed = QString::fromStdString(
             (context_.dataDirectory / lastFilePath_.toStdString()).string());
     }
-    const auto chosen = prompts_->saveFileName(
-        proposed, dialogFilter(type.nameFilter), dialogFilter(type.defaultExtension.substr(1)));
-    if (!chosen)
-        return false;
-    lastFilePath_ = *chosen;
-    if (subjects && !liesInFolder(lastFilePath_, folder))
-        prompts_->message(kOutsideFolder);
-    const bool saved = results::writeMeasurementFile(lastFilePath_.toStdString(), ws_, *prompts_);
-    if (saved)
-        recovery_.drop();
-    return saved;
+    for (;;) {
+        const auto chosen = prompts_->saveFileName(
+            proposed, dialogFilter(type.nameFilter), dialogFilter(type.defaultExtension.substr(1)));
+        if (!chosen)
+            return false;
+        lastFilePath_ = *chosen;
+        if (subjects && !liesInFolder(lastFilePath_, folder))
+            prompts_->message(kOutsideFolder);
+        // Replacing a file is what the operator confirmed in the dialog;
+        // any other name is saved only as a new file, so a measurement that
+        // another station saved under it meanwhile is never overwritten.
+        const std::filesystem::path path = lastFilePath_.toStdString();
+        const results::NewFileSave outcome = QFileInfo::exists(lastFilePath_)
+            ? (results::writeMeasurementFile(path, ws_, *prompts_) ? results::NewFileSave::Saved
+                                                                   : results::NewFileSave::Failed)
+            : results::writeNewMeasurementFile(path, ws_, *prompts_);
+        if (outcome == results::NewFileSave::Saved)
+            recovery_.drop();
+        if (outcome != results::NewFileSave::NameTaken)
+            return outcome == results::NewFileSave::Saved;
+        prompts_->message(kNameTaken.arg(QFileInfo(lastFilePath_).fileName()));
+        proposed = QString::fromStdString(results::nextFreeName(path).string());
+    }
 }
 
 void CMainFrame::subjectInfo()

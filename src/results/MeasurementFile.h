@@ -36,6 +36,19 @@ std::string encodeMeasurementFile(const core::MeasurementRecord& record,
 bool writeMeasurementFile(
     const std::filesystem::path& path, core::Workspace& workspace, core::Reporter& reporter);
 
+// How a save under a new name went.
+enum class NewFileSave { Saved, NameTaken, Failed };
+
+// Saves as writeMeasurementFile does, but only under a name nothing holds:
+// a file that another station saved under that name meanwhile is left
+// alone (NameTaken, nothing reported), so no one's measurement is lost.
+NewFileSave writeNewMeasurementFile(
+    const std::filesystem::path& path, core::Workspace& workspace, core::Reporter& reporter);
+
+// The name to propose after `taken`: "Test (2).qvd", "Test (3).qvd", ...,
+// the first that no file in its folder holds.
+std::filesystem::path nextFreeName(const std::filesystem::path& taken);
+
 namespace detail {
 class MeasurementInput;
 }

@@ -6,6 +6,7 @@
 #include "core/ByteOrder.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace qv::results {
 
@@ -84,11 +85,12 @@ std::string encodeMeasurementFile(const core::MeasurementRecord& record,
     return bytes;
 }
 
-bool writeMeasurementFile(
-    const std::filesystem::path& path, core::Workspace& workspace, core::Reporter& reporter)
+namespace {
+
+// The outcome of a write as the save reports it; true when written.
+bool reported(const common::WriteOutcome& outcome, const std::filesystem::path& path,
+    core::Workspace& workspace, core::Reporter& reporter)
 {
-    const std::string bytes = encodeMeasurementFile(workspace.record, workspace.subjectDetails);
-    const common::WriteOutcome outcome = common::replaceFile(path, bytes);
     switch (outcome.stage) {
     case common::WriteOutcome::Written:
         workspace.record.dataSaved = 1;
@@ -101,6 +103,38 @@ bool writeMeasurementFile(
         return false;
     }
     return false;
+}
+
+} // namespace
+
+bool writeMeasurementFile(
+    const std::filesystem::path& path, core::Workspace& workspace, core::Reporter& reporter)
+{
+    const std::string bytes = encodeMeasurementFile(workspace.record, workspace.subjectDetails);
+    return reported(common::replaceFile(path, bytes), path, workspace, reporter);
+}
+
+NewFileSave writeNewMeasurementFile(
+    const std::filesystem::path& path, core::Workspace& workspace, core::Reporter& reporter)
+{
+    const std::string bytes = encodeMeasurementFile(workspace.record, workspace.subjectDetails);
+    const common::WriteOutcome outcome = common::createFile(path, bytes);
+    if (outcome.stage == common::WriteOutcome::NotCreated && outcome.error == EEXIST)
+        return NewFileSave::NameTaken;
+    return reported(outcome, path, workspace, reporter) ? NewFileSave::Saved : NewFileSave::Failed;
+}
+
+std::filesystem::path nextFreeName(const std::filesystem::path& taken)
+{
+    const std::string stem = taken.stem().string();
+    const std::string extension = taken.extension().string();
+    std::filesystem::path candidate;
+    std::error_code error;
+    for (int n = 2;; ++n) {
+        candidate = taken.parent_path() / (stem + " (" + std::to_string(n) + ")" + extension);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
+            return candidate;
+    }
 }
 
 } // namespace qv::results

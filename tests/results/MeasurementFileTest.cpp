@@ -12,7 +12,10 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qv::core;
 using namespace qv::results;
@@ -291,6 +294,55 @@ TEST_F(MeasurementFile, SaveReplacesTheOldFileWhole)
     EXPECT_EQ(readAll(dir / "m.cv2"), encodeMeasurementFile(ws->record, ws->subjectDetails));
     // no temporary files are left beside it
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// Four stations save under one name in the same dated folder at once:
+// exactly one file is made, whole, and the others are told the name is
+// taken; the name proposed next is free.
+TEST_F(MeasurementFile, OneNameSavedByFourStationsAtOnceKeepsOneWholeFile)
+{
+    constexpr int kStations = 4;
+    const std::filesystem::path path = dir / "Test.cv2";
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> stations;
+    for (int s = 0; s < kStations; ++s) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            fillMeasurement(*ws, 2, 100, s + 1);
+            char go = 0;
+            (void)!::read(start[0], &go, 1); // released all together
+            ::_exit(static_cast<int>(writeNewMeasurementFile(path, *ws, reporter)));
+        }
+        stations.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    std::map<int, int> outcomes;
+    for (const pid_t child : stations) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ++outcomes[WEXITSTATUS(status)];
+    }
+    EXPECT_EQ(outcomes[int(NewFileSave::Saved)], 1);
+    EXPECT_EQ(outcomes[int(NewFileSave::NameTaken)], kStations - 1);
+    std::vector<std::string> versions;
+    for (int s = 0; s < kStations; ++s) {
+        fillMeasurement(*ws, 2, 100, s + 1);
+        versions.push_back(encodeMeasurementFile(ws->record, ws->subjectDetails));
+    }
+    EXPECT_NE(std::find(versions.begin(), versions.end(), readAll(path)), versions.end());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+    EXPECT_EQ(nextFreeName(path), dir / "Test (2).cv2");
+    writeBytes(dir / "Test (2).cv2", "another station's");
+    EXPECT_EQ(nextFreeName(path), dir / "Test (3).cv2");
+    EXPECT_EQ(writeNewMeasurementFile(dir / "Test (2).cv2", *ws, reporter), NewFileSave::NameTaken);
+    EXPECT_EQ(readAll(dir / "Test (2).cv2"), "another station's");
+    EXPECT_TRUE(reporter.messages.empty());
 }
 
 TEST_F(MeasurementFile, SaveThroughALinkReplacesTheLinkedFile)
