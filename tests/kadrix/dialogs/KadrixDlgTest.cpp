@@ -274,6 +274,28 @@ private slots:
             QVERIFY(t.reg.clubNames == (std::vector<std::u16string> { u"ICE", u"ĽAD", u"ľad" }));
     }
 
+    // Another station added a club while the dialog was open: adding one
+    // here lists both and keeps the selection.
+    void addClubShowsTheClubsOtherStationsAdded()
+    {
+        TestRegister t;
+        t.reg.clubNames = { u"Ice" };
+        t.reg.writeClubs();
+        KadrixDlg dialog(t.reg, t.messages);
+        dialog.clubList()->setCurrentIndex(0);
+        reg::Register other(t.messages);
+        other.dataRoot = t.reg.dataRoot;
+        QVERIFY(other.readClubs());
+        QCOMPARE(other.addClub(u"Lev"), reg::AddClubResult::Added);
+        dialog.newClubEdit()->setText(QStringLiteral("Aqua"));
+        dialog.addClubButton()->click();
+        QCOMPARE(t.messages.shown, QStringList());
+        QCOMPARE(entries(dialog.clubList()),
+            (QStringList { QStringLiteral("Aqua"), QStringLiteral("Ice"), QStringLiteral("Lev") }));
+        QCOMPARE(dialog.clubList()->currentText(), QStringLiteral("Ice"));
+        QVERIFY(t.reg.clubNames == (std::vector<std::u16string> { u"Ice", u"Lev", u"Aqua" }));
+    }
+
     void pickUpSelectedLoadsAtOnce()
     {
         TestRegister t;
