@@ -14,13 +14,13 @@ namespace kadrix::dialogs::test {
 class RecordingMessages : public reg::Messages {
 public:
     void show(const std::u16string& text) override { shown << QString::fromStdU16String(text); }
+    // Keeps what another station wrote.
     bool ask(const std::u16string& text, const std::u16string&) override
     {
         shown << QString::fromStdU16String(text);
-        return answer;
+        return false;
     }
     QStringList shown;
-    bool answer = false;
 };
 
 // A register over a fresh data directory.
