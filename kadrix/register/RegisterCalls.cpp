@@ -45,6 +45,8 @@ bool subjectDialog(Register& reg, RegisterUi& ui)
         reg.restoreSubjectState(std::move(before));
         return false;
     }
+    // When the operator kept another station's version of the subject,
+    // that version is the current subject now.
     reg.saveSubject();
     return true;
 }

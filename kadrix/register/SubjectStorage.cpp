@@ -127,8 +127,9 @@ SaveResult Register::saveSubject()
         }
         // Asked without the lock: the operator may take his time.
         const bool changed = seenOnDisk_.count(name) != 0;
-        if (!messages->ask(subjectConflictText(displayTextFor(name), *theirs, changed),
-                u"Replace it with this entry?")) {
+        const std::u16string shown = readableName(displayTextFor(name), ansiCodePage);
+        if (!messages->ask(
+                subjectConflictText(shown, *theirs, changed), u"Replace it with this entry?")) {
             keepTheirs(name, std::move(*theirs));
             return SaveResult::KeptTheirs;
         }
