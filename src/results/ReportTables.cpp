@@ -30,6 +30,21 @@ std::pair<std::string_view, std::string_view> titleLines(std::string_view title)
 
 namespace {
 
+// A mean that rounds to zero prints as 0.0: "-0.0" reads as a value below
+// zero on paper and in a spreadsheet.
+std::string cellText(const NumberText& f, double value, int width, int precision)
+{
+    std::string text = f.fixed(value, width, precision);
+    const std::size_t minus = text.find('-');
+    if (minus == std::string::npos || text.find('0') == std::string::npos
+        || text.find_first_of("123456789") != std::string::npos)
+        return text;
+    text.erase(minus, 1);
+    if (text.size() < static_cast<std::size_t>(width))
+        text.insert(0, 1, ' ');
+    return text;
+}
+
 RowTexts intervalRowTexts(const IntervalRow& row, const NumberText& f)
 {
     std::string label;
@@ -37,8 +52,8 @@ RowTexts intervalRowTexts(const IntervalRow& row, const NumberText& f)
     NumberText::appendInteger(label, row.firstSample, 8);
     label += " -";
     NumberText::appendInteger(label, row.lastSample, 8);
-    return { std::move(label), f.fixed(row.force, 6, 1), f.fixed(row.speed, 6, 0),
-        f.fixed(row.power, 6, 1) };
+    return { std::move(label), cellText(f, row.force, 6, 1), cellText(f, row.speed, 6, 0),
+        cellText(f, row.power, 6, 1) };
 }
 
 } // namespace
@@ -51,8 +66,8 @@ RowTexts intervalRowTexts(const IntervalRow& row)
 RowTexts attemptRowTexts(int attempt, const core::AttemptResult& result)
 {
     const NumberText f;
-    return { NumberText::integer(attempt + 1, 8), f.fixed(result[1], 6, 0),
-        f.fixed(result[2], 6, 2), f.fixed(result[0], 6, 2) };
+    return { NumberText::integer(attempt + 1, 8), cellText(f, result[1], 6, 0),
+        cellText(f, result[2], 6, 2), cellText(f, result[0], 6, 2) };
 }
 
 std::vector<RowTexts> intervalRowTexts(std::span<const IntervalRow> means)
@@ -110,8 +125,13 @@ std::string copyHeader(const ColumnTable& titles)
 
 void appendCopyRow(std::string& text, const RowTexts& row)
 {
-    for (const std::string& cell : row)
-        text += cell;
+    text += row[0];
+    // a value that fills its field would run into the one before it
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        if (!row[i].empty() && row[i].front() != ' ')
+            text += ' ';
+        text += row[i];
+    }
     text += "\r\n";
 }
 

@@ -38,11 +38,12 @@ std::pair<std::string_view, std::string_view> titleLines(std::string_view title)
 using RowTexts = std::array<std::string, kReportColumns>;
 
 // Row texts, printf-formatted with the decimal mark of the current
-// LC_NUMERIC locale: "%8d -%8d", "%6.1f", "%6.0f", "%6.1f".
+// LC_NUMERIC locale: "%8d -%8d", "%6.1f", "%6.0f", "%6.1f". A value that
+// rounds to zero has no minus sign.
 RowTexts intervalRowTexts(const IntervalRow& row);
 
 // Attempt `attempt` (0-based, shown counted from 1): "%8d", then speed
-// "%6.0f", power "%6.2f", force "%6.2f".
+// "%6.0f", power "%6.2f", force "%6.2f"; no minus sign on a zero.
 RowTexts attemptRowTexts(int attempt, const core::AttemptResult& result);
 
 // Row texts of interval means, one formatting set-up for all of them.
@@ -71,7 +72,8 @@ const ColumnTable& copyTitleTable(int32_t powerTest);
 // each second line plus two blanks, CR LF.
 std::string copyHeader(const ColumnTable& titles);
 
-// Appends one row: its column texts without separator, then CR LF.
+// Appends one row: its column texts one after the other, a blank before a
+// text that fills its field (so columns never run together), then CR LF.
 void appendCopyRow(std::string& text, const RowTexts& row);
 
 // Copy / Copy All text: header lines, then the given rows. Only the list's

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 using namespace qv::results;
 
@@ -153,4 +154,44 @@ TEST_F(ExportFormats, LibreOfficeReadsTheWorkbookSheetsAndTheCsv)
     // LibreOffice names the sheet of a CSV after the file.
     const Table plain = parseCsv(slurp(converted / "plain-plain.csv"));
     expectDigitalNumbers(plain, 1, digital(3));
+}
+
+TEST_F(ExportFormats, LibreOfficeReadsThePastedDigitalTextAsNumbers)
+{
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "soffice (libreoffice-calc-nogui) is not installed; the paste check is "
+                        "skipped";
+    // what Copy All puts on the clipboard, read as a paste split at blanks
+    const CliResult r = runCli(dir, { "digital", file.string(), "--interval", "300" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto pasted = dir / "pasted.txt";
+    {
+        std::ofstream out(pasted, std::ios::binary);
+        out << r.out;
+    }
+    const auto converted = dir / "converted";
+    const std::string command = "cd '" + dir.path().string()
+        + "' && timeout 180 soffice -env:UserInstallation=file://" + (dir / "profile").string()
+        + " --headless --infilter='Text - txt - csv (StarCalc):32/MRG,34,76,1' --convert-to "
+          "'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir '"
+        + converted.string() + "' '" + pasted.string() + "' >soffice.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "soffice failed, see its log";
+
+    const std::vector<RowTexts> digital = this->digital(1);
+    const Table sheet = parseCsv(slurp(converted / "pasted.csv"));
+    ASSERT_EQ(sheet.size(), 2 + digital.size());
+    int full = 0;
+    for (std::size_t row = 0; row < digital.size(); ++row) {
+        // the label's three cells (a blank first one before them), then
+        // force, speed and power, each a number of its own
+        std::vector<std::string> cells;
+        for (const std::string& cell : sheet[2 + row])
+            if (!cell.empty())
+                cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 6u) << "row " << row;
+        for (std::size_t c = 1; c < 4; ++c)
+            EXPECT_DOUBLE_EQ(number(cells[2 + c]), number(digital[row][c])) << "row " << row;
+        full += digital[row][1].front() != ' ' || digital[row][3].front() != ' ';
+    }
+    EXPECT_GT(full, 0) << "no force or power filled its field";
 }

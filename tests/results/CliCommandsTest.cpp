@@ -69,6 +69,23 @@ TEST_F(CliCommands, DigitalIsTheCopyAllText)
     CliRun r = run("digital " + file.string());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, copyText(kIntervalTable, intervalTableRows(ws->record, 0, 1)));
+    // every row reads as the label's three fields and its three numbers, also
+    // where a force or a power of 1000 or more fills its field
+    std::istringstream lines(r.out);
+    std::string line;
+    int full = 0;
+    for (int k = 0; std::getline(lines, line); ++k) {
+        if (k < 2)
+            continue;
+        std::istringstream fields(line);
+        std::string first, dash, last;
+        double force = 0, speed = 0, power = 0;
+        ASSERT_TRUE(fields >> first >> dash >> last >> force >> speed >> power) << line;
+        std::string rest;
+        EXPECT_FALSE(fields >> rest) << line;
+        full += force >= 1000 || power >= 1000;
+    }
+    EXPECT_GT(full, 0);
 
     r = run("digital " + file.string() + " --attempt 2 --interval=1000");
     EXPECT_EQ(r.out, copyText(kIntervalTable, intervalTableRows(ws->record, 1, 1000)));

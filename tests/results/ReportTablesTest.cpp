@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 using namespace qv::results;
@@ -18,6 +19,19 @@ using namespace qv::results;
 namespace {
 
 const IntervalRow kWorkedRow { 1, 1, 123.4f, 12.0f, 411.3f };
+
+// printf's text, but a value that rounds to zero keeps no minus sign.
+std::string printfWithoutMinusZero(const char* format, float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, double(value));
+    std::string s(text);
+    const std::size_t minus = s.find('-');
+    if (minus != std::string::npos && s.find('0') != std::string::npos
+        && s.find_first_of("123456789") == std::string::npos)
+        s = " " + s.erase(minus, 1);
+    return s;
+}
 
 } // namespace
 
@@ -63,18 +77,59 @@ TEST(ReportTables, RowTextsMatchPrintfAcrossValues)
 {
     const NumericLocale c("C");
     std::vector<float> values { -0.0f, 0.05f, -0.05f, 2.5f, 0.125f, 1e-30f, 3.4e38f, -3.4e38f,
-        INFINITY, -INFINITY, NAN, 123456789.0f };
+        INFINITY, -INFINITY, NAN, -NAN, 123456789.0f };
     for (int k = -20000; k <= 20000; ++k)
         values.push_back(static_cast<float>(k) * 0.0125f + static_cast<float>(k % 7) * 1e-4f);
     for (const float v : values) {
-        char one[64], zero[64], two[64];
-        std::snprintf(one, sizeof one, "%6.1f", double(v));
-        std::snprintf(zero, sizeof zero, "%6.0f", double(v));
-        std::snprintf(two, sizeof two, "%6.2f", double(v));
         const RowTexts texts = intervalRowTexts({ 1, 1, v, v, v });
-        ASSERT_EQ(texts[1], one) << v;
-        ASSERT_EQ(texts[2], zero) << v;
-        ASSERT_EQ(attemptRowTexts(0, { v, v, v })[2], two) << v;
+        ASSERT_EQ(texts[1], printfWithoutMinusZero("%6.1f", v)) << v;
+        ASSERT_EQ(texts[2], printfWithoutMinusZero("%6.0f", v)) << v;
+        ASSERT_EQ(attemptRowTexts(0, { v, v, v })[2], printfWithoutMinusZero("%6.2f", v)) << v;
+    }
+}
+
+TEST(ReportTables, ZeroHasNoMinusSign)
+{
+    const NumericLocale c("C");
+    EXPECT_EQ(intervalRowTexts({ 1, 1, -0.04f, -0.4f, -0.0f }),
+        (RowTexts { "       1 -       1", "   0.0", "     0", "   0.0" }));
+    EXPECT_EQ(attemptRowTexts(0, { -0.004f, -0.0f, -0.001f }),
+        (RowTexts { "       1", "     0", "  0.00", "  0.00" }));
+    // a value below zero that does not round to zero keeps its sign
+    EXPECT_EQ(intervalRowTexts({ 1, 1, -0.05f, -0.5f, -0.06f })[1], "  -0.1");
+}
+
+TEST(ReportTables, CopyRowsKeepFullFieldsApart)
+{
+    const NumericLocale c("C");
+    const struct {
+        IntervalRow row;
+        const char* copied;
+    } cases[] = {
+        // values that fit: as ever, the fixed widths alone
+        { { 1, 1, 123.4f, 12.0f, 411.3f }, "       1 -       1 123.4    12 411.3\r\n" },
+        // a power of 1000 W or more fills its field
+        { { 7, 7, 350.0f, 18.0f, 1535.9f }, "       7 -       7 350.0    18 1535.9\r\n" },
+        // force and power both fill theirs, and a full negative force
+        { { 8, 8, 1234.5f, 20.0f, 6858.1f }, "       8 -       8 1234.5    20 6858.1\r\n" },
+        { { 9, 9, -123.4f, 20.0f, -685.6f }, "       9 -       9 -123.4    20 -685.6\r\n" },
+        // a value wider than its field
+        { { 10, 10, 12345.6f, 100000.0f, 12345678.0f },
+            "      10 -      10 12345.6 100000 12345678.0\r\n" },
+    };
+    for (const auto& one : cases) {
+        std::string text;
+        appendCopyRow(text, intervalRowTexts(one.row));
+        EXPECT_EQ(text, one.copied);
+        // read as blank-separated fields: the label's three, then the three values
+        std::istringstream fields(text);
+        std::string first, dash, last;
+        double force = 0, speed = 0, power = 0;
+        fields >> first >> dash >> last >> force >> speed >> power;
+        EXPECT_TRUE(fields) << one.copied;
+        EXPECT_NEAR(force, one.row.force, 0.051) << one.copied;
+        EXPECT_NEAR(speed, one.row.speed, 0.5) << one.copied;
+        EXPECT_NEAR(power, one.row.power, 0.051) << one.copied;
     }
 }
 
