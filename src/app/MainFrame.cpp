@@ -445,13 +445,19 @@ QPrinter& CMainFrame::printer()
 void CMainFrame::printPage(QPrinter& printer)
 {
     QPainter painter(&printer);
-    view_->printPage(painter, printer.resolution() / 25.4);
+    const double pixelsPerMm = printer.resolution() / 25.4;
+    const int pages = view_->printPage(painter, pixelsPerMm, 0);
+    for (int page = 1; page < pages; ++page) {
+        printer.newPage();
+        view_->printPage(painter, pixelsPerMm, page);
+    }
 }
 
 void CMainFrame::print()
 {
     QPrintDialog dialog(&printer(), this);
-    dialog.setMinMax(1, 1);
+    // every page of the report
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() == QDialog::Accepted)
         printPage(printer());
 }

@@ -339,16 +339,17 @@ void CThalvimorView::paintEvent(QPaintEvent* event)
     paintView(painter, event->region());
 }
 
-void CThalvimorView::printPage(QPainter& painter, double devicePixelsPerMm)
+int CThalvimorView::printPage(QPainter& painter, double devicePixelsPerMm, int page)
 {
-    if (printReportPage(painter, devicePixelsPerMm))
-        return;
+    if (const int pages = printReportPage(painter, devicePixelsPerMm, page))
+        return pages;
     if (displayMode_ != DisplayMode::CurveGraph || selectedAttempt_ >= ws_.record.attemptCount)
-        return;
+        return 1;
     auto paper = render::Surface::paper(painter, devicePixelsPerMm);
     render::drawCurveGraphPage(paper, ws_.subjectDetails.name, ws_.record.testDateTime,
         { &ws_.record, selectedAttempt_, y1Quantity_, y2Quantity_, cursorLeft_, cursorRight_ },
         graphInput());
+    return 1;
 }
 
 } // namespace qv::app

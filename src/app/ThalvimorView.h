@@ -82,9 +82,10 @@ public:
     // The view's picture in screen coordinates (what paintEvent shows), where
     // `exposed` needs painting.
     void paintView(QPainter& painter, const QRegion& exposed);
-    // The printed page of the shown report, on a painter whose origin is the
-    // printable area's top-left corner.
-    void printPage(QPainter& painter, double devicePixelsPerMm);
+    // Page `page` (from 0) of the shown report's printed pages, on a painter
+    // whose origin is the printable area's top-left corner. Returns how many
+    // pages the report has: one, but as many as a digital report's rows need.
+    int printPage(QPainter& painter, double devicePixelsPerMm, int page = 0);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -103,8 +104,9 @@ private:
     void selectInterval(int index);
     void copyRows(bool all);
     void drawDiagnoseView(render::Surface& surface);
-    // The page of a report in the results list; false in the other modes.
-    bool printReportPage(QPainter& painter, double devicePixelsPerMm);
+    // A page of a report in the results list and the report's page count;
+    // 0 in the other modes.
+    int printReportPage(QPainter& painter, double devicePixelsPerMm, int page);
 
     core::Workspace& ws_;
     DialogBarHost& host_;

@@ -138,29 +138,30 @@ void CThalvimorView::drawDiagnoseView(render::Surface& surface)
         surface, render::kDiagnosePlotRect, ws_.settings.graphSettings, heldResults(ws_.record));
 }
 
-bool CThalvimorView::printReportPage(QPainter& painter, double devicePixelsPerMm)
+int CThalvimorView::printReportPage(QPainter& painter, double devicePixelsPerMm, int page)
 {
     const render::PageHeading heading { ws_.subjectDetails.name, ws_.record.testDateTime };
-    const std::vector<results::RowTexts> rows = forceList_->rows();
     switch (displayMode_) {
     case DisplayMode::DigitalReport: {
         auto paper = render::Surface::paper(painter, devicePixelsPerMm);
-        render::drawDigitalReportPage(paper, heading, rows);
-        return true;
+        // only the page's rows are formatted: 61,001 rows make thousands of pages
+        return render::drawDigitalReportPage(
+            paper, heading, std::size_t(forceList_->rowsModel().rowCount()),
+            [this](std::size_t row) { return forceList_->rowTexts(int(row)); }, page);
     }
     case DisplayMode::SummaryReport: {
         auto paper = render::Surface::paper(painter, devicePixelsPerMm);
-        render::drawSummaryReportPage(paper, heading, rows);
-        return true;
+        render::drawSummaryReportPage(paper, heading, forceList_->rows());
+        return 1;
     }
     case DisplayMode::DiagnoseGraph: {
         auto paper = render::Surface::paper(painter, devicePixelsPerMm);
-        render::drawDiagnoseGraphPage(
-            paper, heading, ws_.settings.graphSettings, heldResults(ws_.record), rows);
-        return true;
+        render::drawDiagnoseGraphPage(paper, heading, ws_.settings.graphSettings,
+            heldResults(ws_.record), forceList_->rows());
+        return 1;
     }
     default:
-        return false;
+        return 0;
     }
 }
 

@@ -89,9 +89,10 @@ int run(const std::vector<std::string>& argv)
 }
 
 constexpr const char* kHelp
-    = "Writes the printed page of a report as a one-page A4 PDF, the page the window prints\n"
-      "and files with \"Export PDF...\", without a window. The axes come from the\n"
-      "calibration file beside the program (the defaults without one).\n"
+    = "Writes the printed pages of a report as an A4 PDF, the pages the window prints\n"
+      "and files with \"Export PDF...\", without a window: one page, but as many as the\n"
+      "digital report's rows need. The axes come from the calibration file beside the\n"
+      "program (the defaults without one).\n"
       "  --report R      curve, digital, summary or diagnose\n"
       "  --attempt N     the attempt of the curve graph or digital report, from 1 (default 1)\n"
       "  --interval L    intervals of L ms in the digital report (default 1)\n"

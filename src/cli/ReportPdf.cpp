@@ -22,7 +22,8 @@ bool reportPdfBytes(
 {
     core::MeasurementRecord& record = workspace.record;
     const render::PageHeading heading { workspace.subjectDetails.name, record.testDateTime };
-    std::function<void(render::Surface&)> draw;
+    // draws a page and gives the report's page count
+    std::function<int(render::Surface&, int page)> draw;
     std::vector<results::RowTexts> rows;
     if (page.report == "curve") {
         // as the window enters the curve graph of a force test: force and speed
@@ -42,32 +43,38 @@ bool reportPdfBytes(
         graph.cursorRight = page.cursorRight;
         const render::CursorReadoutInput readouts { &record, page.attempt, graph.y1Quantity,
             graph.y2Quantity, page.cursorLeft, page.cursorRight };
-        draw = [&, graph, readouts](render::Surface& paper) {
+        draw = [&, graph, readouts](render::Surface& paper, int) {
             render::drawCurveGraphPage(
                 paper, heading.subjectName, heading.testDateTime, readouts, graph);
+            return 1;
         };
     } else if (page.report == "digital") {
         rows = results::intervalTableRows(record, page.attempt, page.interval);
-        draw = [&](render::Surface& paper) { render::drawDigitalReportPage(paper, heading, rows); };
+        draw = [&](render::Surface& paper, int number) {
+            return render::drawDigitalReportPage(
+                paper, heading, rows.size(), [&](std::size_t row) { return rows[row]; }, number);
+        };
     } else {
         results::computeAttemptResults(record);
         rows = results::attemptTableRows(record);
         const std::span<const core::AttemptResult> attempts(
             record.attemptResults.data(), rows.size());
         if (page.report == "summary")
-            draw = [&](render::Surface& paper) {
+            draw = [&](render::Surface& paper, int) {
                 render::drawSummaryReportPage(paper, heading, rows);
+                return 1;
             };
         else
-            draw = [&, attempts](render::Surface& paper) {
+            draw = [&, attempts](render::Surface& paper, int) {
                 render::drawDiagnoseGraphPage(
                     paper, heading, workspace.settings.graphSettings, attempts, rows);
+                return 1;
             };
     }
-    return render::pdfPageBytes(
-        [&](QPainter& painter, double pixelsPerMm) {
+    return render::pdfPagesBytes(
+        [&](QPainter& painter, double pixelsPerMm, int number) {
             auto paper = render::Surface::paper(painter, pixelsPerMm);
-            draw(paper);
+            return draw(paper, number);
         },
         bytes, &error);
 }

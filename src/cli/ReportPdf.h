@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-// The printed page of a report as a one-page PDF, without a window: what
-// `print` and `demo` share.
+// The printed pages of a report as a PDF, without a window: what `print`
+// and `demo` share.
 namespace qv::cli {
 
 struct ReportPage {
@@ -19,13 +19,13 @@ struct ReportPage {
     int32_t cursorRight = 0;
 };
 
-// Writes the page of the held measurement to `pdf`; false (and `error`
+// Writes the report's pages of the held measurement to `pdf`; false (and `error`
 // says why) when the file cannot be written. Needs a GUI application for
 // its text, such as OffscreenApplication.
 bool writeReportPdf(core::Workspace& workspace, const ReportPage& page,
     const std::filesystem::path& pdf, std::string& error);
 
-// The same page as the bytes of a PDF file.
+// The same pages as the bytes of a PDF file.
 bool reportPdfBytes(
     core::Workspace& workspace, const ReportPage& page, std::string& bytes, std::string& error);
 

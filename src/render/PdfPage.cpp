@@ -8,7 +8,7 @@
 
 namespace qv::render {
 
-bool pdfPageBytes(const std::function<void(QPainter&, double devicePixelsPerMm)>& draw,
+bool pdfPagesBytes(const std::function<int(QPainter&, double devicePixelsPerMm, int page)>& draw,
     std::string& bytes, std::string* error)
 {
     QBuffer buffer;
@@ -25,18 +25,24 @@ bool pdfPageBytes(const std::function<void(QPainter&, double devicePixelsPerMm)>
                 *error = "the PDF page could not be started";
             return false;
         }
-        draw(painter, writer.resolution() / 25.4);
+        const double pixelsPerMm = writer.resolution() / 25.4;
+        const int pages = draw(painter, pixelsPerMm, 0);
+        for (int page = 1; page < pages; ++page) {
+            writer.newPage();
+            draw(painter, pixelsPerMm, page);
+        }
     }
     const QByteArray& pdf = buffer.data();
     bytes.assign(pdf.constData(), static_cast<std::size_t>(pdf.size()));
     return true;
 }
 
-bool writePdfPage(const std::filesystem::path& path,
-    const std::function<void(QPainter&, double devicePixelsPerMm)>& draw, std::string* error)
+bool writePdfPages(const std::filesystem::path& path,
+    const std::function<int(QPainter&, double devicePixelsPerMm, int page)>& draw,
+    std::string* error)
 {
     std::string bytes;
-    return pdfPageBytes(draw, bytes, error) && common::replaceFile(path, bytes, error);
+    return pdfPagesBytes(draw, bytes, error) && common::replaceFile(path, bytes, error);
 }
 
 } // namespace qv::render

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace qv::render {
 
@@ -15,6 +16,13 @@ namespace {
 constexpr int kTableWidth = 1900;
 constexpr int kHeaderHeight = 140;
 constexpr int kRowHeight = 80;
+
+// Whole rows (8 mm each, the body box closing below the last) that fit
+// between the table's header at `top` and the bottom of the paper.
+int rowsPerPage(int top, int paperBottom)
+{
+    return std::max(1, (top - kHeaderHeight - paperBottom) / kRowHeight);
+}
 
 void drawBox(Surface& paper, int top, int bottom)
 {
@@ -62,12 +70,23 @@ void drawReportTable(Surface& paper, int top, const results::ColumnTable& column
     paper.setPen(oldPen);
 }
 
-void drawDigitalReportPage(
-    Surface& paper, const PageHeading& heading, std::span<const results::RowTexts> rows)
+int drawDigitalReportPage(Surface& paper, const PageHeading& heading, std::size_t rowCount,
+    const RowSource& row, int page)
 {
+    const auto perPage
+        = static_cast<std::size_t>(rowsPerPage(kPaperTableTop, paper.deviceBottom()));
+    const auto pages
+        = static_cast<int>(std::max<std::size_t>(1, (rowCount + perPage - 1) / perPage));
+    const std::size_t first = std::min(rowCount, static_cast<std::size_t>(page) * perPage);
+    std::vector<results::RowTexts> rows;
+    for (std::size_t r = first; r < std::min(rowCount, first + perPage); ++r)
+        rows.push_back(row(r));
     drawPageHeading(paper, QStringLiteral("Xurel Force - Digital report"), heading.subjectName,
         heading.testDateTime);
+    paper.drawText({ 1000, 0, 1750, -80 }, Qt::AlignRight | Qt::AlignVCenter,
+        QStringLiteral("page %1 of %2").arg(page + 1).arg(pages));
     drawReportTable(paper, kPaperTableTop, results::kIntervalTable, rows);
+    return pages;
 }
 
 void drawSummaryReportPage(

@@ -7,6 +7,7 @@
 #include "results/ReportTables.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -31,9 +32,16 @@ struct PageHeading {
     int32_t testDateTime = 0;
 };
 
-// "Xurel Force - Digital report": heading and the interval table.
-void drawDigitalReportPage(
-    Surface& paper, const PageHeading& heading, std::span<const results::RowTexts> rows);
+// The texts of row `row` of a table, asked for only when its page is drawn.
+using RowSource = std::function<results::RowTexts(std::size_t row)>;
+
+// Page `page` (from 0) of the digital report of `rowCount` rows: "Xurel
+// Force - Digital report" with "page k of n", the interval table's header
+// and the rows that fall on the page, as many as fit above the bottom of
+// the paper. Returns the number of pages: as many as the rows need, at
+// least one.
+int drawDigitalReportPage(Surface& paper, const PageHeading& heading, std::size_t rowCount,
+    const RowSource& row, int page);
 
 // "Xurel Summary - Digital report": heading and the attempt table.
 void drawSummaryReportPage(

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 // A main frame over its own workspace, answering through scripted prompts,
 // with a data folder in a temporary directory.
@@ -51,6 +52,28 @@ struct FrameFixture {
                 r.samples.force(a)[i] = int32_t(500 + 300 * std::sin(i / (300.0 + 100 * a)));
                 r.samples.speed(a)[i] = 120;
             }
+        }
+        const QString path = dir.filePath(name);
+        qv::results::writeMeasurementFile(path.toStdString(), source, prompts);
+        return path;
+    }
+
+    // Writes one attempt whose samples are `forces` (raw units of
+    // `forceFactor` N) at 18 km/h, so that each digital row at 1 ms holds a
+    // chosen force and power (5 W per N).
+    QString writeSamples(const QString& name, const std::vector<int32_t>& forces, float forceFactor)
+    {
+        qv::core::Workspace source;
+        auto& r = source.record;
+        r.testCalibration.forceFactor = forceFactor;
+        r.testCalibration.speedFactor = 360.0f;
+        r.attemptCount = 1;
+        r.testDateTime = 1300000000;
+        source.subjectDetails.name = "Family Given";
+        r.sampleCount[0] = int32_t(forces.size());
+        for (std::size_t i = 0; i <= forces.size(); ++i) {
+            r.samples.force(0)[i] = i < forces.size() ? forces[i] : 0;
+            r.samples.speed(0)[i] = 20;
         }
         const QString path = dir.filePath(name);
         qv::results::writeMeasurementFile(path.toStdString(), source, prompts);

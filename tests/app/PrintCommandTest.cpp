@@ -26,6 +26,20 @@ QStringList pageWords(const QString& pdf)
     return words;
 }
 
+// The text of each page, laid out as printed.
+QStringList pageTexts(const QString& pdf)
+{
+    QProcess text;
+    text.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    if (!text.waitForFinished(60000))
+        return {};
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
 } // namespace
 
 // quorvalenta-cli print writes, without a window, the page the window
@@ -111,6 +125,23 @@ private slots:
             { QStringLiteral("--report"), QStringLiteral("curve"), QStringLiteral("--to"),
                 QStringLiteral("2501") })
                     .isEmpty());
+    }
+
+    void digitalReportHasAPageForEveryRow()
+    {
+        FrameFixture f;
+        QDir(f.dir.path()).mkdir(QStringLiteral("home"));
+        const QString file = f.writeMeasurement(QStringLiteral("p.qvd"), 1, 1996);
+        const QStringList pages = pageTexts(
+            cliPage(f, file, { QStringLiteral("--report"), QStringLiteral("digital") }));
+        // 27 rows of 8 mm a page on A4 below the heading and the table's header
+        QCOMPARE(pages.size(), 74);
+        QVERIFY(pages.first().contains(QStringLiteral("page 1 of 74")));
+        QVERIFY(pages.first().contains(QRegularExpression(QStringLiteral(R"(\b27 *- *27\b)"))));
+        QVERIFY(!pages.first().contains(QRegularExpression(QStringLiteral(R"(\b28 *- *28\b)"))));
+        QVERIFY(pages.last().contains(QStringLiteral("Time interval")));
+        QVERIFY(pages.last().contains(QStringLiteral("page 74 of 74")));
+        QVERIFY(pages.last().contains(QRegularExpression(QStringLiteral(R"(\b1996 *- *1996\b)"))));
     }
 };
 

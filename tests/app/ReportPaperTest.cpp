@@ -1,8 +1,13 @@
 #include "FrameFixture.h"
+#include "ModalWindow.h"
 
+#include "app/CforceList.h"
 #include "app/CommandIds.h"
 
 #include <QAction>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -43,6 +48,17 @@ QList<Word> wordsOf(const QString& pdf)
             m.captured(4).toDouble() / kPointsPerMm });
     }
     return words;
+}
+
+// The text of each page, laid out as printed.
+QStringList pageTexts(const QString& pdf)
+{
+    QStringList pages
+        = run(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") })
+              .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
 }
 
 const Word* find(const QList<Word>& words, const QString& text, int occurrence = 0)
@@ -156,20 +172,73 @@ private slots:
         QVERIFY(rightEdge);
     }
 
-    void digitalPageHasItsTitleAndTheRowsThatFit()
+    void digitalReportPrintsEveryRowOnItsPages()
     {
         FrameFixture f;
-        f.open(f.writeMeasurement(QStringLiteral("p.qvd"), 1, 2500));
+        f.open(f.writeMeasurement(QStringLiteral("p.qvd"), 1, 1996));
+        f.frame->runCommand(cmd::Digital);
+        const QStringList pages = pageTexts(exportPdf(f, QStringLiteral("digital.pdf")));
+        // A4 less its margins is 277 mm: 27 rows of 8 mm below the heading
+        // and the table's header
+        QCOMPARE(pages.size(), 74);
+        static const QRegularExpression label(QStringLiteral(R"((\d+) *- *(\d+))"));
+        int next = 1;
+        for (int k = 0; k < pages.size(); ++k) {
+            const QString& page = pages[k];
+            const QString where = QStringLiteral("page %1").arg(k + 1);
+            QVERIFY2(
+                page.contains(QStringLiteral("Xurel Force - Digital report")), qPrintable(where));
+            QVERIFY2(page.contains(QStringLiteral("page %1 of 74").arg(k + 1)), qPrintable(where));
+            QVERIFY2(page.contains(QStringLiteral("Name: Family Given")), qPrintable(where));
+            QVERIFY2(page.contains(QStringLiteral("Time interval")), qPrintable(where));
+            int rows = 0;
+            for (auto it = label.globalMatch(page); it.hasNext(); ++rows) {
+                const auto m = it.next();
+                QCOMPARE(m.captured(1).toInt(), next);
+                QCOMPARE(m.captured(2).toInt(), next);
+                ++next;
+            }
+            QCOMPARE(rows, k + 1 < pages.size() ? 27 : 1996 - 73 * 27);
+        }
+        QCOMPARE(next, 1997);
+    }
+
+    void printPreviewShowsEveryPage()
+    {
+        FrameFixture f;
+        f.open(f.writeMeasurement(QStringLiteral("p.qvd"), 1, 1996));
+        f.frame->runCommand(cmd::Digital);
+        int shown = 0;
+        int expected = -1;
+        qv::testing::whenModal([&](QWidget* window) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(window);
+            auto* preview = window->findChild<QPrintPreviewWidget*>();
+            QVERIFY(dialog && preview);
+            // the printer's paper: 8 mm rows below 54 mm of heading and header
+            const double height = dialog->printer()->pageRect(QPrinter::Millimeter).height();
+            const int rowsPerPage = (int(height * 10) - 540) / 80;
+            expected = (1996 + rowsPerPage - 1) / rowsPerPage;
+            QTRY_VERIFY(preview->pageCount() > 0);
+            shown = preview->pageCount();
+        });
+        QVERIFY(f.frame->runCommand(cmd::PrintPreview));
+        QVERIFY(expected > 60);
+        QCOMPARE(shown, expected);
+    }
+
+    void digitalPageKeepsFullValuesApart()
+    {
+        FrameFixture f;
+        // forces of 307.1 N, 1234.5 N and -0.04 N at 18 km/h
+        f.open(f.writeSamples(QStringLiteral("full.qvd"), { 30710, 123450, -4, 4100 }, 0.01f));
         f.frame->runCommand(cmd::Digital);
         const QList<Word> words = wordsOf(exportPdf(f, QStringLiteral("digital.pdf")));
-        QVERIFY(find(words, QStringLiteral("Force")));
-        QVERIFY(find(words, QStringLiteral("Digital")));
-        QVERIFY(find(words, QStringLiteral("interval")));
-        // rows down to the page's end: 2500 do not fit, the first ones do
-        int labels = 0;
-        for (const Word& w : words)
-            labels += w.text == QStringLiteral("-") ? 1 : 0;
-        QVERIFY2(labels > 20 && labels < 40, qPrintable(QString::number(labels)));
+        for (const auto& row : f.view().forceList()->rows())
+            for (std::size_t i = 1; i < row.size(); ++i)
+                QVERIFY2(find(words, QString::fromStdString(row[i]).trimmed()), row[i].c_str());
+        QVERIFY(find(words, QStringLiteral("1535.5")));
+        QVERIFY(find(words, QStringLiteral("0.0")));
+        QVERIFY(!find(words, QStringLiteral("-0.0")));
     }
 
     void diagnosePageHasTheGraphAboveTheTable()
