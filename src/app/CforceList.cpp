@@ -3,8 +3,11 @@
 #include "CMLHeaderCtrl.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
+#include <numeric>
+#include <span>
 
 namespace qv::app {
 
@@ -31,20 +34,47 @@ CforceList::CforceList(QWidget* parent)
 void CforceList::fill(const results::ColumnTable& columns, std::vector<results::RowTexts> rows)
 {
     model_.fill(columns, std::move(rows));
-    setColumnWidths(columns);
+    fitColumns();
 }
 
 void CforceList::fillIntervals(
     const results::ColumnTable& columns, std::vector<results::IntervalRow> rows)
 {
     model_.fillIntervals(columns, std::move(rows));
-    setColumnWidths(columns);
+    fitColumns();
 }
 
-void CforceList::setColumnWidths(const results::ColumnTable& columns)
+void CforceList::resizeEvent(QResizeEvent* event)
 {
-    for (int i = 0; i < columns.columnCount; ++i)
-        header_->resizeSection(i, columns.screenWidths[std::size_t(i)]);
+    QTableView::resizeEvent(event);
+    fitColumns();
+}
+
+void CforceList::fitColumns()
+{
+    const results::ColumnTable* columns = model_.columns();
+    if (!columns)
+        return;
+    const auto widths = std::span(columns->screenWidths).first(std::size_t(columns->columnCount));
+    // the inside less a vertical scroll bar whenever the rows need one
+    const int rowsHeight = verticalHeader()->defaultSectionSize() * model_.rowCount();
+    const bool scrolls = rowsHeight > height() - 2 * frameWidth() - CMLHeaderCtrl::kHeight;
+    const int inside = std::max(
+        0, width() - 2 * frameWidth() - (scrolls ? verticalScrollBar()->sizeHint().width() : 0));
+    int designed = std::accumulate(widths.begin(), widths.end(), 0);
+    if (designed <= inside) {
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            header_->resizeSection(int(i), widths[i]);
+        return;
+    }
+    // narrower in proportion, the last column taking what is left
+    int room = inside;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const int narrowed = designed > 0 ? widths[i] * room / designed : 0;
+        header_->resizeSection(int(i), narrowed);
+        room -= narrowed;
+        designed -= widths[i];
+    }
 }
 
 void CforceList::empty()

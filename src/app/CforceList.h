@@ -37,8 +37,13 @@ public:
     // The selected rows' indices in list order.
     std::vector<int> selectedRowIndices() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    void setColumnWidths(const results::ColumnTable& columns);
+    // The table's screen widths, narrowed where together they are wider
+    // than the list's inside, so that no column hides behind a scroll bar.
+    void fitColumns();
 
     ReportRowsModel model_;
     CMLHeaderCtrl* header_;

@@ -1,6 +1,7 @@
 #include "DialogBar.h"
 
 #include "CommandIds.h"
+#include "NumberTyping.h"
 #include "NumberedListModel.h"
 
 #include <QComboBox>
@@ -178,11 +179,16 @@ void DialogBar::fillNumberedDropDown(int id, const QString& prefix, int count, i
     // lays its rows out as one size and shows no more than it must.
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(int(prefix.size()) + 6);
-    auto* list = new QListView(combo);
-    list->setUniformItemSizes(true);
-    combo->setView(list);
-    // a drop-down of its visible entries, not a popup measuring all of them
-    combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    if (!combo->findChild<NumberTyping*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // a drop-down of its visible entries with a scroll bar, not a popup
+        // measuring all of them; the style comes first, as the list takes
+        // its scroll bar from the style in force when it is set
+        combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+        auto* list = new QListView(combo);
+        list->setUniformItemSizes(true);
+        combo->setView(list);
+        new NumberTyping(combo);
+    }
     combo->setModel(new NumberedListModel(prefix, count, combo));
     combo->setCurrentIndex(selection);
 }

@@ -13,6 +13,8 @@
 #include "render/PdfPage.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QStatusBar>
 
@@ -20,19 +22,19 @@ namespace qv::app {
 
 namespace {
 
-QString reportFileName(DisplayMode mode)
+QString reportName(DisplayMode mode)
 {
     switch (mode) {
     case DisplayMode::CurveGraph:
-        return QStringLiteral("curve.pdf");
+        return QStringLiteral("curve");
     case DisplayMode::DigitalReport:
-        return QStringLiteral("digital.pdf");
+        return QStringLiteral("digital");
     case DisplayMode::SummaryReport:
-        return QStringLiteral("summary.pdf");
+        return QStringLiteral("summary");
     case DisplayMode::DiagnoseGraph:
-        return QStringLiteral("diagnose.pdf");
+        return QStringLiteral("diagnose");
     default:
-        return QStringLiteral("report.pdf");
+        return QStringLiteral("report");
     }
 }
 
@@ -59,17 +61,24 @@ void CMainFrame::addExportPdfItem(QMenu& fileMenu)
 
 void CMainFrame::exportPdf()
 {
-    const QString proposed = QString::fromStdString(
-        (context_.dataDirectory / reportFileName(view_->displayMode()).toStdString()).string());
+    // beside the measurement it reports on, named after it: test1-diagnose.pdf
+    const QString report = reportName(view_->displayMode());
+    const QFileInfo held(lastFilePath_);
+    const QString proposed = lastFilePath_.isEmpty()
+        ? QDir(QString::fromStdString(context_.dataDirectory.string()))
+              .filePath(report + QStringLiteral(".pdf"))
+        : held.dir().filePath(
+            held.completeBaseName() + QLatin1Char('-') + report + QStringLiteral(".pdf"));
     const auto chosen = prompts_->saveFileName(
         proposed, QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
     if (!chosen)
         return;
     std::string error;
-    if (!render::writePdfPage(
+    if (!render::writePdfPages(
             chosen->toStdString(),
-            [this](
-                QPainter& painter, double pixelsPerMm) { view_->printPage(painter, pixelsPerMm); },
+            [this](QPainter& painter, double pixelsPerMm, int page) {
+                return view_->printPage(painter, pixelsPerMm, page);
+            },
             &error))
         statusBar()->showMessage(
             QStringLiteral("Cannot write %1: %2").arg(*chosen, QString::fromStdString(error)));

@@ -10,10 +10,13 @@
 #include "results/SignalConversion.h"
 #include "results/SpreadsheetExport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QtTest>
@@ -355,8 +358,119 @@ private slots:
         QVERIFY(f.frame->statusBar()->currentMessage().startsWith(
             QStringLiteral("Cannot write ") + path));
         QVERIFY(!QFile::exists(path));
-        // the dialog proposes the report's name in the data folder
-        QCOMPARE(f.prompts.proposedNames.last(), f.dir.filePath(QStringLiteral("summary.pdf")));
+        // the dialog proposes the measurement's name with the report's
+        QCOMPARE(f.prompts.proposedNames.last(), f.dir.filePath(QStringLiteral("r-summary.pdf")));
+    }
+
+    void exportPdfProposesTheMeasurementsOwnName()
+    {
+        FrameFixture f;
+        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("day")));
+        f.open(f.writeMeasurement(QStringLiteral("day/test1.qvd"), 3, 2500));
+        f.frame->runCommand(cmd::DiagnoseGraph);
+        auto* exportPdf = f.frame->findChild<QAction*>(QStringLiteral("exportPdf"));
+        f.prompts.fileNames.push_back(QString()); // saved as proposed
+        exportPdf->trigger();
+        const QString beside = f.dir.filePath(QStringLiteral("day/test1-diagnose.pdf"));
+        QCOMPARE(f.prompts.proposedNames.last(), beside);
+        QVERIFY(QFile::exists(beside));
+
+        // a recording held in no file: the report's name in the data folder
+        f.frame->forgetLastFilePath();
+        f.frame->runCommand(cmd::Digital);
+        exportPdf->trigger();
+        QCOMPARE(f.prompts.proposedNames.last(), f.dir.filePath(QStringLiteral("digital.pdf")));
+    }
+
+    void copyAllKeepsFullFieldsApart()
+    {
+        FrameFixture f;
+        // 307.1 N and 1234.5 N at 18 km/h give 1535 W and 6172 W; -0.04 N is 0.0
+        f.open(f.writeSamples(QStringLiteral("full.qvd"), { 30710, 123450, -4, 4100 }, 0.01f));
+        f.frame->runCommand(cmd::Digital);
+        QCOMPARE(cell(f, 2, 1), QStringLiteral("   0.0"));
+        press(f, cmd::CopyAll);
+        const QStringList lines = clipboardText().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 2 + 4 + 1);
+        QCOMPARE(lines.last(), QString());
+        const auto means = qv::results::computeIntervalMeans(f.ws->record, 0, 1);
+        auto number = [](QString text) {
+            return text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+        };
+        for (int k = 0; k < 4; ++k) {
+            // the label's three fields, then force, speed and power
+            const QStringList fields = lines[2 + k].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QCOMPARE(fields.size(), 6);
+            QCOMPARE(fields[0].toInt(), k + 1);
+            QCOMPARE(fields[2].toInt(), k + 1);
+            QVERIFY(qAbs(number(fields[3]) - means[std::size_t(k)].force) < 0.051);
+            QCOMPARE(number(fields[4]), 18.0);
+            QVERIFY(qAbs(number(fields[5]) - means[std::size_t(k)].power) < 0.051);
+        }
+        QVERIFY(means[0].power > 1000 && means[1].force > 1000);
+        // a row whose values fit its fields stays as it was
+        QCOMPARE(lines[5], QStringLiteral("       4 -       4  41.0    18 205.0"));
+        QVERIFY(!clipboardText().contains(QStringLiteral("-0.0")));
+    }
+
+    void intervalSelectorScrollsAndTakesATypedNumber()
+    {
+        // a pause between keys starts a new number: long here, so a slow
+        // build never splits one
+        QApplication::setKeyboardInputInterval(60000);
+        FrameFixture f;
+        opened(f, 1, 2500);
+        f.frame->runCommand(cmd::Digital);
+        QComboBox* interval = combo(f, cmd::IntervalSelector);
+
+        // typed on the closed list: chosen at once
+        QTest::keyClicks(interval, QStringLiteral("100"));
+        QCOMPARE(interval->currentIndex(), 99);
+        QCOMPARE(f.view().intervalEntry(), 99);
+        QCOMPARE(list(f).rowsModel().rowCount(), 25);
+
+        // the open list scrolls; a typed number is marked and Enter takes it
+        interval->showPopup();
+        QAbstractItemView* entries = interval->view();
+        QTRY_VERIFY(entries->isVisible());
+        QVERIFY(entries->verticalScrollBar()->isVisible());
+        QTest::keyClicks(entries, QStringLiteral("250"));
+        QCOMPARE(entries->currentIndex().row(), 249);
+        QCOMPARE(f.view().intervalEntry(), 99);
+        QTest::keyClick(entries, Qt::Key_Return);
+        QTRY_VERIFY(!entries->isVisible());
+        QCOMPARE(interval->currentIndex(), 249);
+        QCOMPARE(f.view().intervalEntry(), 249);
+        QCOMPARE(list(f).rowsModel().rowCount(), 10);
+
+        // a digit that would pass the last entry starts a new number
+        QTest::keyClicks(interval, QStringLiteral("2503"));
+        QCOMPARE(interval->currentIndex(), 2);
+    }
+
+    void diagnoseTableShowsAllItsColumns()
+    {
+        for (const int attempts : { 3, 10 }) {
+            FrameFixture f;
+            opened(f, attempts, 2500);
+            f.frame->runCommand(cmd::DiagnoseGraph);
+            CforceList& table = list(f);
+            QCOMPARE(table.geometry(), QRect(80, 50, 530, 140));
+            // ten rows need the vertical scroll bar
+            QTRY_COMPARE(table.verticalScrollBar()->isVisible(), attempts == 10);
+            QCoreApplication::processEvents();
+            QVERIFY(!table.horizontalScrollBar()->isVisible());
+            const CMLHeaderCtrl* header = table.headerCtrl();
+            QVERIFY(
+                header->sectionPosition(3) + header->sectionSize(3) <= table.viewport()->width());
+            QVERIFY(header->sectionSize(3) > 120);
+        }
+        // the summary's list has room for the designed widths
+        FrameFixture f;
+        opened(f, 10, 2500);
+        f.frame->runCommand(cmd::Summary);
+        QCOMPARE(list(f).columnWidth(0), 80);
+        QCOMPARE(list(f).columnWidth(3), 150);
     }
 
     void libreOfficeOpensTheExport()
