@@ -56,6 +56,7 @@ private:
         f.frame->findChild<QAction*>(QStringLiteral("exportPdf"))->trigger();
         return path;
     }
+    // The page of `print` into one file, written over by each call.
     static QString cliPage(FrameFixture& f, const QString& file, const QStringList& options)
     {
         const QString path = f.dir.filePath(QStringLiteral("cli.pdf"));
@@ -67,7 +68,7 @@ private:
         cli.setProcessEnvironment(environment);
         cli.start(QStringLiteral(QV_CLI_PATH),
             QStringList { QStringLiteral("print"), file } + options
-                + QStringList { QStringLiteral("--pdf"), path });
+                + QStringList { QStringLiteral("--pdf"), path, QStringLiteral("--force") });
         if (!cli.waitForFinished(60000) || cli.exitCode() != 0)
             qWarning("quorvalenta-cli: %s", cli.readAllStandardError().constData());
         return cli.exitCode() == 0 ? path : QString();

@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "app/DialogBar.h"
 #include "app/SpreadsheetLaunch.h"
+#include "app/TestHost.h"
 
 #include "results/ReportTables.h"
 #include "results/SignalConversion.h"
@@ -375,8 +376,9 @@ private slots:
         QCOMPARE(f.prompts.proposedNames.last(), beside);
         QVERIFY(QFile::exists(beside));
 
-        // a recording held in no file: the report's name in the data folder
-        f.frame->forgetLastFilePath();
+        // a recording held in no file, as a new test leaves it: the report's
+        // name in the data folder
+        static_cast<TestHost&>(*f.frame).forgetLastFilePath();
         f.frame->runCommand(cmd::Digital);
         exportPdf->trigger();
         QCOMPARE(f.prompts.proposedNames.last(), f.dir.filePath(QStringLiteral("digital.pdf")));
