@@ -5,6 +5,7 @@
 #include "CurvePlotter.h"
 #include "CurveSamples.h"
 #include "GraphStyle.h"
+#include "PushMarkers.h"
 #include "TextFormat.h"
 
 #include "results/SignalConversion.h"
@@ -143,8 +144,8 @@ void drawSideAxis(Surface& surface, const Rect& r, const Curve& c, bool left, co
             edge + l.leftLabelNear, y + l.labelHalf }
                               : Rect { edge + l.rightLabelNear, y - l.labelHalf,
                                     edge + l.rightLabelFar, y + l.labelHalf };
-        surface.drawText(box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-            integerText(v));
+        surface.drawText(
+            box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, integerText(v));
     }
     surface.drawText(left ? l.leftTitle : l.rightTitle, Qt::AlignCenter, quantityTitle(c.quantity));
 }
@@ -191,7 +192,9 @@ ScaleFactors drawCurveGraphFrame(Surface& surface, const Rect& r, const CurveGra
 ScaleFactors drawCurveGraph(Surface& surface, const Rect& r, const CurveGraphInput& in)
 {
     const ScaleFactors s = drawCurveGraphFrame(surface, r, in);
+    drawPushSpans(surface, r, in, s);
     drawCurves(surface, r, in, s);
+    drawPushPeaks(surface, r, in, s);
     drawCurveCursors(surface, r, in, s);
     return s;
 }

@@ -3,6 +3,7 @@
 #include "CurveColumns.h"
 #include "Surface.h"
 
+#include "analysis/AttemptPushes.h"
 #include "core/GraphSettings.h"
 #include "core/MeasurementRecord.h"
 
@@ -25,10 +26,12 @@ struct CurveGraphInput {
     int32_t lastIndex = 0;
     int32_t cursorLeft = 0;
     int32_t cursorRight = 0;
+    // The shown attempt's pushes, marked on the graph; none without.
+    const analysis::AttemptPushes* pushes = nullptr;
 };
 
-// Frame, axes, both curves and the cursors in `rect`; returns the scale
-// factors it used.
+// Frame, axes, both curves, the pushes and the cursors in `rect`; returns
+// the scale factors it used.
 ScaleFactors drawCurveGraph(Surface& surface, const Rect& rect, const CurveGraphInput& input);
 
 // The scale factors of `drawCurveGraph`.

@@ -1,8 +1,11 @@
 #include "CurveGraphScreen.h"
 
 #include "CursorReadouts.h"
+#include "PushMarkers.h"
 
 #include <QPainter>
+
+#include <utility>
 
 namespace qv::render {
 
@@ -41,11 +44,18 @@ ScaleFactors CurveGraphScreen::paint(QPainter& painter, QSize size, const CurveG
     bool changed = keepFrame(key, in);
     changed = keepColumns(left_, in, scales_, false) || changed;
     changed = keepColumns(right_, in, scales_, true) || changed;
+    std::optional<MarksKey> marks = marksKey(in);
+    if (marks != marks_) {
+        marks_ = std::move(marks);
+        changed = true;
+    }
     if (changed) {
         graph_ = frame_.copy();
         QPainter onGraph(&graph_);
         auto surface = Surface::screen(onGraph);
+        drawPushSpans(surface, kCurvePlotRect, in, scales_);
         drawCurveColumns(surface, kCurvePlotRect, in, scales_, left_.columns, right_.columns);
+        drawPushPeaks(surface, kCurvePlotRect, in, scales_);
     }
 
     // rectangle by rectangle: a cursor step exposes a panel and two lines.
@@ -80,6 +90,17 @@ QRegion CurveGraphScreen::cursorStepRegion(
             += QRect(QPoint(line.left - 1, line.top - 1), QPoint(line.right + 1, line.bottom + 1));
     }
     return region;
+}
+
+std::optional<CurveGraphScreen::MarksKey> CurveGraphScreen::marksKey(const CurveGraphInput& in)
+{
+    if (!in.pushes)
+        return std::nullopt;
+    MarksKey key { in.pushes->baseline, {} };
+    key.spans.reserve(in.pushes->pushes.size());
+    for (const analysis::Push& push : in.pushes->pushes)
+        key.spans.push_back(push.span);
+    return key;
 }
 
 bool CurveGraphScreen::keepFrame(const FrameKey& key, const CurveGraphInput& in)

@@ -19,7 +19,7 @@ namespace qv::render {
 
 // The curve graph view on screen, kept as pictures: the frame (header strip,
 // readout panel frame, axes, ticks and labels) and the frame with both
-// curves. A repaint copies the kept picture and draws over it only what a
+// curves and the push marks. A repaint copies the kept picture and draws over it only what a
 // cursor changes (the cursor lines and the readout texts, from kept sums);
 // each picture is drawn again only when something it shows has changed, so
 // it never shows stale pixels.
@@ -66,6 +66,15 @@ private:
         bool operator==(const ColumnsKey&) const = default;
     };
 
+    // What the push marks are drawn from.
+    struct MarksKey {
+        double baseline = 0.0;
+        std::vector<analysis::PushSpan> spans;
+
+        bool operator==(const MarksKey&) const = default;
+    };
+    static std::optional<MarksKey> marksKey(const CurveGraphInput& input);
+
     struct KeptColumns {
         std::optional<ColumnsKey> key;
         std::vector<CurveColumn> columns;
@@ -80,6 +89,7 @@ private:
     ScaleFactors scales_;
     KeptColumns left_;
     KeptColumns right_;
+    std::optional<MarksKey> marks_;
     QImage graph_;
     KeptReadoutSums sums_;
 };
