@@ -7,6 +7,7 @@
 #include "CommandTable.h"
 #include "DialogBar.h"
 #include "FolderCheck.h"
+#include "PushesMenu.h"
 #include "QtOperatorPrompts.h"
 #include "RecoveryKeeper.h"
 #include "SimulatorPanel.h"
@@ -123,6 +124,7 @@ void CMainFrame::createMenus()
         menu->addAction(action);
     }
     addExportPdfItem(*popups.value(QStringLiteral("&File")));
+    addViewMenu(*menuBar(), *view_);
 }
 
 void CMainFrame::createToolBar()

@@ -67,7 +67,15 @@ render::CurveGraphInput CThalvimorView::graphInput() const
             = ws_.record.sampleCount[std::size_t(selectedAttempt_)] - (liveRecording_ ? 1 : 0);
     in.cursorLeft = cursorLeft_;
     in.cursorRight = cursorRight_;
+    if (displayMode_ == DisplayMode::CurveGraph && pushMarks_.shown())
+        in.pushes = &pushMarks_.of(ws_.record, selectedAttempt_);
     return in;
+}
+
+void CThalvimorView::setPushesShown(bool shown)
+{
+    pushMarks_.setShown(shown);
+    update();
 }
 
 void CThalvimorView::resetView()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PushMarks.h"
+
 #include "render/CurveGraph.h"
 #include "render/CurveGraphScreen.h"
 #include "render/Geometry.h"
@@ -79,6 +81,10 @@ public:
     // recorded so far.
     void redrawLiveGraph();
 
+    // The pushes marked on the curve graph (View > Pushes).
+    const PushMarks& pushMarks() const { return pushMarks_; }
+    void setPushesShown(bool shown);
+
     // The view's picture in screen coordinates (what paintEvent shows), where
     // `exposed` needs painting.
     void paintView(QPainter& painter, const QRegion& exposed);
@@ -123,6 +129,7 @@ private:
     render::ScaleFactors scales_;
     QImage liveCanvas_;
     render::CurveGraphScreen curveScreen_;
+    PushMarks pushMarks_;
     CforceList* forceList_ = nullptr;
     OperatorPrompts* prompts_ = nullptr;
     int32_t intervalEntry_ = 0;

@@ -13,12 +13,13 @@ namespace {
 
 constexpr const char* kUsage
     = "print FILE --report curve|digital|summary|diagnose [--attempt N] [--interval L] "
-      "[--from A --to B] --pdf OUT [--code-page CP] [--force]";
+      "[--from A --to B] [--pushes] --pdf OUT [--code-page CP] [--force]";
 
 int run(const std::vector<std::string>& argv)
 {
-    const Arguments arguments(
-        argv, { "report", "attempt", "interval", "from", "to", "pdf", "code-page" }, { "force" });
+    const Arguments arguments(argv,
+        { "report", "attempt", "interval", "from", "to", "pdf", "code-page" },
+        { "force", "pushes" });
     if (!arguments.error.empty() || arguments.positional.size() != 1)
         return usageError(
             "print", arguments.error.empty() ? "expects one FILE" : arguments.error, kUsage);
@@ -56,7 +57,7 @@ int run(const std::vector<std::string>& argv)
                   << " holds no attempt " << *attempt << '\n';
         return 1;
     }
-    ReportPage page { report, *attempt - 1, *interval, 0, 0 };
+    ReportPage page { report, *attempt - 1, *interval, 0, 0, arguments.has("pushes") };
     if (report == "curve") {
         // the whole attempt, cursors on its ends unless placed
         const int32_t end = record.sampleCount[std::size_t(page.attempt)];
@@ -97,6 +98,7 @@ constexpr const char* kHelp
       "  --attempt N     the attempt of the curve graph or digital report, from 1 (default 1)\n"
       "  --interval L    intervals of L ms in the digital report (default 1)\n"
       "  --from A --to B the curve graph's cursors XL and XR (default: the attempt's ends)\n"
+      "  --pushes        mark each push on the curve graph (default levels)\n"
       "  --pdf OUT       the file to write\n"
       "  --force         overwrite OUT when it exists (never FILE or the calibration file)\n"
       "  --code-page CP  code page of names in files from older installations\n"

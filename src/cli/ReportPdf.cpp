@@ -1,5 +1,6 @@
 #include "ReportPdf.h"
 
+#include "analysis/AttemptPushes.h"
 #include "common/SafeWrite.h"
 #include "render/CursorReadouts.h"
 #include "render/CurveGraph.h"
@@ -25,6 +26,7 @@ bool reportPdfBytes(
     // draws a page and gives the report's page count
     std::function<int(render::Surface&, int page)> draw;
     std::vector<results::RowTexts> rows;
+    analysis::AttemptPushes pushes;
     if (page.report == "curve") {
         // as the window enters the curve graph of a force test: force and speed
         auto& settings = workspace.settings.graphSettings;
@@ -41,6 +43,10 @@ bool reportPdfBytes(
         graph.windowEnd = graph.lastIndex = record.sampleCount[std::size_t(page.attempt)];
         graph.cursorLeft = page.cursorLeft;
         graph.cursorRight = page.cursorRight;
+        if (page.pushes) {
+            pushes = analysis::analyseAttempt(record, page.attempt, {});
+            graph.pushes = &pushes;
+        }
         const render::CursorReadoutInput readouts { &record, page.attempt, graph.y1Quantity,
             graph.y2Quantity, page.cursorLeft, page.cursorRight };
         draw = [&, graph, readouts](render::Surface& paper, int) {

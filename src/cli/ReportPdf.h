@@ -17,6 +17,7 @@ struct ReportPage {
     int32_t interval = 1; // ms per row of the digital report
     int32_t cursorLeft = 0; // the curve graph's cursors, 0 <= left < right <= samples
     int32_t cursorRight = 0;
+    bool pushes = false; // the curve graph marks each push
 };
 
 // Writes the report's pages of the held measurement to `pdf`; false (and `error`

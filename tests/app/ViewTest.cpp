@@ -56,6 +56,8 @@ private:
         in.windowEnd = in.lastIndex = v.windowEnd();
         in.cursorLeft = v.cursorLeft();
         in.cursorRight = v.cursorRight();
+        if (v.pushMarks().shown())
+            in.pushes = &v.pushMarks().of(f.ws->record, v.selectedAttempt());
         drawCurveGraph(surface, kCurvePlotRect, in);
         return image;
     }

@@ -1,0 +1,44 @@
+#include "PushMarks.h"
+
+#include <QSettings>
+#include <QString>
+
+namespace qv::app {
+
+namespace {
+
+const QString kShownKey = QStringLiteral("view/pushes");
+
+} // namespace
+
+PushMarks::PushMarks()
+    : shown_(QSettings().value(kShownKey, true).toBool())
+{
+}
+
+void PushMarks::setShown(bool shown)
+{
+    shown_ = shown;
+    QSettings().setValue(kShownKey, shown);
+}
+
+void PushMarks::setDetection(const analysis::PushDetectionSettings& detection)
+{
+    detection_ = detection;
+}
+
+const analysis::AttemptPushes& PushMarks::of(
+    const core::MeasurementRecord& record, int32_t attempt) const
+{
+    const bool held = attempt >= 0 && attempt < core::kMaxAttempts;
+    const Key key { render::AttemptSamplesKey::of(&record, attempt),
+        held ? record.sampleCount[std::size_t(attempt)] : 0, detection_ };
+    if (key_ != key) {
+        pushes_ = held ? analysis::analyseAttempt(record, attempt, detection_)
+                       : analysis::AttemptPushes {};
+        key_ = key;
+    }
+    return pushes_;
+}
+
+} // namespace qv::app

@@ -1,0 +1,89 @@
+#include "FrameFixture.h"
+
+#include <QAction>
+#include <QSettings>
+#include <QtTest>
+
+#include <numbers>
+
+using namespace qv::app;
+
+// View > Pushes marks the pushes of an opened measurement's curve graph and
+// is remembered in the program's settings.
+class PushMarksTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir settings_;
+
+    // Two attempts of 300 N with a 500 N half sine of 250 ms every 600 ms.
+    static QString writePushes(FrameFixture& f)
+    {
+        qv::core::Workspace source;
+        auto& r = source.record;
+        r.testCalibration.speedFactor = 360.0f;
+        r.attemptCount = 2;
+        r.testDateTime = 1300000000;
+        for (int a = 0; a < 2; ++a) {
+            r.sampleCount[std::size_t(a)] = 6000;
+            for (int32_t i = 0; i <= 6000; ++i) {
+                const int32_t phase = (i + 100 * a) % 600;
+                r.samples.force(a)[i] = phase >= 250
+                    ? 300
+                    : 300 + int32_t(500 * std::sin(std::numbers::pi * phase / 250.0));
+                r.samples.speed(a)[i] = 120;
+            }
+        }
+        const QString path = f.dir.filePath(QStringLiteral("pushes.qvd"));
+        qv::results::writeMeasurementFile(path.toStdString(), source, f.prompts);
+        return path;
+    }
+
+    static QImage shown(FrameFixture& f)
+    {
+        return f.view().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    static QAction* pushesItem(FrameFixture& f)
+    {
+        return f.frame->findChild<QAction*>(QStringLiteral("viewPushes"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+    }
+
+    void onForOpenedMeasurementsAndRemembered()
+    {
+        QImage marked;
+        QImage plain;
+        {
+            FrameFixture f;
+            f.open(writePushes(f));
+            f.frame->runCommand(cmd::CurveGraph);
+            QVERIFY(pushesItem(f)->isChecked());
+            const auto& pushes = f.view().pushMarks().of(f.ws->record, 0);
+            QCOMPARE(pushes.pushes.size(), std::size_t(10));
+            marked = shown(f);
+            pushesItem(f)->trigger();
+            QVERIFY(!f.view().pushMarks().shown());
+            plain = shown(f);
+            QVERIFY(plain != marked);
+        }
+        QCOMPARE(QSettings().value(QStringLiteral("view/pushes")).toBool(), false);
+        FrameFixture f;
+        QVERIFY(!pushesItem(f)->isChecked());
+        f.open(writePushes(f));
+        f.frame->runCommand(cmd::CurveGraph);
+        QCOMPARE(shown(f), plain);
+        pushesItem(f)->trigger();
+        QCOMPARE(shown(f), marked);
+        QCOMPARE(QSettings().value(QStringLiteral("view/pushes")).toBool(), true);
+    }
+};
+
+QTEST_MAIN(PushMarksTest)
+#include "PushMarksTest.moc"
