@@ -41,4 +41,13 @@ const analysis::AttemptPushes& PushMarks::of(
     return pushes_;
 }
 
+std::optional<analysis::PushSpan> PushMarks::pushAt(
+    const core::MeasurementRecord& record, int32_t attempt, int64_t sample) const
+{
+    for (const analysis::Push& push : of(record, attempt).pushes)
+        if (push.span.onset <= sample && sample <= push.span.end)
+            return push.span;
+    return std::nullopt;
+}
+
 } // namespace qv::app

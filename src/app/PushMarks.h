@@ -25,6 +25,10 @@ public:
 
     const analysis::AttemptPushes& of(const core::MeasurementRecord& record, int32_t attempt) const;
 
+    // The push of the attempt whose onset .. end holds `sample`, if any.
+    std::optional<analysis::PushSpan> pushAt(
+        const core::MeasurementRecord& record, int32_t attempt, int64_t sample) const;
+
 private:
     struct Key {
         render::AttemptSamplesKey samples;

@@ -255,7 +255,18 @@ void CThalvimorView::mousePressEvent(QMouseEvent* event)
         = static_cast<int64_t>((p.x() - plot.left) / scales_.pixelsPerSample) + windowStart_;
     const int32_t oldLeft = cursorLeft_;
     const int32_t oldRight = cursorRight_;
-    if (left && s != cursorLeft_ && s < cursorRight_)
+    if (left && event->modifiers().testFlag(Qt::ControlModifier)) {
+        // the push under the pointer, so the readouts give its integral and average
+        const auto push = pushMarks_.pushAt(ws_.record, selectedAttempt_, s);
+        if (!push)
+            return;
+        const int32_t from = std::max(push->onset, windowStart_);
+        const int32_t to = std::min(push->end, windowEnd_);
+        if (from >= to || (from == cursorLeft_ && to == cursorRight_))
+            return;
+        cursorLeft_ = from;
+        cursorRight_ = to;
+    } else if (left && s != cursorLeft_ && s < cursorRight_)
         cursorLeft_ = static_cast<int32_t>(s);
     else if (right && s != cursorRight_ && s > cursorLeft_)
         cursorRight_ = static_cast<int32_t>(s);

@@ -83,6 +83,34 @@ private slots:
         QCOMPARE(shown(f), marked);
         QCOMPARE(QSettings().value(QStringLiteral("view/pushes")).toBool(), true);
     }
+
+    void ctrlClickPutsTheCursorsOnThePushUnderIt()
+    {
+        FrameFixture f;
+        f.open(writePushes(f));
+        f.frame->runCommand(cmd::CurveGraph);
+        const auto& pushes = f.view().pushMarks().of(f.ws->record, 0).pushes;
+        const auto& third = pushes.at(2).span;
+        const auto xOf = [&](int32_t sample) {
+            return qv::render::kCurvePlotRect.left + int(sample * f.view().scales().pixelsPerSample)
+                + 1;
+        };
+        const auto ctrlClick = [&](int32_t sample) {
+            QTest::mouseClick(
+                &f.view(), Qt::LeftButton, Qt::ControlModifier, QPoint(xOf(sample), 250));
+        };
+        ctrlClick((third.onset + third.end) / 2);
+        QCOMPARE(f.view().cursorLeft(), third.onset);
+        QCOMPARE(f.view().cursorRight(), third.end);
+        // between pushes, nothing moves
+        ctrlClick(third.end + 150);
+        QCOMPARE(f.view().cursorLeft(), third.onset);
+        QCOMPARE(f.view().cursorRight(), third.end);
+        // a plain click still places XL alone
+        QTest::mouseClick(&f.view(), Qt::LeftButton, {}, QPoint(xOf(third.onset - 300), 250));
+        QVERIFY(f.view().cursorLeft() < third.onset);
+        QCOMPARE(f.view().cursorRight(), third.end);
+    }
 };
 
 QTEST_MAIN(PushMarksTest)
