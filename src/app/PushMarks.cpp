@@ -1,5 +1,7 @@
 #include "PushMarks.h"
 
+#include "PushDetectionDlg.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -13,6 +15,7 @@ const QString kShownKey = QStringLiteral("view/pushes");
 
 PushMarks::PushMarks()
     : shown_(QSettings().value(kShownKey, true).toBool())
+    , detection_(storedPushDetection())
 {
 }
 
@@ -25,6 +28,7 @@ void PushMarks::setShown(bool shown)
 void PushMarks::setDetection(const analysis::PushDetectionSettings& detection)
 {
     detection_ = detection;
+    storePushDetection(detection);
 }
 
 const analysis::AttemptPushes& PushMarks::of(

@@ -20,6 +20,7 @@ public:
     bool shown() const { return shown_; }
     void setShown(bool shown);
 
+    // The detection's levels, kept in the program's settings.
     const analysis::PushDetectionSettings& detection() const { return detection_; }
     void setDetection(const analysis::PushDetectionSettings& detection);
 

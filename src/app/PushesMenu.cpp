@@ -20,6 +20,16 @@ void addViewMenu(QMenuBar& menuBar, CThalvimorView& view)
     QObject::connect(pushes, &QAction::toggled, &view, &CThalvimorView::setPushesShown);
     const QList<QAction*> menus = menuBar.actions();
     menuBar.insertMenu(menus.size() > 1 ? menus.at(1) : nullptr, menu);
+
+    for (QAction* item : menus) {
+        if (item->menu() && item->text() == QStringLiteral("Setup")) {
+            QAction* detection = item->menu()->addAction(QStringLiteral("Push detection..."));
+            detection->setObjectName(QStringLiteral("pushDetection"));
+            detection->setStatusTip(QStringLiteral("The levels that find the pushes"));
+            QObject::connect(
+                detection, &QAction::triggered, &view, &CThalvimorView::editPushDetection);
+        }
+    }
 }
 
 } // namespace qv::app

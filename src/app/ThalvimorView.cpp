@@ -3,6 +3,7 @@
 #include "CforceList.h"
 #include "CommandIds.h"
 #include "DialogBarHost.h"
+#include "PushDetectionDlg.h"
 
 #include "core/Workspace.h"
 #include "render/CursorReadouts.h"
@@ -75,6 +76,15 @@ render::CurveGraphInput CThalvimorView::graphInput() const
 void CThalvimorView::setPushesShown(bool shown)
 {
     pushMarks_.setShown(shown);
+    update();
+}
+
+void CThalvimorView::editPushDetection()
+{
+    PushDetectionDlg dialog(pushMarks_.detection(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    pushMarks_.setDetection(dialog.settings());
     update();
 }
 

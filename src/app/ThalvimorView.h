@@ -84,6 +84,8 @@ public:
     // The pushes marked on the curve graph (View > Pushes).
     const PushMarks& pushMarks() const { return pushMarks_; }
     void setPushesShown(bool shown);
+    // Setup > Push detection: asks for the levels and marks with them.
+    void editPushDetection();
 
     // The view's picture in screen coordinates (what paintEvent shows), where
     // `exposed` needs painting.

@@ -1,7 +1,12 @@
 #include "FrameFixture.h"
 
+#include "app/PushDetectionDlg.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QDoubleSpinBox>
 #include <QSettings>
+#include <QTimer>
 #include <QtTest>
 
 #include <numbers>
@@ -110,6 +115,34 @@ private slots:
         QTest::mouseClick(&f.view(), Qt::LeftButton, {}, QPoint(xOf(third.onset - 300), 250));
         QVERIFY(f.view().cursorLeft() < third.onset);
         QCOMPARE(f.view().cursorRight(), third.end);
+    }
+
+    void theDetectionDialogKeepsItsLevelsInTheSettings()
+    {
+        FrameFixture f;
+        f.open(writePushes(f));
+        f.frame->runCommand(cmd::CurveGraph);
+        QCOMPARE(f.view().pushMarks().of(f.ws->record, 0).pushes.size(), std::size_t(10));
+        bool refused = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<PushDetectionDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->findChild<QDoubleSpinBox*>(QStringLiteral("leaveLevel"))->setValue(700.0);
+            dialog->accept();
+            refused = dialog->isVisible();
+            // above every push's 500 N
+            dialog->findChild<QDoubleSpinBox*>(QStringLiteral("enterLevel"))->setValue(600.0);
+            dialog->findChild<QDoubleSpinBox*>(QStringLiteral("leaveLevel"))->setValue(100.0);
+            dialog->accept();
+        });
+        f.frame->findChild<QAction*>(QStringLiteral("pushDetection"))->trigger();
+        QVERIFY(refused);
+        QVERIFY(f.view().pushMarks().of(f.ws->record, 0).pushes.empty());
+        QCOMPARE(QSettings().value(QStringLiteral("pushDetection/enterLevel")).toDouble(), 600.0);
+        QCOMPARE(storedPushDetection().leaveLevel, 100.0);
+        QCOMPARE(PushMarks().detection().enterLevel, 600.0);
+        // the defaults again for the other tests
+        storePushDetection({});
     }
 };
 
