@@ -1,7 +1,9 @@
 // Opens a measurement in the main window the way the operator does (Open,
 // a file chosen in the dialog), places the cursors, and saves the window as
-// curve.png and the printed page as curve.pdf in the given folder.
+// curve.png and the printed page as curve.pdf in the given folder; then a
+// measurement of regular pushes, marked, as pushes.png and pushes.pdf.
 #include "FrameFixture.h"
+#include "PushMeasurement.h"
 
 #include "app/CommandIds.h"
 #include "app/DialogBar.h"
@@ -10,9 +12,24 @@
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+
+namespace {
+
+void savePage(qv::app::CThalvimorView& view, const QString& path)
+{
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(600);
+    QPainter painter(&pdf);
+    view.printPage(painter, pdf.resolution() / 25.4);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -23,6 +40,10 @@ int main(int argc, char* argv[])
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
+    // the program's settings of a first start: View > Pushes on
+    const QTemporaryDir settings;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
     FrameFixture f;
     f.frame->resize(820, 620);
@@ -33,10 +54,14 @@ int main(int argc, char* argv[])
     if (!f.frame->grab().save(out.filePath(QStringLiteral("curve.png"))))
         return 1;
 
-    QPdfWriter pdf(out.filePath(QStringLiteral("curve.pdf")));
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setResolution(600);
-    QPainter painter(&pdf);
-    f.frame->view()->printPage(painter, pdf.resolution() / 25.4);
-    return f.prompts.messages.isEmpty() ? 0 : 1;
+    savePage(*f.frame->view(), out.filePath(QStringLiteral("curve.pdf")));
+
+    FrameFixture marked;
+    marked.frame->resize(820, 620);
+    marked.open(writePushMeasurement(marked, QStringLiteral("Pushes.qvd")));
+    QTest::qWait(300);
+    if (!marked.frame->grab().save(out.filePath(QStringLiteral("pushes.png"))))
+        return 1;
+    savePage(*marked.frame->view(), out.filePath(QStringLiteral("pushes.pdf")));
+    return f.prompts.messages.isEmpty() && marked.prompts.messages.isEmpty() ? 0 : 1;
 }

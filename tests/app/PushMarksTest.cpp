@@ -1,4 +1,5 @@
 #include "FrameFixture.h"
+#include "PushMeasurement.h"
 
 #include "app/PushDetectionDlg.h"
 
@@ -9,8 +10,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <numbers>
-
 using namespace qv::app;
 
 // View > Pushes marks the pushes of an opened measurement's curve graph and
@@ -20,29 +19,6 @@ class PushMarksTest : public QObject {
 
 private:
     QTemporaryDir settings_;
-
-    // Two attempts of 300 N with a 500 N half sine of 250 ms every 600 ms.
-    static QString writePushes(FrameFixture& f)
-    {
-        qv::core::Workspace source;
-        auto& r = source.record;
-        r.testCalibration.speedFactor = 360.0f;
-        r.attemptCount = 2;
-        r.testDateTime = 1300000000;
-        for (int a = 0; a < 2; ++a) {
-            r.sampleCount[std::size_t(a)] = 6000;
-            for (int32_t i = 0; i <= 6000; ++i) {
-                const int32_t phase = (i + 100 * a) % 600;
-                r.samples.force(a)[i] = phase >= 250
-                    ? 300
-                    : 300 + int32_t(500 * std::sin(std::numbers::pi * phase / 250.0));
-                r.samples.speed(a)[i] = 120;
-            }
-        }
-        const QString path = f.dir.filePath(QStringLiteral("pushes.qvd"));
-        qv::results::writeMeasurementFile(path.toStdString(), source, f.prompts);
-        return path;
-    }
 
     static QImage shown(FrameFixture& f)
     {
@@ -67,7 +43,7 @@ private slots:
         QImage plain;
         {
             FrameFixture f;
-            f.open(writePushes(f));
+            f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
             f.frame->runCommand(cmd::CurveGraph);
             QVERIFY(pushesItem(f)->isChecked());
             const auto& pushes = f.view().pushMarks().of(f.ws->record, 0);
@@ -81,7 +57,7 @@ private slots:
         QCOMPARE(QSettings().value(QStringLiteral("view/pushes")).toBool(), false);
         FrameFixture f;
         QVERIFY(!pushesItem(f)->isChecked());
-        f.open(writePushes(f));
+        f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::CurveGraph);
         QCOMPARE(shown(f), plain);
         pushesItem(f)->trigger();
@@ -92,7 +68,7 @@ private slots:
     void ctrlClickPutsTheCursorsOnThePushUnderIt()
     {
         FrameFixture f;
-        f.open(writePushes(f));
+        f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::CurveGraph);
         const auto& pushes = f.view().pushMarks().of(f.ws->record, 0).pushes;
         const auto& third = pushes.at(2).span;
@@ -120,7 +96,7 @@ private slots:
     void theDetectionDialogKeepsItsLevelsInTheSettings()
     {
         FrameFixture f;
-        f.open(writePushes(f));
+        f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::CurveGraph);
         QCOMPARE(f.view().pushMarks().of(f.ws->record, 0).pushes.size(), std::size_t(10));
         bool refused = false;
