@@ -14,12 +14,10 @@ std::optional<MeasurementArgument> measurementFileArgument(const QStringList& ar
             rest << arguments[i];
     if (rest.size() != 1 || !QFileInfo(rest[0]).isFile())
         return std::nullopt;
-    const QString suffix = QFileInfo(rest[0]).suffix().toLower();
-    if (suffix == QLatin1String("qvd"))
-        return MeasurementArgument { rest[0], results::OpenCommand::Open };
-    if (suffix == QLatin1String("cv2"))
+    // Any other file opens as Open would, which says when it is no measurement.
+    if (QFileInfo(rest[0]).suffix().toLower() == QLatin1String("cv2"))
         return MeasurementArgument { rest[0], results::OpenCommand::OpenPower };
-    return std::nullopt;
+    return MeasurementArgument { rest[0], results::OpenCommand::Open };
 }
 
 void openCommandLineFile(CMainFrame& frame, const QStringList& arguments)

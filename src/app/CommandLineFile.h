@@ -12,14 +12,14 @@ namespace qv::app {
 class CMainFrame;
 
 // A measurement file named on the command line, as a file manager passes a
-// double-clicked one: *.qvd opens as Open does, *.cv2 as Open Power.
+// double-clicked one: *.cv2 opens as Open Power does, any other file as Open.
 struct MeasurementArgument {
     QString path;
     results::OpenCommand command;
 };
 
 // The program's arguments (the program name first): the one argument after
-// the options, when it names an existing measurement file.
+// the options, when it names an existing file.
 std::optional<MeasurementArgument> measurementFileArgument(const QStringList& arguments);
 
 // Opens that file in the frame without the file dialog; nothing otherwise.

@@ -49,6 +49,13 @@ const QString kNameTaken = QStringLiteral(
     "Another station has just saved a file named %1 in this folder; it is kept. Save under "
     "the next free name proposed, or choose another.");
 
+// The same person: a register fills name, sex and age from the subject,
+// the program's own dialog takes them as typed.
+bool sameSubject(const core::SubjectDetails& a, const core::SubjectDetails& b)
+{
+    return a.name == b.name && a.sex == b.sex && a.age == b.age;
+}
+
 QString dialogFilter(std::string_view filter)
 {
     return QString::fromLatin1(filter.data(), qsizetype(filter.size()));
@@ -168,7 +175,8 @@ void CMainFrame::calibrate()
     // A prepared test holds the unit, and the steps record into slot 0 of
     // the held measurement's count: offer to save it first.
     testRunner_->endWithoutSaving();
-    askToSaveFirst();
+    if (!askToSaveFirst())
+        return;
     bool accepted = false;
     {
         CCalibDlg dialog(ws_, *link_, *prompts_, this);
@@ -286,14 +294,14 @@ void CMainFrame::fillDropDown(int controlId, const QStringList& texts, int selec
         dialogBar_->fillDropDown(controlId, texts, selection);
 }
 
-void CMainFrame::askToSaveFirst()
+bool CMainFrame::askToSaveFirst()
 {
     if (ws_.record.dataSaved != 0)
-        return;
+        return true;
     if (prompts_->askYesNo(kNotSaved))
-        saveMeasurement();
-    else
-        recovery_.drop(); // given up
+        return saveMeasurement();
+    recovery_.drop(); // given up
+    return true;
 }
 
 void CMainFrame::offerRecovery()
@@ -354,6 +362,7 @@ bool CMainFrame::saveMeasurement()
 
 void CMainFrame::subjectInfo()
 {
+    const core::SubjectDetails before = ws_.subjectDetails;
     if (SubjectRegister* subjects = context_.subjectRegister) {
         if (subjects->subjectDialog())
             subjects->fillDetails(ws_.subjectDetails);
@@ -361,13 +370,18 @@ void CMainFrame::subjectInfo()
         CSubjectDlg dialog(ws_.subjectDetails, *prompts_, this);
         dialog.exec();
     }
+    // A weighing belongs to the skater who stood on the plate: the next
+    // skater's tests must not carry it.
+    if (!sameSubject(before, ws_.subjectDetails))
+        ws_.record.bodyWeight = 0.0f;
     view_->update();
 }
 
 void CMainFrame::openMeasurement(results::OpenCommand command)
 {
     testRunner_->endWithoutSaving(); // a prepared test would record into what is read
-    askToSaveFirst();
+    if (!askToSaveFirst())
+        return;
     SubjectRegister* subjects = context_.subjectRegister;
     int32_t loadResult = SubjectRegister::kLoadCancelled;
     if (subjects) {
@@ -384,9 +398,11 @@ void CMainFrame::openMeasurement(results::OpenCommand command)
         : QString::fromStdString(subjectFolder);
     const results::FileType& type = results::openFileType(command);
     const auto chosen = prompts_->openFileName(folder, dialogFilter(type.nameFilter));
-    if (!chosen)
-        return;
-    openMeasurementFile(*chosen, command, subjectFolder);
+    const bool read = chosen && openMeasurementFile(*chosen, command, subjectFolder);
+    // The load dialog may have made another subject current: a weighing
+    // held from before must not go with that subject's next tests.
+    if (!read && loadResult == SubjectRegister::kLoadSubjectData)
+        ws_.record.bodyWeight = 0.0f;
 }
 
 bool CMainFrame::openMeasurementFile(
@@ -404,8 +420,11 @@ bool CMainFrame::openMeasurementFile(
     }
     if (SubjectRegister* subjects = context_.subjectRegister) {
         // The subject of the file's folder, unless it is the one the load
-        // dialog chose; the register's details win over the file's.
-        if (!beginsWithFolder(lastFilePath_, QString::fromStdString(subjectFolder)))
+        // dialog chose; the register's details win over the file's. Old data
+        // are selected by their folder too, so a subject still current from
+        // earlier never lends its name to another subject's file.
+        if (subjectFolder.empty()
+            || !beginsWithFolder(lastFilePath_, QString::fromStdString(subjectFolder)))
             subjects->selectByPath(lastFilePath_.toStdString());
         if (subjects->hasValidSubject())
             subjects->fillDetails(ws_.subjectDetails);

@@ -98,7 +98,9 @@ public:
     // Subject Info (32771).
     void subjectInfo();
     // "Data not saved. Save?" when the record holds unsaved data; Yes saves.
-    void askToSaveFirst() override;
+    // False when the operator wanted the data saved and they were not: the
+    // operation that would replace them stops.
+    bool askToSaveFirst() override;
     // At start: a recording left unsaved by a crash is offered back.
     void offerRecovery();
 

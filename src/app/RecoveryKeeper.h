@@ -28,10 +28,17 @@ public:
     void keep(int32_t attempts);
     void drop();
     // Asks whether to restore a recovery file left behind; Yes reads it
-    // into the workspace (true), No deletes it.
+    // into the workspace (true), No deletes it. A file that cannot be read
+    // whole is never deleted: it is kept aside under a dated name, the
+    // operator is told where, and the attempts it holds complete are
+    // offered back.
     bool offer(OperatorPrompts& prompts, results::MeasurementFileReader& reader);
 
 private:
+    bool offerDamaged(OperatorPrompts& prompts, results::MeasurementFileReader& reader);
+    // Renames the file beside itself with the date; where it is now.
+    std::filesystem::path keepAside() const;
+
     core::Workspace& ws_;
     std::filesystem::path path_;
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -30,8 +31,7 @@ SignalQuit::SignalQuit(QObject* parent)
     connect(notifier, &QSocketNotifier::activated, this, [this] {
         char byte = 0;
         [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
-        requested_ = true;
-        QCoreApplication::exit(0); // ends nested loops too, such as a message box
+        quit();
     });
     struct sigaction action { };
     action.sa_handler = onSignal;
@@ -39,6 +39,15 @@ SignalQuit::SignalQuit(QObject* parent)
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+}
+
+void SignalQuit::quit()
+{
+    requested_ = true;
+    const int boxLevel = mainLoop_ ? 2 : 1;
+    if (endNow_ && QThread::currentThread()->loopLevel() >= boxLevel)
+        endNow_();
+    QCoreApplication::exit(0); // ends nested loops too, such as a message box
 }
 
 SignalQuit::~SignalQuit()

@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "CommandLineFile.h"
 #include "SubjectRegister.h"
 
 #include <QSettings>
@@ -11,9 +12,13 @@ StartupContext prepareStartup(const QString& executableDirectory, const QStringL
     StartupContext context;
     context.paths = core::programPathsFor(executableDirectory.toStdString());
 
+    // A double-clicked measurement is a file to open, never a subject folder
+    // and a name to save under (its path may hold blanks, too).
+    const bool fileToOpen = measurementFileArgument(arguments).has_value();
     std::vector<std::string> args;
     for (qsizetype i = 1; i < arguments.size(); ++i)
-        args.push_back(arguments[i].toStdString());
+        if (!fileToOpen || arguments[i].startsWith(QLatin1String("--")))
+            args.push_back(arguments[i].toStdString());
     context.commandLine = core::parseCommandLine(args);
     return context;
 }

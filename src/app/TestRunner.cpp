@@ -60,7 +60,8 @@ void TestRunner::perform()
 {
     // A prepared test holds nothing yet; it ends before the new one.
     endWithoutSaving();
-    host_.askToSaveFirst();
+    if (!host_.askToSaveFirst())
+        return;
     CPerformDlg dialog(ws_.settings.currentCalibration, prompts_, view_.window());
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -73,7 +74,8 @@ void TestRunner::perform()
 void TestRunner::powerPerform()
 {
     endWithoutSaving();
-    host_.askToSaveFirst();
+    if (!host_.askToSaveFirst())
+        return;
     {
         CWeightDlg dialog(ws_, link_, prompts_, view_.window());
         if (dialog.exec() != QDialog::Accepted)

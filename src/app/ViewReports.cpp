@@ -41,6 +41,13 @@ void sayWhenCalibrationDamaged(const core::MeasurementRecord& record, OperatorPr
         prompts->message(QString::fromStdString(damaged));
 }
 
+// Storage past the held attempts keeps an older measurement's samples:
+// a slot beyond the count holds nothing to report.
+bool attemptHeld(const core::MeasurementRecord& record, int32_t attempt)
+{
+    return attempt >= 0 && attempt < std::min(record.attemptCount.load(), core::kMaxAttempts);
+}
+
 } // namespace
 
 void CThalvimorView::showDigitalReport()
@@ -50,8 +57,8 @@ void CThalvimorView::showDigitalReport()
     selectedAttempt_ = 0;
     intervalEntry_ = 0;
     host_.showDialogBar(bar::Digital);
-    host_.fillNumberedDropDown(
-        cmd::IntervalSelector, QStringLiteral("Time (ms) "), ws_.record.sampleCount[0], 0);
+    host_.fillNumberedDropDown(cmd::IntervalSelector, QStringLiteral("Time (ms) "),
+        attemptHeld(ws_.record, 0) ? ws_.record.sampleCount[0] : 0, 0);
     QStringList attempts;
     for (int i = 1; i <= std::min<int32_t>(ws_.record.attemptCount, core::kMaxAttempts); ++i)
         attempts << QStringLiteral("Attempt No. %1").arg(i);
@@ -68,7 +75,9 @@ void CThalvimorView::fillIntervalTable()
 {
     forceList_->empty();
     forceList_->fillIntervals(results::kIntervalTable,
-        results::computeIntervalMeans(ws_.record, selectedAttempt_, intervalEntry_ + 1));
+        attemptHeld(ws_.record, selectedAttempt_)
+            ? results::computeIntervalMeans(ws_.record, selectedAttempt_, intervalEntry_ + 1)
+            : std::vector<results::IntervalRow> {});
 }
 
 void CThalvimorView::selectInterval(int index)

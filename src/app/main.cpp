@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include <csignal>
+#include <cstdlib>
 
 int main(int argc, char* argv[])
 {
@@ -17,9 +18,16 @@ int main(int argc, char* argv[])
     std::signal(SIGXFSZ, SIG_IGN);
 
     qv::app::Program program(QApplication::applicationDirPath(), QApplication::arguments());
+    // A signal while a box waits: the usual end, and nothing of the
+    // interrupted flow runs on (the recording stays in the recovery file).
+    signalQuit.setEndNow([&program] {
+        program.end();
+        std::_Exit(0);
+    });
     int code = 0;
     if (!signalQuit.requested()) {
         program.showFrame();
+        signalQuit.mainLoopStarts();
         code = QApplication::exec();
     }
     program.end();

@@ -1,8 +1,12 @@
 #include "FrameFixture.h"
 
 #include "app/CommandLineFile.h"
+#include "app/Startup.h"
+#include "support/ScriptedSubjectRegister.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
 
@@ -36,7 +40,8 @@ private slots:
             { { "quorvalenta", "Family_Given_1990", force }, {} },
             { { "quorvalenta", f.dir.filePath("missing.qvd") }, {} },
             { { "quorvalenta", f.dir.filePath("folder.qvd") }, {} },
-            { { "quorvalenta", other }, {} },
+            // any other file opens too, and the reader says what it is
+            { { "quorvalenta", other }, other },
         };
         for (const Case& c : cases) {
             const auto file = measurementFileArgument(c.arguments);
@@ -46,6 +51,46 @@ private slots:
                 QCOMPARE(file->command, c.command);
             }
         }
+    }
+
+    // A double-clicked file is opened; it names no subject and is never
+    // the name the next Save proposes.
+    void aDoubleClickedFileIsNotTheSaveTarget_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain path") << QStringLiteral("force.qvd");
+        QTest::newRow("blank in the path") << QStringLiteral("season two/force.qvd");
+        QTest::newRow("power file") << QStringLiteral("season two/power.cv2");
+    }
+
+    void aDoubleClickedFileIsNotTheSaveTarget()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir(elsewhere.path()).mkpath(QFileInfo(name).path()));
+        const QString path = elsewhere.filePath(name);
+        {
+            FrameFixture writer;
+            QVERIFY(QFile::copy(writer.writeMeasurement(QStringLiteral("m.qvd"), 1, 500), path));
+        }
+        const QStringList arguments { QStringLiteral("quorvalenta"), path };
+        const StartupContext startup = prepareStartup(elsewhere.path(), arguments);
+        QCOMPARE(startup.commandLine.firstPart, std::string());
+        QCOMPARE(startup.commandLine.initialFileName, std::string());
+
+        ScriptedSubjectRegister subjects;
+        subjects.valid = true;
+        subjects.subject.name = "Family Given";
+        FrameContext context;
+        context.subjectRegister = &subjects;
+        context.initialFileName = startup.commandLine.initialFileName;
+        FrameFixture f(context);
+        subjects.dataFolderPath = f.dir.filePath(QStringLiteral("day")).toStdString();
+        openCommandLineFile(*f.frame, arguments);
+        QCOMPARE(f.frame->lastFilePath(), path);
+        f.ws->record.dataSaved = 0; // cut, say
+        QVERIFY(!f.frame->saveMeasurement()); // the dialog is cancelled
+        QCOMPARE(f.prompts.proposedNames, QStringList { f.dir.filePath(QStringLiteral("day")) });
     }
 
     void theFileOpensAsOpenWouldWithoutTheDialog()

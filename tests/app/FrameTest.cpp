@@ -164,14 +164,15 @@ private slots:
         FrameFixture f;
         const QString path = f.writeMeasurement(QStringLiteral("c.qvd"));
         f.ws->record.dataSaved = 0;
-        // Yes, then cancel the save dialog: the open goes on
+        // Yes, then cancel the save dialog: the open stops, nothing is lost
         f.prompts.answers = { true };
         f.prompts.fileNames = {};
         f.frame->runCommand(cmd::Open);
         QCOMPARE(f.prompts.questions, QStringList { "Data not saved. Save?" });
-        QCOMPARE(f.prompts.fileFilters,
-            (QStringList { "Quorvalenta Files (*.qvd)", "Quorvalenta Files (*.qvd)" }));
+        QCOMPARE(f.prompts.fileFilters, QStringList { "Quorvalenta Files (*.qvd)" });
+        QCOMPARE(f.ws->record.dataSaved, 0);
 
+        f.prompts.answers = { false }; // given up
         f.open(path);
         QCOMPARE(f.ws->record.dataSaved, 1);
         f.ws->record.dataSaved = 0;

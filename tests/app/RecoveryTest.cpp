@@ -5,6 +5,8 @@
 #include "results/MeasurementFile.h"
 #include "results/RecoveryFile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -85,6 +87,85 @@ private slots:
             QVERIFY(f.frame->close());
             QVERIFY(!QFile::exists(recovery));
         }
+    }
+
+    // A recovery file that cannot be read whole is never deleted: it is kept
+    // aside under a dated name, the operator is told where, and every
+    // attempt it holds complete is offered back.
+    void aDamagedRecoveryFileIsKeptAndItsWholeAttemptsRestored_data()
+    {
+        QTest::addColumn<int>("cut"); // bytes taken off the end; -1: not a measurement
+        QTest::addColumn<int>("restored");
+        const int attempt = 4 + 8 * 201;
+        QTest::newRow("cut inside the third attempt") << 4 + 800 << 2;
+        QTest::newRow("cut inside the time stamp") << 2 << 3;
+        QTest::newRow("cut inside the first attempt") << 4 + 3 * attempt - 3 << 0;
+        QTest::newRow("cut in the subject's details") << 4 + 3 * attempt + 4 + 24 + 20 << 0;
+        QTest::newRow("not a measurement") << -1 << 0;
+    }
+
+    void aDamagedRecoveryFileIsKeptAndItsWholeAttemptsRestored()
+    {
+        QFETCH(int, cut);
+        QFETCH(int, restored);
+        QTemporaryDir user;
+        const QString recovery = user.filePath(QStringLiteral("recovery.qvd"));
+        qv::core::Workspace source;
+        source.subjectDetails.name = "Novak Jan";
+        source.record.bodyWeight = 72.0f;
+        source.record.testDateTime = 1300000000;
+        source.record.attemptCount = 3;
+        for (int a = 0; a < 3; ++a) {
+            source.record.sampleCount[std::size_t(a)] = 200;
+            for (int32_t i = 0; i <= 200; ++i) {
+                source.record.samples.force(a)[i] = 1000 * a + i;
+                source.record.samples.speed(a)[i] = 7 * i;
+            }
+        }
+        QByteArray bytes = QByteArray::fromStdString(
+            qv::results::encodeMeasurementFile(source.record, source.subjectDetails));
+        bytes = cut < 0 ? QByteArray("not a measurement at all") : bytes.left(bytes.size() - cut);
+        {
+            QFile file(recovery);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        const QDateTime written = QDateTime::fromSecsSinceEpoch(1400000000);
+        {
+            QFile file(recovery);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        }
+
+        SimulatedFrame f(recovery.toStdString());
+        f.prompts.answers.push_back(true); // restore; the save dialog is then cancelled
+        f.frame->offerRecovery();
+
+        const QStringList aside
+            = QDir(user.path())
+                  .entryList({ QStringLiteral("recovery-damaged-*.qvd") }, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        const QString kept = user.filePath(aside[0]);
+        QFile keptFile(kept);
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), bytes);
+        QCOMPARE(f.prompts.messages.size(), 1);
+        QVERIFY2(f.prompts.messages[0].contains(kept), qPrintable(f.prompts.messages[0]));
+        QCOMPARE(f.prompts.questions.size(), restored > 0 ? 1 : 0);
+        if (restored == 0) {
+            QVERIFY(!QFile::exists(recovery));
+            return;
+        }
+        QCOMPARE(f.ws->record.attemptCount.load(), restored);
+        for (int a = 0; a < restored; ++a)
+            QCOMPARE(sums(f.ws->record, a), sums(source.record, a));
+        QCOMPARE(f.ws->subjectDetails.name, std::string("Novak Jan"));
+        QCOMPARE(f.ws->record.bodyWeight, 72.0f);
+        // the lost time stamp: when the file was last written
+        QCOMPARE(f.ws->record.testDateTime, int32_t(written.toSecsSinceEpoch()));
+        QCOMPARE(f.ws->record.dataSaved, 0);
+        QCOMPARE(f.view().displayMode(), DisplayMode::CurveGraph);
+        QCOMPARE(attemptsIn(recovery), restored); // still unsaved, now whole
     }
 
     void theQuestionNamesTheMeasurement()

@@ -17,6 +17,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -64,6 +66,19 @@ private:
         emit f.frame->dialogBar()->selectionChanged(id, index);
     }
     static void press(FrameFixture& f, int id) { emit f.frame->dialogBar()->commandIssued(id); }
+    static QImage printed(FrameFixture& f)
+    {
+        QImage page(800, 1140, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        f.view().printPage(painter, 3.78);
+        return page;
+    }
+    static QByteArray exported(FrameFixture& f)
+    {
+        QFile file(f.dir.filePath(QStringLiteral("noname.xml")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     static QString cell(FrameFixture& f, int row, int column)
     {
         const auto& model = list(f).rowsModel();
@@ -296,6 +311,41 @@ private slots:
             QCOMPARE(list(f).rowsModel().rowCount(), 0);
             QCOMPARE(f.prompts.messages, QStringList { damaged });
         }
+    }
+
+    // Storage past a file's attempts keeps the previous file's samples; no
+    // report, page or export shows them.
+    void aFileWithoutAttemptsShowsNothingOfThePreviousOne_data()
+    {
+        QTest::addColumn<int>("report");
+        QTest::newRow("digital") << int(cmd::Digital);
+        QTest::newRow("summary") << int(cmd::Summary);
+        QTest::newRow("diagnose") << int(cmd::DiagnoseGraph);
+    }
+
+    void aFileWithoutAttemptsShowsNothingOfThePreviousOne()
+    {
+        QFETCH(int, report);
+        QSettings().setValue(QString::fromLatin1(kSpreadsheetProgramKey), QStringLiteral("true"));
+        FrameFixture after;
+        after.open(after.writeMeasurement(QStringLiteral("three.qvd"), 3, 2500));
+        FrameFixture alone;
+        for (FrameFixture* f : { &after, &alone }) {
+            f->open(f->writeMeasurement(QStringLiteral("none.qvd"), 0, 0));
+            QCOMPARE(f->ws->record.attemptCount.load(), 0);
+            QVERIFY(f->frame->runCommand(report));
+        }
+        QVERIFY(list(after).rows() == list(alone).rows());
+        QCOMPARE(list(after).rowsModel().rowCount(), 0);
+        QCOMPARE(printed(after), printed(alone));
+        if (report == cmd::Digital) {
+            QCOMPARE(combo(after, cmd::IntervalSelector)->count(),
+                combo(alone, cmd::IntervalSelector)->count());
+            press(after, cmd::ExportXml);
+            press(alone, cmd::ExportXml);
+            QCOMPARE(exported(after), exported(alone));
+        }
+        QSettings().remove(QString::fromLatin1(kSpreadsheetProgramKey));
     }
 
     void exportXmlWritesNonameXmlAndOpensIt()

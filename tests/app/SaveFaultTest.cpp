@@ -1,9 +1,14 @@
 #include "SimulatedFrame.h"
 
+#include "app/TestRunner.h"
+
 #include "results/MeasurementFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
+
+#include <utility>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -14,7 +19,8 @@ namespace {
 
 // A frame holding one unsaved attempt, recorded on the simulated unit.
 struct UnsavedFrame : SimulatedFrame {
-    UnsavedFrame()
+    explicit UnsavedFrame(const std::string& recoveryPath = {})
+        : SimulatedFrame(recoveryPath)
     {
         perform(QStringLiteral("2"), QStringLiteral("0"));
         recordFullAttempt();
@@ -105,6 +111,59 @@ private slots:
         QVERIFY(f.saveTo(path));
         QCOMPARE(contents(path), held);
         QCOMPARE(f.ws->record.dataSaved, 1);
+    }
+
+    // "Data not saved. Save?" Yes, and the save does not happen: the
+    // operation that would replace the data stops, and they stay unsaved
+    // and in the recovery file.
+    void aSaveThatDidNotHappenStopsTheOperation_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("fails");
+        for (const auto& [name, command] :
+            { std::pair { "calibration", cmd::Calibration }, std::pair { "perform", cmd::Perform },
+                std::pair { "power perform", cmd::PowerPerform },
+                std::pair { "open", cmd::Open } }) {
+            QTest::addRow("%s, save cancelled", name) << int(command) << false;
+            QTest::addRow("%s, save failed", name) << int(command) << true;
+        }
+    }
+
+    void aSaveThatDidNotHappenStopsTheOperation()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, fails);
+        QTemporaryDir user;
+        const QString recovery = user.filePath(QStringLiteral("recovery.qvd"));
+        UnsavedFrame f(recovery.toStdString());
+        const QByteArray held = f.heldBytes();
+        QCOMPARE(contents(recovery), held);
+        f.prompts = {};
+        f.prompts.answers = { true };
+        if (fails)
+            f.prompts.fileNames = { f.dir.filePath(QStringLiteral("gone/test.qvd")) };
+        // the operation's own dialog, should it open
+        bool dialogOpened = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                dialogOpened = true;
+                dialog->close();
+            }
+        });
+        guard.start(0);
+        QVERIFY(f.frame->runCommand(command));
+        QTest::qWait(0);
+
+        QCOMPARE(f.prompts.questions, QStringList { QStringLiteral("Data not saved. Save?") });
+        QCOMPARE(f.prompts.messages, fails ? QStringList { "File Save Error" } : QStringList());
+        QCOMPARE(f.prompts.fileFilters.size(), 1); // the save dialog only
+        QVERIFY(!dialogOpened);
+        QVERIFY(!f.frame->testRunner().active());
+        QCOMPARE(f.ws->record.dataSaved, 0);
+        QCOMPARE(f.heldBytes(), held);
+        QCOMPARE(contents(recovery), held);
     }
 };
 

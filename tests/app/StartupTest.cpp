@@ -1,10 +1,14 @@
 #include "app/MainFrame.h"
+#include "app/SignalQuit.h"
 
 #include "core/CalibrationFile.h"
 #include "core/Workspace.h"
+#include "results/MeasurementFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -67,6 +71,77 @@ private slots:
         QFile f(cfg);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), defaultsFile());
+    }
+
+    // SIGTERM while the question about a recording left by a crash is open:
+    // the program ends as usual, and the unanswered question gives nothing up.
+    void aSignalEndsTheProgramWhileABoxIsOpen()
+    {
+        QTemporaryDir home;
+        const QString cfg = home.filePath("quorvalenta.cfg");
+        const QString userData = home.filePath("user/Quorvalenta");
+        QVERIFY(QDir().mkpath(userData));
+        const QString recovery = userData + "/recovery.qvd";
+        const QDateTime longAgo = QDateTime::fromSecsSinceEpoch(1000000000);
+        {
+            QFile f(cfg);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(defaultsFile());
+            QVERIFY(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+        {
+            qv::core::Workspace unsaved;
+            unsaved.record.attemptCount = 1;
+            unsaved.record.sampleCount[0] = 100;
+            QFile f(recovery);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::fromStdString(
+                qv::results::encodeMeasurementFile(unsaved.record, unsaved.subjectDetails)));
+        }
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QUORVALENTA_HOME", home.path());
+        env.insert("XDG_DATA_HOME", home.filePath("user"));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(QUORVALENTA_EXE, { "--unit=simulator" });
+        QVERIFY(program.waitForStarted());
+        // DATA is made just before the window opens and asks
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(home.filePath("DATA")).isDir(), 30000);
+        QTest::qWait(1000);
+        QCOMPARE(program.state(), QProcess::Running);
+        ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        // the usual end wrote the settings
+        QVERIFY(QFileInfo(cfg).lastModified() > longAgo);
+        QFile written(cfg);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), defaultsFile());
+        QVERIFY(QFile::exists(recovery));
+    }
+
+    // Inside the running program: a signal during a box ends at once (no
+    // flow resumes on the box's missing answer); outside one, the event
+    // loop ends and the program ends normally.
+    void aSignalInsideABoxEndsAtOnce()
+    {
+        for (const bool box : { true, false }) {
+            qv::app::SignalQuit quit;
+            int endedAtOnce = 0;
+            quit.setEndNow([&endedAtOnce] { ++endedAtOnce; });
+            quit.mainLoopStarts();
+            QTimer::singleShot(0, [box] {
+                QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+                if (box)
+                    QMessageBox::question(nullptr, "Quorvalenta", "Data not saved. Save?");
+            });
+            QCOMPARE(QCoreApplication::exec(), 0);
+            QVERIFY(quit.requested());
+            QCOMPARE(endedAtOnce, box ? 1 : 0);
+        }
     }
 };
 

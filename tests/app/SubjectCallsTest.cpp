@@ -63,11 +63,13 @@ private slots:
             << 11 << QStringLiteral("f.qvd") << true
             << QStringList { "NLoadDialog", "KadrixDirA", "KadrixPodlaDatA", "KadrixPlatny",
                    "KadrixNaplnSDA" };
+        // old data pick their subject by their folder, never the current one
         QTest::newRow("old data, no subject")
             << 12 << inside << false
-            << QStringList { "NLoadDialog", "KadrixPlatny", "KadrixKonvertSDA" };
+            << QStringList { "NLoadDialog", "KadrixPodlaDatA", "KadrixPlatny", "KadrixKonvertSDA" };
         QTest::newRow("Enter") << 1 << QStringLiteral("f.qvd") << true
-                               << QStringList { "NLoadDialog", "KadrixPlatny", "KadrixNaplnSDA" };
+                               << QStringList { "NLoadDialog", "KadrixPodlaDatA", "KadrixPlatny",
+                                      "KadrixNaplnSDA" };
     }
 
     void open()
@@ -182,6 +184,62 @@ private slots:
         QCOMPARE(f.prompts.messages, QStringList());
     }
 
+    // A weighing after a power test stays for the same skater's next tests,
+    // but never goes with another subject's.
+    void theBodyWeightBelongsToItsSubject_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<float>("bodyWeight");
+        QTest::newRow("register, another subject") << "another" << 0.0f;
+        QTest::newRow("register, the same subject") << "same" << 72.0f;
+        QTest::newRow("register, cancelled") << "cancel" << 72.0f;
+        QTest::newRow("own dialog, another name") << "own dialog" << 0.0f;
+        QTest::newRow("open a file") << "open" << 61.5f;
+        QTest::newRow("subject data chosen, no file opened") << "load subject" << 0.0f;
+        QTest::newRow("a recovered measurement") << "recovery" << 61.5f;
+    }
+
+    void theBodyWeightBelongsToItsSubject()
+    {
+        QFETCH(QString, change);
+        QFETCH(float, bodyWeight);
+        ScriptedSubjectRegister subjects;
+        subjects.valid = true;
+        subjects.subject = { "Weighed Skater", 1, 20, 180, 72, "", "", "" };
+        subjects.dialogAnswers = { change != QLatin1String("cancel") };
+        subjects.loadResults = { change == QLatin1String("load subject") ? 11 : 12 };
+        QTemporaryDir user;
+        const QString recovery = user.filePath(QStringLiteral("recovery.qvd"));
+        FrameContext context
+            = change == QLatin1String("own dialog") ? FrameContext {} : withRegister(subjects);
+        context.recoveryPath = recovery.toStdString();
+        if (change == QLatin1String("recovery"))
+            QVERIFY(QFile::copy(otherSubjectsFile(user.path()), recovery));
+        FrameFixture f(context);
+        f.ws->subjectDetails = subjects.subject;
+        f.ws->record.bodyWeight = 72.0f;
+        if (change == QLatin1String("another"))
+            subjects.subject.name = "Next Skater";
+        if (change == QLatin1String("own dialog")) {
+            QTimer::singleShot(0, [] {
+                auto* dialog = qobject_cast<CSubjectDlg*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->field(CSubjectDlg::kNameId)->setText(QStringLiteral("Next Skater"));
+                dialog->accept();
+            });
+        }
+        if (change == QLatin1String("open"))
+            f.open(otherSubjectsFile(f.dir.path()));
+        else if (change == QLatin1String("load subject"))
+            QVERIFY(f.frame->runCommand(cmd::Open)); // the file dialog is cancelled
+        else if (change == QLatin1String("recovery")) {
+            f.prompts.answers = { true };
+            f.frame->offerRecovery();
+        } else
+            QVERIFY(f.frame->runCommand(cmd::SubjectInfo));
+        QCOMPARE(f.ws->record.bodyWeight, bodyWeight);
+    }
+
     void aFileWithFewerAttemptsShowsNoneOfTheOldOnes()
     {
         FrameFixture f;
@@ -193,6 +251,20 @@ private slots:
     }
 
 private:
+    // A power test of another skater, weighed at 61.5 kg.
+    static QString otherSubjectsFile(const QString& folder)
+    {
+        qv::core::Workspace other;
+        other.record.attemptCount = 1;
+        other.record.sampleCount[0] = 100;
+        other.record.bodyWeight = 61.5f;
+        other.subjectDetails.name = "Other Skater";
+        const QString path = folder + QStringLiteral("/other.cv2");
+        ScriptedPrompts quiet;
+        qv::results::writeMeasurementFile(path.toStdString(), other, quiet);
+        return path;
+    }
+
     static FrameContext withRegister(SubjectRegister& subjects)
     {
         FrameContext context;

@@ -124,13 +124,32 @@ private slots:
         QVERIFY(!kadrixRegister.subjectDialog());
     }
 
-    void oldDataWithACurrentSubjectTakesThatSubject()
+    void oldDataWithACurrentSubjectKeepsItsOwnSubject_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("comment2");
+        QTest::addColumn<bool>("registerValid");
+        QTest::newRow("another subject's file")
+            << QStringLiteral("old.qvd") << QStringLiteral("File Person") << QStringLiteral("b")
+            << false;
+        QTest::newRow("in the current subject's folder")
+            << QStringLiteral("Novak_Jan_1965/QUORVALENTA/old.qvd") << QStringLiteral("Novak Jan")
+            << QString() << true;
+    }
+
+    void oldDataWithACurrentSubjectKeepsItsOwnSubject()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, name);
+        QFETCH(QString, comment2);
+        QFETCH(bool, registerValid);
         selectSubject(QStringLiteral("Novak_Jan_1965"));
-        openWith(QStringLiteral("Load old data"), writeFile(QStringLiteral("old.qvd")));
-        QCOMPARE(f->ws->subjectDetails.name, std::string("Novak Jan"));
-        QCOMPARE(f->ws->subjectDetails.comment1, std::string("quick"));
-        QCOMPARE(f->ws->subjectDetails.comment2, std::string());
+        openWith(QStringLiteral("Load old data"), writeFile(file));
+        QCOMPARE(QString::fromStdString(f->ws->subjectDetails.name), name);
+        QCOMPARE(QString::fromStdString(f->ws->subjectDetails.comment2), comment2);
+        // the next Save files it under its own subject, or asks for one
+        QCOMPARE(kadrixRegister.hasValidSubject(), registerValid);
     }
 
     void subjectDataOpensFromTheSubjectsFolder()
