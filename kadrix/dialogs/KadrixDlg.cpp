@@ -80,6 +80,9 @@ void KadrixDlg::buildControls()
     du.place(cancelButton_, 282, 215, 50, 14);
     addClubButton_ = new QPushButton(QStringLiteral("Add club"), this);
     du.place(addClubButton_, 230, 107, 73, 13);
+    // below the club group, above the comment
+    clubAddedLabel_ = new QLabel(this);
+    du.place(clubAddedLabel_, 207, 127, 125, 8);
     femaleButton_ = new QRadioButton(QStringLiteral("female"), this);
     du.placeLabel(femaleButton_, 207, 60, 37, 10);
     maleButton_ = new QRadioButton(QStringLiteral("male"), this);
@@ -128,6 +131,7 @@ void KadrixDlg::buildControls()
     connect(okButton_, &QPushButton::clicked, this, &KadrixDlg::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &KadrixDlg::reject);
     connect(addClubButton_, &QPushButton::clicked, this, &KadrixDlg::addClub);
+    connect(newClubEdit_, &QLineEdit::textEdited, clubAddedLabel_, &QLabel::clear);
     connect(pickUpButton_, &QPushButton::clicked, this, &KadrixDlg::pickUpSelected);
 }
 
@@ -238,6 +242,8 @@ void KadrixDlg::accept()
 void KadrixDlg::addClub()
 {
     const QString name = newClubEdit_->text();
+    clubAddedLabel_->clear();
+    bool added = false;
     switch (reg_.addClub(registerText(name))) {
     case reg::AddClubResult::EmptyName:
         messages_.show(u"Club name is not specified");
@@ -246,12 +252,18 @@ void KadrixDlg::addClub()
         messages_.show(u"Club name already exists");
         break;
     case reg::AddClubResult::Added:
+        // the operator added it for this subject
+        added = true;
+        clubAddedLabel_->setText(QStringLiteral("Club added"));
+        break;
     case reg::AddClubResult::NotAdded:
         break;
     }
     // The list as written, with the clubs other stations added meanwhile;
-    // the selection stays.
-    const QString selected = clubList_->currentIndex() >= 0 ? clubList_->currentText() : QString();
+    // the selection stays, or moves to the club just added.
+    QString selected = clubList_->currentIndex() >= 0 ? clubList_->currentText() : QString();
+    if (added)
+        selected = name;
     fillClubs();
     selectClub(selected);
 }

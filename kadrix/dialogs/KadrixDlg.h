@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,9 +14,10 @@
 
 namespace kadrix::dialogs {
 
-// The subject dialog: enter or edit the current subject, add a club, or
-// pick a subject of the register. OK stores the values into the current
-// subject; saving it is up to the caller.
+// The subject dialog: enter or edit the current subject, add a club (which
+// is then selected, with a word that it was added), or pick a subject of
+// the register. OK stores the values into the current subject; saving it
+// is up to the caller.
 class KadrixDlg : public QDialog {
     Q_OBJECT
 
@@ -49,6 +51,8 @@ public:
     QPushButton* okButton() const { return okButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
     QPushButton* addClubButton() const { return addClubButton_; }
+    // "Club added" after Add club, until the name is typed again.
+    QLabel* clubAddedLabel() const { return clubAddedLabel_; }
     QRadioButton* femaleButton() const { return femaleButton_; }
     QRadioButton* maleButton() const { return maleButton_; }
 
@@ -88,6 +92,7 @@ private:
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* addClubButton_ = nullptr;
+    QLabel* clubAddedLabel_ = nullptr;
     QRadioButton* femaleButton_ = nullptr;
     QRadioButton* maleButton_ = nullptr;
     QButtonGroup* sexGroup_ = nullptr;

@@ -13,13 +13,6 @@
 
 namespace kadrix::dialogs {
 
-namespace {
-
-// Message boxes are titled with the library's name.
-const QString libraryName = QStringLiteral("kadrix");
-
-} // namespace
-
 QtRegisterUi::~QtRegisterUi()
 {
     delete splash_.data();
@@ -48,8 +41,9 @@ void QtRegisterUi::show(const std::u16string& text)
         std::fprintf(stderr, "kadrix: %s\n", reg::toNarrow(text).c_str());
         return;
     }
-    QMessageBox box(QMessageBox::Warning, libraryName, qText(text), QMessageBox::Ok,
-        QApplication::activeWindow());
+    // titled as the program's own messages: the operator knows no library
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), qText(text),
+        QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 

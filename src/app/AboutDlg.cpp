@@ -2,7 +2,9 @@
 
 #include "ToolbarIcons.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -26,6 +28,17 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(buttons);
+    setMinimumWidth(titleWidth());
+}
+
+int CAboutDlg::titleWidth() const
+{
+    // The window system draws the title in its own, often bold, font,
+    // beside the window's icon and buttons; the contents alone are narrower.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(windowTitle()) + 8 * metrics.height();
 }
 
 } // namespace qv::app

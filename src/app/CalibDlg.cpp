@@ -4,6 +4,8 @@
 #include "FieldValidation.h"
 #include "OperatorPrompts.h"
 
+#include "results/NumberText.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,28 +37,50 @@ constexpr int statusId(CalibrationStep step)
 constexpr CalibrationStep kSteps[] { CalibrationStep::Offset, CalibrationStep::Force,
     CalibrationStep::Speed };
 
+// The value a step sets, as the operator checks it against the unit.
+QString foundText(CalibrationStep step, const core::CalibrationSet& calibration)
+{
+    switch (step) {
+    case CalibrationStep::Offset:
+        return QStringLiteral("Offset %1")
+            .arg(QString::fromStdString(results::fixedText(calibration.forceOffset, 0, 1)));
+    case CalibrationStep::Force:
+        return QStringLiteral("%1 N per unit")
+            .arg(QString::fromStdString(results::fixedText(calibration.forceFactor, 0, 4)));
+    case CalibrationStep::Speed:
+        return QStringLiteral("Speed factor %1")
+            .arg(QString::fromStdString(results::fixedText(calibration.speedFactor, 0, 0)));
+    }
+    return {};
+}
+
 } // namespace
 
-CCalibDlg::CCalibDlg(
-    core::Workspace& workspace, link::UnitLink& link, OperatorPrompts& prompts, QWidget* parent)
+CCalibDlg::CCalibDlg(core::Workspace& workspace, link::UnitLink& link, OperatorPrompts& prompts,
+    CalibrationFields& fields, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , prompts_(prompts)
+    , calibration_(workspace.settings.currentCalibration)
+    , fields_(fields)
     , procedure_(workspace, link)
 {
     setWindowTitle(QStringLiteral("Calibration"));
+    setWindowModality(Qt::WindowModal);
     auto* column = new QVBoxLayout(this);
 
-    // A step's row: its instruction, Go and the status.
+    // A step's row: its instruction, Go, the status and what it found.
     auto stepRow = [this](QGroupBox* group, const QString& instruction, CalibrationStep step) {
         auto* row = new QGridLayout(group);
-        row->addWidget(new QLabel(instruction, group), 0, 0, 1, 2);
+        row->addWidget(new QLabel(instruction, group), 0, 0, 1, 3);
         auto* go = withControlId(new QPushButton(QStringLiteral("Go"), group), goId(step));
         go->setAutoDefault(false);
         connect(go, &QPushButton::clicked, this, [this, step] { this->go(step); });
         auto* status = withControlId(new QLineEdit(group), statusId(step));
         status->setReadOnly(true);
+        found_[std::size_t(step)] = new QLabel(group);
         row->addWidget(go, 1, 0);
         row->addWidget(status, 1, 1);
+        row->addWidget(found_[std::size_t(step)], 1, 2);
         return row;
     };
 
@@ -68,13 +92,14 @@ CCalibDlg::CCalibDlg(
     progress_->setRange(0, procedures::CalibrationProcedure::kSamples);
     progress_->setValue(0);
     progress_->setTextVisible(false);
-    offsetRow->addWidget(progress_, 2, 0, 1, 2);
+    offsetRow->addWidget(progress_, 2, 0, 1, 3);
     column->addWidget(offset);
 
     auto* calibration = new QGroupBox(QStringLiteral("Calibration"), this);
     auto* inner = new QGridLayout(calibration);
-    weight_ = withControlId(new QLineEdit(QString::number(weightKg_), calibration), kWeightId);
-    speed_ = withControlId(new QLineEdit(QString::number(speedKmh_), calibration), kSpeedId);
+    weight_
+        = withControlId(new QLineEdit(QString::number(fields_.weightKg), calibration), kWeightId);
+    speed_ = withControlId(new QLineEdit(QString::number(fields_.speedKmh), calibration), kSpeedId);
     inner->addWidget(new QLabel(QStringLiteral("Weight (kg):"), calibration), 0, 0);
     inner->addWidget(weight_, 0, 1);
     inner->addWidget(new QLabel(QStringLiteral("Speed (km/h)"), calibration), 0, 2);
@@ -106,6 +131,11 @@ QWidget* CCalibDlg::control(int id) const
     return findControl(*this, id);
 }
 
+QLabel* CCalibDlg::found(CalibrationStep step) const
+{
+    return found_[std::size_t(step)];
+}
+
 bool CCalibDlg::takeOverFields()
 {
     const auto weight = validatedInteger(weight_, kWeightRange, prompts_);
@@ -114,8 +144,7 @@ bool CCalibDlg::takeOverFields()
     const auto speed = validatedInteger(speed_, kSpeedRange, prompts_);
     if (!speed)
         return false;
-    weightKg_ = *weight;
-    speedKmh_ = *speed;
+    fields_ = { *weight, *speed };
     return true;
 }
 
@@ -123,13 +152,13 @@ void CCalibDlg::go(CalibrationStep step)
 {
     if (step != CalibrationStep::Offset && !takeOverFields())
         return;
-    if (!procedure_.go(step, weightKg_, speedKmh_)) {
+    if (!procedure_.go(step, fields_.weightKg, fields_.speedKmh)) {
         prompts_.message(QString::fromLatin1(procedures::kCommunicationError));
         return;
     }
     // the fields show the values last taken over
-    weight_->setText(QString::number(weightKg_));
-    speed_->setText(QString::number(speedKmh_));
+    weight_->setText(QString::number(fields_.weightKg));
+    speed_->setText(QString::number(fields_.speedKmh));
     timer_.start();
     refresh();
 }
@@ -152,6 +181,9 @@ void CCalibDlg::refresh()
         control(goId(step))->setEnabled(procedure_.goEnabled(step));
         static_cast<QLineEdit*>(control(statusId(step)))
             ->setText(QString::fromLatin1(procedures::stepStatusText(procedure_.status(step))));
+        found(step)->setText(procedure_.status(step) == procedures::StepStatus::Done
+                ? foundText(step, calibration_)
+                : QString());
     }
     progress_->setValue(procedure_.progress());
     ok_->setEnabled(procedure_.okEnabled());
@@ -170,7 +202,7 @@ void CCalibDlg::accept()
 void CCalibDlg::reject()
 {
     timer_.stop();
-    procedure_.finish();
+    procedure_.cancel();
     QDialog::reject();
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "CalibrationFields.h"
+
 #include "procedures/CalibrationProcedure.h"
 
 #include <QDialog>
 #include <QTimer>
 
+#include <array>
+
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -17,8 +22,10 @@ namespace qv::app {
 
 class OperatorPrompts;
 
-// Dialog 143, "Calibration": the offset, force and speed steps. Values
-// set by finished steps stay in the current calibration, also on Cancel.
+// Dialog 143, "Calibration": the offset, force and speed steps, each
+// showing what it found. OK keeps the values the steps set; Cancel puts
+// back the calibration the dialog opened with. Modal to the main window
+// only, so the simulated unit's panel can change the load meanwhile.
 class CCalibDlg : public QDialog {
     Q_OBJECT
 public:
@@ -33,11 +40,13 @@ public:
     static constexpr int kProgressId = 1063;
 
     CCalibDlg(core::Workspace& workspace, link::UnitLink& link, OperatorPrompts& prompts,
-        QWidget* parent = nullptr);
+        CalibrationFields& fields, QWidget* parent = nullptr);
 
     // The control of an id, for tests and pictures.
     QWidget* control(int id) const;
     QPushButton* okButton() const { return ok_; }
+    // What a step found, beside its status once it is done.
+    QLabel* found(procedures::CalibrationStep step) const;
     const procedures::CalibrationProcedure& procedure() const { return procedure_; }
 
     void accept() override;
@@ -50,10 +59,11 @@ private:
     void refresh();
 
     OperatorPrompts& prompts_;
+    const core::CalibrationSet& calibration_;
+    CalibrationFields& fields_;
     procedures::CalibrationProcedure procedure_;
     QTimer timer_;
-    int32_t weightKg_ = 5;
-    int32_t speedKmh_ = 20;
+    std::array<QLabel*, 3> found_ {};
     QLineEdit* weight_ = nullptr;
     QLineEdit* speed_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -16,6 +16,8 @@ CCheckDlg::CCheckDlg(
     , check_(workspace, link)
 {
     setWindowTitle(QStringLiteral("Check dialog"));
+    // modal to the main window only: the simulated unit's panel stays usable
+    setWindowModality(Qt::WindowModal);
     auto* grid = new QGridLayout(this);
     auto addField = [this, grid](int row, const QString& caption, int id) {
         auto* edit = new QLineEdit(this);

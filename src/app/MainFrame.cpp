@@ -35,8 +35,11 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace qv::app {
 
@@ -92,7 +95,7 @@ CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, 
     link_ = &unitLink;
     testRunner_ = std::make_unique<TestRunner>(ws_, unitLink, *this, *view_, recovery_, *prompts_);
     if (context_.simulator)
-        addDockWidget(Qt::RightDockWidgetArea, new SimulatorPanel(*context_.simulator, this));
+        simulatorPanel_ = std::make_unique<SimulatorPanel>(*context_.simulator);
     connectCommands();
     updateCommandStates();
     resize(800, 600);
@@ -179,7 +182,7 @@ void CMainFrame::calibrate()
         return;
     bool accepted = false;
     {
-        CCalibDlg dialog(ws_, *link_, *prompts_, this);
+        CCalibDlg dialog(ws_, *link_, *prompts_, calibrationFields_, this);
         accepted = dialog.exec() == QDialog::Accepted;
     }
     // the held measurement counts no attempts now: nothing is left to save
@@ -456,6 +459,30 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!simulatorPanel_ || simulatorPanel_->isVisible())
+        return;
+    // beside the window's right edge, as far as the screen allows
+    simulatorPanel_->adjustSize();
+    QPoint place = frameGeometry().topRight() + QPoint(8, 0);
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.setX(
+            std::max(room.left(), std::min(place.x(), room.right() - simulatorPanel_->width())));
+    }
+    simulatorPanel_->move(place);
+    simulatorPanel_->show();
+}
+
+void CMainFrame::hideEvent(QHideEvent* event)
+{
+    if (simulatorPanel_)
+        simulatorPanel_->hide();
+    QMainWindow::hideEvent(event);
+}
+
 QPrinter& CMainFrame::printer()
 {
     if (!printer_)
@@ -500,8 +527,11 @@ void CMainFrame::printSetup()
 void CMainFrame::graphSetup()
 {
     CYaxesDlg dialog(ws_.settings.graphSettings, *prompts_, this);
-    dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     view_->repaint();
+    // the calibration file keeps the graph settings: a crash must not lose them
+    if (accepted && !context_.calibrationPath.empty())
+        core::WriteCalibrationFile(context_.calibrationPath, ws_.settings);
 }
 
 void CMainFrame::about()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalibrationFields.h"
 #include "RecoveryKeeper.h"
 #include "TestHost.h"
 
@@ -34,6 +35,7 @@ class DialogBar;
 class TestRunner;
 class OperatorPrompts;
 class QtOperatorPrompts;
+class SimulatorPanel;
 class SubjectRegister;
 
 // What the frame needs from start-up.
@@ -77,6 +79,8 @@ public:
     void updateCommandStates() override;
     const QString& lastFilePath() const { return lastFilePath_; }
     const TestRunner& testRunner() const { return *testRunner_; }
+    // The simulated unit's panel, a window beside this one; null on a real unit.
+    SimulatorPanel* simulatorPanel() const { return simulatorPanel_.get(); }
 
     void showDialogBar(int templateId) override;
     void hideDialogBar() override;
@@ -112,6 +116,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void forgetLastFilePath() override { lastFilePath_.clear(); }
@@ -155,6 +161,8 @@ private:
     link::UnitLink* link_ = nullptr;
     // after the link: a running test ends before the link goes
     std::unique_ptr<TestRunner> testRunner_;
+    std::unique_ptr<SimulatorPanel> simulatorPanel_;
+    CalibrationFields calibrationFields_;
 };
 
 } // namespace qv::app

@@ -26,26 +26,27 @@ QDoubleSpinBox* spinBox(double maximum, double value, const QString& suffix, QWi
 } // namespace
 
 // Starts from the default scenario, which the program plays on the simulator.
-SimulatorPanel::SimulatorPanel(link::SimulatedUnit& unit, QWidget* parent)
-    : QDockWidget(QStringLiteral("Simulated unit"), parent)
+SimulatorPanel::SimulatorPanel(link::SimulatedUnit& unit)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , unit_(unit)
 {
+    setWindowTitle(QStringLiteral("Simulated unit"));
     setObjectName(QStringLiteral("simulatedUnitPanel"));
-    setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    auto* body = new QWidget(this);
-    auto* form = new QFormLayout(body);
+    // it comes and goes with the main window
+    setAttribute(Qt::WA_QuitOnClose, false);
+    auto* form = new QFormLayout(this);
 
-    auto* load = spinBox(300.0, 0.0, QStringLiteral(" kg"), body);
+    auto* load = spinBox(300.0, 0.0, QStringLiteral(" kg"), this);
     load->setObjectName(QStringLiteral("load"));
     connect(load, &QDoubleSpinBox::valueChanged, this, [this](double kg) { unit_.setWeight(kg); });
     form->addRow(QStringLiteral("Load on the plate"), load);
 
-    auto* belt = spinBox(40.0, kSkaterBeltKmh, QStringLiteral(" km/h"), body);
+    auto* belt = spinBox(40.0, kSkaterBeltKmh, QStringLiteral(" km/h"), this);
     belt->setObjectName(QStringLiteral("beltSpeed"));
     connect(belt, &QDoubleSpinBox::valueChanged, this, [this](double kmh) { unit_.setSpeed(kmh); });
     form->addRow(QStringLiteral("Belt speed"), belt);
 
-    auto* pushing = new QCheckBox(QStringLiteral("Skater pushing"), body);
+    auto* pushing = new QCheckBox(QStringLiteral("Skater pushing"), this);
     pushing->setObjectName(QStringLiteral("pushing"));
     pushing->setChecked(true);
     connect(pushing, &QCheckBox::toggled, this, [this](bool on) {
@@ -54,7 +55,7 @@ SimulatorPanel::SimulatorPanel(link::SimulatedUnit& unit, QWidget* parent)
     form->addRow(pushing);
 
     // A demonstration or a check of a whole day need not take the day's time.
-    auto* pace = spinBox(100.0, 1.0, QStringLiteral(" \u00d7"), body);
+    auto* pace = spinBox(100.0, 1.0, QStringLiteral(" \u00d7"), this);
     pace->setObjectName(QStringLiteral("timeScale"));
     pace->setMinimum(1.0);
     pace->setToolTip(QStringLiteral("Simulated seconds per real second"));
@@ -62,8 +63,8 @@ SimulatorPanel::SimulatorPanel(link::SimulatedUnit& unit, QWidget* parent)
         [this](double factor) { unit_.setTimeScale(factor); });
     form->addRow(QStringLiteral("Time runs"), pace);
 
-    auto fault = [body, form](const QString& text, const QString& name, bool checkable) {
-        auto* button = new QPushButton(text, body);
+    auto fault = [this, form](const QString& text, const QString& name, bool checkable) {
+        auto* button = new QPushButton(text, this);
         button->setObjectName(name);
         button->setCheckable(checkable);
         form->addRow(button);
@@ -75,7 +76,6 @@ SimulatorPanel::SimulatorPanel(link::SimulatedUnit& unit, QWidget* parent)
         this, [this](bool on) { unit_.setPlugged(!on); });
     connect(fault(QStringLiteral("Garbage bytes"), QStringLiteral("garbage"), false),
         &QPushButton::clicked, this, [this] { unit_.insertGarbage(kGarbageBytes); });
-    setWidget(body);
 }
 
 } // namespace qv::app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDockWidget>
+#include <QWidget>
 
 namespace qv::link {
 class SimulatedUnit;
@@ -10,13 +10,15 @@ namespace qv::app {
 
 // "Simulated unit": what lies on the plate and how fast the belt runs,
 // with the faults a real unit can have, for training operators and
-// showing the program without the treadmill.
-class SimulatorPanel : public QDockWidget {
+// showing the program without the treadmill. A window of its own, so the
+// dialogs that block the main window (calibration, check, weighing) leave
+// it free to change the load while they measure.
+class SimulatorPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kGarbageBytes = 64;
 
-    SimulatorPanel(link::SimulatedUnit& unit, QWidget* parent = nullptr);
+    explicit SimulatorPanel(link::SimulatedUnit& unit);
 
 private:
     link::SimulatedUnit& unit_;

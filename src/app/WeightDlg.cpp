@@ -4,6 +4,8 @@
 #include "FieldValidation.h"
 #include "OperatorPrompts.h"
 
+#include "results/NumberText.h"
+
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +25,7 @@ CWeightDlg::CWeightDlg(
     , weighing_(workspace, link)
 {
     setWindowTitle(QStringLiteral("Power dialog"));
+    setWindowModality(Qt::WindowModal);
     auto* column = new QVBoxLayout(this);
     auto* timeRow = new QHBoxLayout;
     time_
@@ -44,14 +47,16 @@ CWeightDlg::CWeightDlg(
     connect(go_, &QPushButton::clicked, this, &CWeightDlg::go);
     status_ = withControlId(new QLineEdit(body), kStatusId);
     status_->setReadOnly(true);
+    found_ = new QLabel(body);
     progress_ = withControlId(new QProgressBar(body), kProgressId);
     progress_->setRange(0, procedures::Weighing::kSamples);
     progress_->setValue(0);
     progress_->setTextVisible(false);
-    grid->addWidget(instruction_, 0, 0, 1, 2);
+    grid->addWidget(instruction_, 0, 0, 1, 3);
     grid->addWidget(go_, 1, 0);
     grid->addWidget(status_, 1, 1);
-    grid->addWidget(progress_, 2, 0, 1, 2);
+    grid->addWidget(found_, 1, 2);
+    grid->addWidget(progress_, 2, 0, 1, 3);
     column->addWidget(body);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -99,6 +104,10 @@ void CWeightDlg::tick()
 void CWeightDlg::refresh()
 {
     status_->setText(QString::fromLatin1(procedures::stepStatusText(weighing_.status())));
+    found_->setText(weighing_.status() == procedures::StepStatus::Done
+            ? QStringLiteral("%1 kg").arg(
+                QString::fromStdString(results::fixedText(ws_.record.bodyWeight, 0, 1)))
+            : QString());
     progress_->setValue(weighing_.progress());
     go_->setEnabled(weighing_.goEnabled());
     ok_->setEnabled(weighing_.okEnabled());

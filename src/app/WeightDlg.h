@@ -19,7 +19,9 @@ namespace qv::app {
 class OperatorPrompts;
 
 // Dialog 145, "Power dialog": the power test's attempt length and the
-// weighing that must be done before OK starts the test.
+// weighing that must be done before OK starts the test; the weight found
+// is shown beside "Done". Modal to the main window only, so the simulated
+// unit's panel can change the load meanwhile.
 class CWeightDlg : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +36,8 @@ public:
 
     QWidget* control(int id) const;
     QPushButton* okButton() const { return ok_; }
+    // The body weight the weighing found, once it is done.
+    QLabel* found() const { return found_; }
 
     void accept() override;
     void reject() override;
@@ -49,6 +53,7 @@ private:
     QTimer timer_;
     QLineEdit* time_ = nullptr;
     QLineEdit* status_ = nullptr;
+    QLabel* found_ = nullptr;
     QLabel* instruction_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* go_ = nullptr;

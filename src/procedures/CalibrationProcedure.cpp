@@ -11,6 +11,7 @@ constexpr int32_t kSlot = 0;
 
 CalibrationProcedure::CalibrationProcedure(core::Workspace& workspace, link::UnitLink& link)
     : workspace_(workspace)
+    , opened_(workspace.settings.currentCalibration)
     , capture_(link, workspace.calibrationControl, workspace.calibrationStore)
     , workingOffset_(workspace.settings.currentCalibration.forceOffset)
 {
@@ -97,6 +98,12 @@ void CalibrationProcedure::finish()
 {
     capture_.stop();
     running_.reset();
+}
+
+void CalibrationProcedure::cancel()
+{
+    finish();
+    workspace_.settings.currentCalibration = opened_;
 }
 
 } // namespace qv::procedures

@@ -42,8 +42,11 @@ public:
     // The 50 ms timer. `Failed` after the tick limit or when the unit was
     // unplugged (then `unitFailed`); the step's value is unchanged.
     StepTick tick();
-    // OK and Cancel: ends a running step; values already set stay.
+    // OK: ends a running step; the values the steps set stay.
     void finish();
+    // Cancel: ends a running step and puts back the calibration that was in
+    // force when the dialog opened, so a wrong step cannot become the lab's.
+    void cancel();
 
     StepStatus status(CalibrationStep step) const { return status_[index(step)]; }
     bool goEnabled(CalibrationStep step) const { return goEnabled_[index(step)]; }
@@ -59,6 +62,7 @@ private:
     void endStep(StepStatus status);
 
     core::Workspace& workspace_;
+    const core::CalibrationSet opened_;
     CaptureStep capture_;
     float workingOffset_;
     int32_t weightKg_ = 5;

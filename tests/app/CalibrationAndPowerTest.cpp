@@ -8,7 +8,6 @@
 #include "core/CalibrationFile.h"
 #include "results/MeasurementFile.h"
 
-#include <QDockWidget>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -18,17 +17,55 @@
 
 using namespace qv::app;
 using namespace qv::app::hands;
+using qv::procedures::CalibrationStep;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Counts the mouse presses a widget receives.
+class PressCounter : public QObject {
+public:
+    int presses = 0;
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        return false;
+    }
+};
+
+// Whether a click on the main window's view, as the window system delivers
+// it, is kept from the window.
+bool mainWindowIsBlocked(CMainFrame& frame)
+{
+    PressCounter counter;
+    frame.view()->installEventFilter(&counter);
+    QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {},
+        frame.view()->mapTo(&frame, QPoint(20, frame.view()->height() - 20)));
+    frame.view()->removeEventFilter(&counter);
+    return counter.presses == 0;
+}
+
+} // namespace
 
 class CalibrationAndPowerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The panel is operated while the dialog measures, and the main window
+    // stays blocked meanwhile.
     void calibrationFindsTheSimulatorsConstants()
     {
         SimulatedFrame f;
         f.unit->setStrokes(0.0, 0.0);
         f.unit->setSpeed(0.0);
-        const QString offsetStatus = QString::number(CCalibDlg::kOffsetStatusId);
+        const qv::core::CalibrationSet& found = f.ws->settings.currentCalibration;
         QVERIFY(runWithDialog(*f.frame, cmd::Calibration, [&] {
             auto* d = activeDialog<CCalibDlg>();
             QVERIFY(d);
@@ -37,25 +74,32 @@ private slots:
             QCOMPARE(text(d->control(CCalibDlg::kOffsetStatusId)), QStringLiteral("Not done"));
             QCOMPARE(text(d->control(CCalibDlg::kWeightId)), QStringLiteral("5"));
             QCOMPARE(text(d->control(CCalibDlg::kSpeedId)), QStringLiteral("20"));
+            QCOMPARE(d->found(CalibrationStep::Offset)->text(), QString());
+            QVERIFY(mainWindowIsBlocked(*f.frame));
 
             QVERIFY(click(d->control(CCalibDlg::kOffsetGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kOffsetStatusId)), QStringLiteral("Done"));
             QVERIFY(d->okButton()->isEnabled());
             QVERIFY(!d->control(CCalibDlg::kOffsetGoId)->isEnabled());
+            QCOMPARE(d->found(CalibrationStep::Offset)->text(),
+                QStringLiteral("Offset ") + QString::number(found.forceOffset, 'f', 1));
 
-            f.unit->setWeight(50.0);
+            QVERIFY(typeIntoPanel(*f.frame, QStringLiteral("load"), 50));
             QVERIFY(setText(d->control(CCalibDlg::kWeightId), QStringLiteral("50")));
             QVERIFY(click(d->control(CCalibDlg::kForceGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kForceStatusId)), QStringLiteral("Done"));
+            QCOMPARE(d->found(CalibrationStep::Force)->text(),
+                QString::number(found.forceFactor, 'f', 4) + QStringLiteral(" N per unit"));
 
-            f.unit->setWeight(0.0);
-            f.unit->setSpeed(20.0);
+            QVERIFY(typeIntoPanel(*f.frame, QStringLiteral("load"), 0));
+            QVERIFY(typeIntoPanel(*f.frame, QStringLiteral("beltSpeed"), 20));
             QVERIFY(click(d->control(CCalibDlg::kSpeedGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kSpeedStatusId)), QStringLiteral("Done"));
+            QCOMPARE(d->found(CalibrationStep::Speed)->text(),
+                QStringLiteral("Speed factor ") + QString::number(found.speedFactor, 'f', 0));
             QCOMPARE(qobject_cast<QProgressBar*>(d->control(CCalibDlg::kProgressId))->value(), 0);
             d->okButton()->click();
         }));
-        const qv::core::CalibrationSet& found = f.ws->settings.currentCalibration;
         const qv::link::TrueCalibration& truth = f.unit->trueCalibration();
         const QString misses = calibrationMisses(found, truth);
         QVERIFY2(misses.isEmpty(), qPrintable(misses));
@@ -67,13 +111,33 @@ private slots:
         QVERIFY(qv::core::ReadCalibrationFile(
             f.dir.filePath(QStringLiteral("quorvalenta.cfg")).toStdString(), stored, quiet));
         QCOMPARE(stored.currentCalibration, found);
+        QVERIFY(!mainWindowIsBlocked(*f.frame));
+
+        // the weight typed is offered again
+        QVERIFY(runWithDialog(*f.frame, cmd::Calibration, [&] {
+            auto* d = activeDialog<CCalibDlg>();
+            QVERIFY(d);
+            QCOMPARE(text(d->control(CCalibDlg::kWeightId)), QStringLiteral("50"));
+            QCOMPARE(text(d->control(CCalibDlg::kSpeedId)), QStringLiteral("20"));
+            d->reject();
+        }));
     }
 
-    void calibrationDialogRejectsOutOfRangeFieldsAndKeepsStepsOnCancel()
+    // A speed step run at 18 km/h with 20 typed, then Cancel: the lab's
+    // calibration, in memory and in its file, is what it was.
+    void calibrationDialogRejectsOutOfRangeFieldsAndCancelPutsBackTheCalibration()
     {
         SimulatedFrame f;
         f.unit->setStrokes(0.0, 0.0);
         f.unit->setWeight(50.0);
+        f.unit->setSpeed(18.0);
+        const qv::link::TrueCalibration& truth = f.unit->trueCalibration();
+        f.ws->settings.currentCalibration = { float(truth.forceOffset), float(truth.newtonsPerUnit),
+            10, 50, float(truth.speedFactor) };
+        const qv::core::Settings before = f.ws->settings;
+        const QString path = f.dir.filePath(QStringLiteral("quorvalenta.cfg"));
+        QVERIFY(qv::core::WriteCalibrationFile(path.toStdString(), before));
+        const QByteArray fileBefore = fileBytes(path);
         QVERIFY(runWithDialog(*f.frame, cmd::Calibration, [&] {
             auto* d = activeDialog<CCalibDlg>();
             QVERIFY(d);
@@ -90,11 +154,13 @@ private slots:
             QVERIFY(setText(d->control(CCalibDlg::kSpeedId), QStringLiteral("20")));
             QVERIFY(click(d->control(CCalibDlg::kForceGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kForceStatusId)), QStringLiteral("Done"));
-            d->reject();
+            QVERIFY(click(d->control(CCalibDlg::kSpeedGoId)));
+            QTRY_COMPARE(text(d->control(CCalibDlg::kSpeedStatusId)), QStringLiteral("Done"));
+            QVERIFY(!near(f.ws->settings.currentCalibration.speedFactor, truth.speedFactor, 0.05));
+            QTest::keyClick(d, Qt::Key_Escape);
         }));
-        // the factor stays in use, unwritten until the program ends
-        QVERIFY(near(f.ws->settings.currentCalibration.forceFactor, 0.981, 0.01));
-        QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("quorvalenta.cfg"))));
+        QCOMPARE(f.ws->settings, before);
+        QCOMPARE(fileBytes(path), fileBefore);
     }
 
     void calibrationAsksAboutUnsavedAttemptsFirst()
@@ -121,12 +187,14 @@ private slots:
         f.ws->settings.currentCalibration = { float(truth.forceOffset), float(truth.newtonsPerUnit),
             10, 50, float(truth.speedFactor) };
         f.unit->setStrokes(0.0, 0.0);
-        f.unit->setWeight(50.0);
         f.unit->setSpeed(20.0);
         QVERIFY(runWithDialog(*f.frame, cmd::Check, [&] {
             auto* d = activeDialog<CCheckDlg>();
             QVERIFY(d);
             QCOMPARE(d->windowTitle(), QStringLiteral("Check dialog"));
+            QVERIFY(mainWindowIsBlocked(*f.frame));
+            QVERIFY(
+                typeIntoPanel(*f.frame, QStringLiteral("load"), 50)); // the check follows the load
             QTRY_COMPARE(d->field(CCheckDlg::kSpeedId)->text(), QStringLiteral("    20"));
             // the first frame may come between the force and the speed of one refresh
             const auto force = [d] { return d->field(CCheckDlg::kForceId)->text(); };
@@ -147,7 +215,6 @@ private slots:
     {
         SimulatedFrame f;
         f.unit->setStrokes(0.0, 0.0);
-        f.unit->setWeight(70.0);
         const qv::link::TrueCalibration& truth = f.unit->trueCalibration();
         f.ws->settings.currentCalibration = { float(truth.forceOffset), float(truth.newtonsPerUnit),
             10, 50, float(truth.speedFactor) };
@@ -158,6 +225,8 @@ private slots:
             QCOMPARE(d->windowTitle(), QStringLiteral("Power dialog"));
             QCOMPARE(text(d->control(CWeightDlg::kTimeId)), QStringLiteral("5"));
             QVERIFY(!d->okButton()->isEnabled());
+            QVERIFY(mainWindowIsBlocked(*f.frame));
+            QVERIFY(typeIntoPanel(*f.frame, QStringLiteral("load"), 70)); // the subject steps on
             QVERIFY(setText(d->control(CWeightDlg::kTimeId), QStringLiteral("2")));
             QVERIFY(click(d->control(CWeightDlg::kGoId)));
             QCOMPARE(text(d->control(CWeightDlg::kStatusId)), QStringLiteral("In progress"));
@@ -165,6 +234,8 @@ private slots:
             QTRY_COMPARE(text(d->control(CWeightDlg::kStatusId)), QStringLiteral("Done"));
             QCOMPARE(text(d->control(CWeightDlg::kInstructionId)),
                 QStringLiteral("Press OK to start test"));
+            QCOMPARE(d->found()->text(),
+                QString::number(f.ws->record.bodyWeight, 'f', 1) + QStringLiteral(" kg"));
             d->okButton()->click();
         }));
         QCOMPARE(f.ws->settings.powerTestTime, 2);
@@ -251,9 +322,11 @@ private slots:
     void simulatorPanelDrivesTheUnit()
     {
         SimulatedFrame f;
-        auto* panel = f.frame->findChild<QDockWidget*>(QStringLiteral("simulatedUnitPanel"));
+        SimulatorPanel* panel = f.frame->simulatorPanel();
         QVERIFY(panel);
         QCOMPARE(panel->windowTitle(), QStringLiteral("Simulated unit"));
+        QVERIFY(panel->isWindow());
+        QTRY_VERIFY(panel->isVisible());
         QVERIFY(f.frame->findChild<QLabel*>(QStringLiteral("simulatedUnit")));
         auto* unplug = panel->findChild<QPushButton*>(QStringLiteral("unplug"));
         unplug->click();

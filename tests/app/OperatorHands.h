@@ -6,6 +6,7 @@
 // into in tab order.
 
 #include "app/MainFrame.h"
+#include "app/SimulatorPanel.h"
 #include "core/CalibrationSet.h"
 #include "link/SimulatedUnit.h"
 
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <cmath>
@@ -143,6 +146,25 @@ inline void typeFields(QWidget* dialog, const QStringList& texts)
         edits[i]->selectAll();
         QTest::keyClicks(edits[i], texts[i]);
     }
+}
+
+// A whole number typed into a spin box of the simulated unit's panel as
+// the window system delivers it (a click into the field, all of it
+// selected, the digits, Enter), so nothing arrives while a dialog blocks
+// the panel; false when the field does not show the number then.
+[[nodiscard]] inline bool typeIntoPanel(CMainFrame& frame, const QString& name, int value)
+{
+    SimulatorPanel* panel = frame.simulatorPanel();
+    auto* box = panel ? panel->findChild<QDoubleSpinBox*>(name) : nullptr;
+    if (!box || !QTest::qWaitForWindowExposed(panel))
+        return false;
+    QWindow* window = panel->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, {}, box->mapTo(panel, QPoint(8, box->height() / 2)));
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar digit : QString::number(value))
+        QTest::keyClick(window, digit.toLatin1());
+    QTest::keyClick(window, Qt::Key_Enter);
+    return box->value() == value;
 }
 
 // The register's dated folder of a measurement made at `time`.
