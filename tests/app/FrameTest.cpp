@@ -1,5 +1,7 @@
 #include "FrameFixture.h"
+#include "OperatorHands.h"
 
+#include "app/AboutDlg.h"
 #include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/DialogBar.h"
@@ -215,6 +217,24 @@ private slots:
         f.frame->showDialogBar(999); // no such template: no bar
         QVERIFY(!f.frame->dialogBar());
         QCOMPARE(f.frame->selectedIndex(cmd::Repetition), -1);
+    }
+
+    // The title bar shows "About Xurel_Quorvalenta" whole, in the title
+    // bar's bold font beside the window's icon and buttons.
+    void aboutWindowIsWideEnoughForItsTitle()
+    {
+        FrameFixture f;
+        QVERIFY(hands::runWithDialog(*f.frame, cmd::About, [&] {
+            auto* d = hands::activeDialog<CAboutDlg>();
+            QVERIFY(d);
+            QCOMPARE(d->windowTitle(), QStringLiteral("About Xurel_Quorvalenta"));
+            QFont font = QApplication::font("QMdiSubWindowTitleBar");
+            font.setBold(true);
+            const QFontMetrics metrics(font);
+            QVERIFY(
+                d->width() >= metrics.horizontalAdvance(d->windowTitle()) + 6 * metrics.height());
+            d->accept();
+        }));
     }
 };
 

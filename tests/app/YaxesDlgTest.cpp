@@ -1,7 +1,11 @@
+#include "FrameFixture.h"
+#include "OperatorHands.h"
+
 #include "support/ScriptedPrompts.h"
 
 #include "app/YaxesDlg.h"
 
+#include "core/CalibrationFile.h"
 #include "core/GraphSettings.h"
 
 #include <QLineEdit>
@@ -69,6 +73,36 @@ private slots:
         dialog.field(1003)->setText(QStringLiteral("5"));
         dialog.reject();
         QCOMPARE(settings, before);
+    }
+
+    // The calibration file keeps the graph settings: OK writes it at once,
+    // so a crash cannot lose them; Cancel leaves it alone.
+    void graphSetupOkWritesTheCalibrationFile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("quorvalenta.cfg"));
+        FrameContext context;
+        context.calibrationPath = path.toStdString();
+        FrameFixture f(context);
+        const auto setUp = [&f](const QString& forceMax, bool ok) {
+            return hands::runWithDialog(*f.frame, cmd::GraphSetup, [&] {
+                auto* d = hands::activeDialog<CYaxesDlg>();
+                QVERIFY(d);
+                d->field(1003)->setText(forceMax);
+                if (ok)
+                    d->accept();
+                else
+                    d->reject();
+            });
+        };
+        QVERIFY(setUp(QStringLiteral("1500"), false));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(setUp(QStringLiteral("1500"), true));
+        qv::core::Settings stored;
+        ScriptedPrompts quiet;
+        QVERIFY(qv::core::ReadCalibrationFile(path.toStdString(), stored, quiet));
+        QCOMPARE(stored.graphSettings.axisMax[0], 1500);
+        QCOMPARE(stored, f.ws->settings);
     }
 };
 

@@ -264,8 +264,13 @@ private slots:
         dialog.addClubButton()->click();
         QCOMPARE(t.messages.shown, message.isEmpty() ? QStringList() : QStringList { message });
         QCOMPARE(entries(dialog.clubList()), listed);
-        QCOMPARE(dialog.clubList()->currentIndex(), -1);
+        // a new club is the one selected, with a word that it was added
+        QCOMPARE(dialog.clubList()->currentText(), message.isEmpty() ? name : QString());
+        QCOMPARE(dialog.clubAddedLabel()->text(),
+            message.isEmpty() ? QStringLiteral("Club added") : QString());
         QCOMPARE(dialog.newClubEdit()->text(), name);
+        QTest::keyClicks(dialog.newClubEdit(), QStringLiteral("x")); // the next name
+        QCOMPARE(dialog.clubAddedLabel()->text(), QString());
         dialog.cancelButton()->click(); // the club stays in the file
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         t.reg.clubNames.clear();

@@ -65,8 +65,10 @@ private slots:
         QCOMPARE(reg::loadDialog(t.reg, ui), 0);
     }
 
-    void messagesAreTitledWithTheLibraryName()
+    void messagesAreTitledWithTheProgramsName()
     {
+        const QString library = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("Quorvalenta"));
         QtRegisterUi ui;
         QString title;
         QString text;
@@ -79,7 +81,8 @@ private slots:
             box->button(QMessageBox::Ok)->click();
         });
         ui.show(u"Cannot open file: subject.xml");
-        QCOMPARE(title, QStringLiteral("kadrix"));
+        QCoreApplication::setApplicationName(library);
+        QCOMPARE(title, QStringLiteral("Quorvalenta"));
         QCOMPARE(text, QStringLiteral("Cannot open file: subject.xml"));
     }
 };
