@@ -10,11 +10,13 @@
 
 #include "app/CalibDlg.h"
 #include "app/CforceList.h"
+#include "app/CheckDlg.h"
 #include "app/CommandIds.h"
 #include "app/DialogBar.h"
 #include "app/MainFrame.h"
 #include "app/PerformDlg.h"
 #include "app/Program.h"
+#include "app/SimulatorPanel.h"
 #include "app/SpreadsheetLaunch.h"
 #include "app/ThalvimorView.h"
 #include "app/WeightDlg.h"
@@ -31,8 +33,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDockWidget>
-#include <QDoubleSpinBox>
 #include <QPainter>
 #include <QProcess>
 #include <QRadioButton>
@@ -72,23 +72,22 @@ QPushButton* okOf(QWidget* dialog)
     return box ? box->button(QDialogButtonBox::Ok) : nullptr;
 }
 
-// A spin box of the simulated unit's panel, typed into.
-void typeNumber(CMainFrame& frame, const QString& name, double value)
+// A spin box of the simulated unit's panel, typed into; also while a
+// dialog blocks the main window.
+void typeNumber(CMainFrame& frame, const QString& name, int value)
 {
-    auto* box = frame.findChild<QDoubleSpinBox*>(name);
-    QVERIFY2(box, qPrintable(name));
-    box->selectAll();
-    QTest::keyClicks(box, QLocale().toString(value, 'f', 0));
-    QTest::keyClick(box, Qt::Key_Enter);
-    QCOMPARE(box->value(), value);
+    QVERIFY2(typeIntoPanel(frame, name, value), qPrintable(name));
 }
 
 void setPushing(CMainFrame& frame, bool on)
 {
-    auto* box = frame.findChild<QCheckBox*>(QStringLiteral("pushing"));
+    SimulatorPanel* panel = frame.simulatorPanel();
+    QVERIFY(panel);
+    auto* box = panel->findChild<QCheckBox*>(QStringLiteral("pushing"));
     QVERIFY(box);
     if (box->isChecked() != on)
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, {},
+            box->mapTo(panel, QPoint(4, box->height() / 2)));
     QCOMPARE(box->isChecked(), on);
 }
 
@@ -214,8 +213,9 @@ private:
             return;
         QDir().mkpath(folder);
         QTest::qWait(200);
-        // the screen where the window and its dialog are, as the operator sees them
-        QRect area = frame_->frameGeometry();
+        // the screen where the window, its dialog and the unit's panel are,
+        // as the operator sees them
+        QRect area = frame_->frameGeometry() | frame_->simulatorPanel()->frameGeometry();
         if (QWidget* modal = QApplication::activeModalWidget())
             area |= modal->frameGeometry();
         QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(
@@ -240,7 +240,7 @@ private:
             &prompts_);
         frame_ = &program_->showFrame();
         QVERIFY(QTest::qWaitForWindowExposed(frame_));
-        QVERIFY(frame_->findChild<QDockWidget*>(QStringLiteral("simulatedUnitPanel")));
+        QVERIFY(frame_->simulatorPanel());
         typeNumber(*frame_, QStringLiteral("timeScale"), 25);
     }
 
@@ -271,10 +271,48 @@ private:
             typeNumber(*frame_, QStringLiteral("beltSpeed"), 20);
             QVERIFY(click(d->control(CCalibDlg::kSpeedGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kSpeedStatusId)), QStringLiteral("Done"));
+            QVERIFY(!d->found(qv::procedures::CalibrationStep::Speed)->text().isEmpty());
             shot(QStringLiteral("calibration"));
             QTest::mouseClick(okOf(d), Qt::LeftButton);
         });
         QVERIFY(choose(*frame_, QStringLiteral("Calibration"), QStringLiteral("Calibration")));
+    }
+
+    // The belt slowed to 18 km/h while 20 stays typed: the speed step finds
+    // a wrong factor, and Cancel keeps the lab's calibration.
+    void cancelAWrongSpeedStep()
+    {
+        typeNumber(*frame_, QStringLiteral("beltSpeed"), 18);
+        whenModal([this](QWidget* window) {
+            auto* d = qobject_cast<CCalibDlg*>(window);
+            QVERIFY(d);
+            QCOMPARE(text(d->control(CCalibDlg::kSpeedId)), QStringLiteral("20"));
+            QVERIFY(click(d->control(CCalibDlg::kSpeedGoId)));
+            QTRY_COMPARE(text(d->control(CCalibDlg::kSpeedStatusId)), QStringLiteral("Done"));
+            shot(QStringLiteral("wrong-speed-step"));
+            QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                Qt::LeftButton);
+        });
+        QVERIFY(choose(*frame_, QStringLiteral("Calibration"), QStringLiteral("Calibration")));
+    }
+
+    // The live check follows the load put on the plate while it is open.
+    void checkTheLoad()
+    {
+        setPushing(*frame_, false);
+        whenModal([this](QWidget* window) {
+            auto* d = qobject_cast<CCheckDlg*>(window);
+            QVERIFY(d);
+            typeNumber(*frame_, QStringLiteral("load"), 50);
+            const auto kp = [d] {
+                return QLocale().toDouble(d->field(CCheckDlg::kForceId)->text().trimmed());
+            };
+            QTRY_VERIFY2(std::fabs(kp() - 50.0) <= 0.5, qPrintable(QString::number(kp())));
+            shot(QStringLiteral("check"));
+            typeNumber(*frame_, QStringLiteral("load"), 0);
+            QTest::mouseClick(okOf(d), Qt::LeftButton);
+        });
+        QVERIFY(press(*frame_, QStringLiteral("Exercise"), QStringLiteral("Check")));
     }
 
     void createSubject()
@@ -416,6 +454,15 @@ private slots:
         const qv::core::CalibrationSet& found = stored.currentCalibration;
         const QString misses = calibrationMisses(found, truth);
         QVERIFY2(misses.isEmpty(), qPrintable(misses));
+        QFile calibrationFile(programDir() + QStringLiteral("/quorvalenta.cfg"));
+        QVERIFY(calibrationFile.open(QIODevice::ReadOnly));
+        const QByteArray calibrated = calibrationFile.readAll();
+        calibrationFile.close();
+        cancelAWrongSpeedStep();
+        QVERIFY(calibrationFile.open(QIODevice::ReadOnly));
+        QCOMPARE(calibrationFile.readAll(), calibrated);
+        calibrationFile.close();
+        checkTheLoad();
 
         // 3. A club and a subject made in the register's subject dialog.
         createSubject();
@@ -484,15 +531,17 @@ private slots:
         shot(QStringLiteral("diagnose"));
         QVERIFY(exportPdf(QStringLiteral("diagnose.pdf")).contains(kSubject));
 
-        // 7. The power test: weighed standing still, then pushing; saved as .cv2.
-        setPushing(*frame_, false);
-        typeNumber(*frame_, QStringLiteral("load"), 62);
+        // 7. The power test: the subject steps on the plate once the power
+        // dialog is open, is weighed standing still, then pushes; saved as .cv2.
         whenModal([this](QWidget* window) {
             auto* d = qobject_cast<CWeightDlg*>(window);
             QVERIFY(d);
+            setPushing(*frame_, false);
+            typeNumber(*frame_, QStringLiteral("load"), 62);
             typeInto(d->control(CWeightDlg::kTimeId), QStringLiteral("3"));
             QVERIFY(click(d->control(CWeightDlg::kGoId)));
             QTRY_COMPARE(text(d->control(CWeightDlg::kStatusId)), QStringLiteral("Done"));
+            QCOMPARE(d->found()->text(), QLocale().toString(62.0, 'f', 1) + QStringLiteral(" kg"));
             shot(QStringLiteral("weighing"));
             QTest::mouseClick(okOf(d), Qt::LeftButton);
         });
@@ -510,7 +559,13 @@ private slots:
         QCOMPARE(powerDigital.count(QStringLiteral("\r\n")), 2 + 3);
 
         // 8. Closed, started again; both files reopened with their subject.
+        // The constants written at the end are those accepted.
         closeProgram();
+        qv::core::Settings atEnd;
+        QVERIFY(qv::core::ReadCalibrationFile(
+            (programDir() + QStringLiteral("/quorvalenta.cfg")).toStdString(), atEnd, quiet));
+        QVERIFY2(calibrationMisses(atEnd.currentCalibration, truth).isEmpty(),
+            qPrintable(calibrationMisses(atEnd.currentCalibration, truth)));
         start();
         QCOMPARE(prompts_.messages, QStringList());
         openSubjectFile(QStringLiteral("Open Force"), QStringLiteral("day.qvd"));
