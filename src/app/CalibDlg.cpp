@@ -77,10 +77,14 @@ CCalibDlg::CCalibDlg(core::Workspace& workspace, link::UnitLink& link, OperatorP
         connect(go, &QPushButton::clicked, this, [this, step] { this->go(step); });
         auto* status = withControlId(new QLineEdit(group), statusId(step));
         status->setReadOnly(true);
-        found_[std::size_t(step)] = new QLabel(group);
+        auto* found = new QLabel(group);
+        // room for the widest value from the start: the status keeps its width
+        constexpr core::CalibrationSet widest { 8888.8f, 8.8888f, 0, 0, 88888.0f };
+        found->setMinimumWidth(found->fontMetrics().horizontalAdvance(foundText(step, widest)));
+        found_[std::size_t(step)] = found;
         row->addWidget(go, 1, 0);
         row->addWidget(status, 1, 1);
-        row->addWidget(found_[std::size_t(step)], 1, 2);
+        row->addWidget(found, 1, 2);
         return row;
     };
 

@@ -48,6 +48,7 @@ CWeightDlg::CWeightDlg(
     status_ = withControlId(new QLineEdit(body), kStatusId);
     status_->setReadOnly(true);
     found_ = new QLabel(body);
+    found_->setMinimumWidth(found_->fontMetrics().horizontalAdvance(QStringLiteral("888.8 kg")));
     progress_ = withControlId(new QProgressBar(body), kProgressId);
     progress_->setRange(0, procedures::Weighing::kSamples);
     progress_->setValue(0);
