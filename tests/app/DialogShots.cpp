@@ -42,7 +42,8 @@ int main(int argc, char* argv[])
     const auto shot = [&out](QWidget* window, const char* name) {
         return window->grab().save(out.filePath(QString::fromLatin1(name)));
     };
-    bool saved = shot(f.frame.get(), "simulator.png");
+    SimulatorPanel* panel = f.frame->simulatorPanel();
+    bool saved = panel && QTest::qWaitForWindowExposed(panel) && shot(panel, "simulator.png");
 
     // each dialog is closed once its picture is taken
     f.unit->setStrokes(0.0, 0.0);
