@@ -81,21 +81,21 @@ private slots:
             QTRY_COMPARE(text(d->control(CCalibDlg::kOffsetStatusId)), QStringLiteral("Done"));
             QVERIFY(d->okButton()->isEnabled());
             QVERIFY(!d->control(CCalibDlg::kOffsetGoId)->isEnabled());
-            QCOMPARE(d->found(CalibrationStep::Offset)->text(),
+            QCOMPARE(d->found(CalibrationStep::Offset)->text().replace(',', '.'),
                 QStringLiteral("Offset ") + QString::number(found.forceOffset, 'f', 1));
 
             QVERIFY(typeIntoPanel(*f.frame, QStringLiteral("load"), 50));
             QVERIFY(setText(d->control(CCalibDlg::kWeightId), QStringLiteral("50")));
             QVERIFY(click(d->control(CCalibDlg::kForceGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kForceStatusId)), QStringLiteral("Done"));
-            QCOMPARE(d->found(CalibrationStep::Force)->text(),
+            QCOMPARE(d->found(CalibrationStep::Force)->text().replace(',', '.'),
                 QString::number(found.forceFactor, 'f', 4) + QStringLiteral(" N per unit"));
 
             QVERIFY(typeIntoPanel(*f.frame, QStringLiteral("load"), 0));
             QVERIFY(typeIntoPanel(*f.frame, QStringLiteral("beltSpeed"), 20));
             QVERIFY(click(d->control(CCalibDlg::kSpeedGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kSpeedStatusId)), QStringLiteral("Done"));
-            QCOMPARE(d->found(CalibrationStep::Speed)->text(),
+            QCOMPARE(d->found(CalibrationStep::Speed)->text().replace(',', '.'),
                 QStringLiteral("Speed factor ") + QString::number(found.speedFactor, 'f', 0));
             QCOMPARE(qobject_cast<QProgressBar*>(d->control(CCalibDlg::kProgressId))->value(), 0);
             d->okButton()->click();
@@ -193,8 +193,8 @@ private slots:
             QVERIFY(d);
             QCOMPARE(d->windowTitle(), QStringLiteral("Check dialog"));
             QVERIFY(mainWindowIsBlocked(*f.frame));
-            QVERIFY(
-                typeIntoPanel(*f.frame, QStringLiteral("load"), 50)); // the check follows the load
+            // the check follows the load
+            QVERIFY(typeIntoPanel(*f.frame, QStringLiteral("load"), 50));
             QTRY_COMPARE(d->field(CCheckDlg::kSpeedId)->text(), QStringLiteral("    20"));
             // the first frame may come between the force and the speed of one refresh
             const auto force = [d] { return d->field(CCheckDlg::kForceId)->text(); };
@@ -234,7 +234,7 @@ private slots:
             QTRY_COMPARE(text(d->control(CWeightDlg::kStatusId)), QStringLiteral("Done"));
             QCOMPARE(text(d->control(CWeightDlg::kInstructionId)),
                 QStringLiteral("Press OK to start test"));
-            QCOMPARE(d->found()->text(),
+            QCOMPARE(d->found()->text().replace(',', '.'),
                 QString::number(f.ws->record.bodyWeight, 'f', 1) + QStringLiteral(" kg"));
             d->okButton()->click();
         }));

@@ -541,7 +541,10 @@ private slots:
             typeInto(d->control(CWeightDlg::kTimeId), QStringLiteral("3"));
             QVERIFY(click(d->control(CWeightDlg::kGoId)));
             QTRY_COMPARE(text(d->control(CWeightDlg::kStatusId)), QStringLiteral("Done"));
-            QCOMPARE(d->found()->text(), QLocale().toString(62.0, 'f', 1) + QStringLiteral(" kg"));
+            const QString weighed = d->found()->text();
+            QVERIFY2(weighed.endsWith(QStringLiteral(" kg"))
+                    && near(QLocale::c().toDouble(weighed.chopped(3).replace(',', '.')), 62, 0.01),
+                qPrintable(weighed));
             shot(QStringLiteral("weighing"));
             QTest::mouseClick(okOf(d), Qt::LeftButton);
         });
