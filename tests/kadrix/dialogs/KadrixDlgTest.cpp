@@ -280,7 +280,7 @@ private slots:
     }
 
     // Another station added a club while the dialog was open: adding one
-    // here lists both and keeps the selection.
+    // here lists both and selects the one added here.
     void addClubShowsTheClubsOtherStationsAdded()
     {
         TestRegister t;
@@ -297,7 +297,7 @@ private slots:
         QCOMPARE(t.messages.shown, QStringList());
         QCOMPARE(entries(dialog.clubList()),
             (QStringList { QStringLiteral("Aqua"), QStringLiteral("Ice"), QStringLiteral("Lev") }));
-        QCOMPARE(dialog.clubList()->currentText(), QStringLiteral("Ice"));
+        QCOMPARE(dialog.clubList()->currentText(), QStringLiteral("Aqua"));
         QVERIFY(t.reg.clubNames == (std::vector<std::u16string> { u"Ice", u"Lev", u"Aqua" }));
     }
 
