@@ -54,7 +54,7 @@ bool QtRegisterUi::ask(const std::u16string& text, const std::u16string& questio
             reg::toNarrow(question).c_str());
         return false;
     }
-    QMessageBox box(QMessageBox::Question, libraryName, qText(text),
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), qText(text),
         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setInformativeText(qText(question));
     box.setDefaultButton(QMessageBox::No);

@@ -81,9 +81,20 @@ private slots:
             box->button(QMessageBox::Ok)->click();
         });
         ui.show(u"Cannot open file: subject.xml");
-        QCoreApplication::setApplicationName(library);
         QCOMPARE(title, QStringLiteral("Quorvalenta"));
         QCOMPARE(text, QStringLiteral("Cannot open file: subject.xml"));
+
+        // the question before another station's subject is replaced, too
+        title.clear();
+        whenModal([&](QWidget* window) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            QVERIFY(box);
+            title = box->windowTitle();
+            box->button(QMessageBox::No)->click();
+        });
+        QVERIFY(!ui.ask(u"Changed at another station", u"Replace it?"));
+        QCoreApplication::setApplicationName(library);
+        QCOMPARE(title, QStringLiteral("Quorvalenta"));
     }
 };
 
