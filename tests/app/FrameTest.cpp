@@ -46,7 +46,8 @@ private slots:
             menus << a->text();
         QCOMPARE(menus,
             (QStringList {
-                "&File", "Subject", "Exercise", "Report", "Setup", "Calibration", "About" }));
+                "&File", "&View", "Subject", "Exercise", "Report", "Setup", "Calibration",
+                "About" }));
         QCOMPARE(f.frame->commandAction(cmd::Open)->text(), QStringLiteral("&Open Force"));
         QCOMPARE(f.frame->commandAction(cmd::Open)->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(f.frame->commandAction(cmd::Print)->shortcut(), QKeySequence("Ctrl+P"));
