@@ -153,7 +153,14 @@ void CMainFrame::createToolBar()
 
 void CMainFrame::createStatusBar()
 {
-    statusBar()->addWidget(new QLabel(QStringLiteral("Ready"), this), 1);
+    messagePane_ = new QLabel(QStringLiteral("Ready"), this);
+    messagePane_->setObjectName(QStringLiteral("messagePane"));
+    statusBar()->addWidget(messagePane_, 1);
+    subjectPane_ = new QLabel(this);
+    subjectPane_->setObjectName(QStringLiteral("subjectPane"));
+    subjectPane_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addPermanentWidget(subjectPane_);
+    showSubject();
     if (context_.simulatedUnit) {
         auto* simulated = new QLabel(QStringLiteral("Simulated measuring unit"), this);
         simulated->setObjectName(QStringLiteral("simulatedUnit"));
@@ -168,9 +175,25 @@ void CMainFrame::createStatusBar()
     }
 }
 
+void CMainFrame::showSubject()
+{
+    const std::string& name = ws_.subjectDetails.name;
+    subjectPane_->setText(
+        name.empty() ? QStringLiteral("No subject") : QString::fromStdString(name));
+}
+
 void CMainFrame::showReady()
 {
     statusBar()->clearMessage();
+    messagePane_->setText(QStringLiteral("Ready"));
+}
+
+void CMainFrame::showStatus(const QString& text)
+{
+    // in the pane, not as a passing message: a pointer over the toolbar
+    // would wipe that
+    statusBar()->clearMessage();
+    messagePane_->setText(text);
 }
 
 void CMainFrame::calibrate()
@@ -314,6 +337,7 @@ void CMainFrame::offerRecovery()
     // held as after EXIT: unsaved, offered for saving, then shown
     ws_.record.resultsReady = 1;
     ws_.record.dataSaved = 0;
+    showSubject();
     view_->resetView();
     saveMeasurement();
     view_->showCurveGraph();
@@ -327,6 +351,7 @@ bool CMainFrame::saveMeasurement()
         if (!subjects->subjectDialog())
             return false;
         subjects->fillDetails(ws_.subjectDetails);
+        showSubject();
     }
     const results::FileType& type = results::saveFileType(ws_.record.powerTest);
     QString folder;
@@ -377,6 +402,7 @@ void CMainFrame::subjectInfo()
     // skater's tests must not carry it.
     if (!sameSubject(before, ws_.subjectDetails))
         ws_.record.bodyWeight = 0.0f;
+    showSubject();
     view_->update();
 }
 
@@ -436,6 +462,7 @@ bool CMainFrame::openMeasurementFile(
     }
     record.powerTest = results::powerTestAfterRead(command);
     record.resultsReady = 1;
+    showSubject();
     view_->resetView();
     view_->showCurveGraph();
     updateCommandStates();

@@ -15,6 +15,7 @@
 #include <string>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPrinter;
 class QToolBar;
@@ -107,6 +108,9 @@ public:
     bool askToSaveFirst() override;
     // At start: a recording left unsaved by a crash is offered back.
     void offerRecovery();
+    // The status bar's subject pane follows the held subject.
+    void showSubject();
+    void showStatus(const QString& text) override;
 
 signals:
     // A button or drop-down list of whichever dialog bar is shown; the
@@ -150,6 +154,8 @@ private:
     OperatorPrompts* prompts_;
     CThalvimorView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    QLabel* messagePane_ = nullptr;
+    QLabel* subjectPane_ = nullptr;
     QToolBar* barDock_ = nullptr;
     DialogBar* dialogBar_ = nullptr;
     QMap<int, QAction*> actions_;

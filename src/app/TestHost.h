@@ -2,6 +2,8 @@
 
 #include "DialogBarHost.h"
 
+#include <QString>
+
 namespace qv::app {
 
 // What the main frame offers a running test besides its dialog bar.
@@ -18,6 +20,8 @@ public:
     virtual void updateCommandStates() = 0;
     // The status bar's idle text, once a test has ended.
     virtual void showReady() = 0;
+    // A note in the status bar's message pane that stays until `showReady`.
+    virtual void showStatus(const QString& text) = 0;
 };
 
 } // namespace qv::app

@@ -10,6 +10,9 @@
 #include "core/CommandLine.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
@@ -149,6 +152,22 @@ private slots:
         QCOMPARE(details.name, std::string(calls.size() == 4 ? "Family Given" : ""));
     }
 
+    void theSubjectPaneFollowsTheSubject()
+    {
+        ScriptedSubjectRegister subjects;
+        subjects.dialogAnswers = { true };
+        subjects.subject.name = "Chosen";
+        FrameFixture f(withRegister(subjects));
+        QCOMPARE(subjectPane(*f.frame), QStringLiteral("No subject"));
+        QVERIFY(f.frame->runCommand(cmd::SubjectInfo));
+        QCOMPARE(subjectPane(*f.frame), QStringLiteral("Chosen"));
+
+        subjects.valid = false;
+        subjects.loadResults = { 12 }; // old data: the file's own subject
+        f.open(f.writeMeasurement(QStringLiteral("old.qvd"), 1, 100));
+        QCOMPARE(subjectPane(*f.frame), QStringLiteral("Family Given"));
+    }
+
     void theRegisterIsOnUnlessTheLabSwitchesItOff()
     {
         QTemporaryDir settings;
@@ -263,6 +282,12 @@ private:
         ScriptedPrompts quiet;
         qv::results::writeMeasurementFile(path.toStdString(), other, quiet);
         return path;
+    }
+
+    static QString subjectPane(CMainFrame& frame)
+    {
+        auto* pane = frame.findChild<QLabel*>(QStringLiteral("subjectPane"));
+        return pane ? pane->text() : QString();
     }
 
     static FrameContext withRegister(SubjectRegister& subjects)
