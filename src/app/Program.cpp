@@ -34,7 +34,7 @@ Program::Program(
     // clubs and subjects, then selects the subject named on the command line.
     if (useSubjectRegister()) {
         subjects_ = &kadrixRegister_;
-        startSubjectRegister(*subjects_, startup_, workspace_->subjectDetails);
+        subjectNote_ = startSubjectRegister(*subjects_, startup_, workspace_->subjectDetails);
     }
 
     core::ensureDataDirectory(startup_.paths.dataDirectory);
@@ -64,6 +64,10 @@ CMainFrame& Program::showFrame()
     context.recoveryPath = startup_.paths.recoveryPath;
     frame_ = std::make_unique<CMainFrame>(*workspace_, context);
     frame_->show();
+    // A misspelt subject is told at once, not when Save asks for one; in the
+    // status bar, so an unattended start is not held up by a message box.
+    if (!subjectNote_.empty())
+        frame_->showStatus(QString::fromStdString(subjectNote_));
     frame_->offerRecovery();
     // A measurement named on the command line (a double click on it in the
     // file manager) opens once the window is up.

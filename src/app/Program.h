@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 namespace qv::core {
 class Reporter;
@@ -44,6 +45,8 @@ private:
     OperatorPrompts* prompts_;
     KadrixSubjectRegister kadrixRegister_;
     SubjectRegister* subjects_ = nullptr;
+    // A command-line subject the register does not hold.
+    std::string subjectNote_;
     MeasuringUnit unit_;
     // last: the window goes before the unit it records from
     std::unique_ptr<CMainFrame> frame_;

@@ -23,16 +23,19 @@ StartupContext prepareStartup(const QString& executableDirectory, const QStringL
     return context;
 }
 
-void startSubjectRegister(
+std::string startSubjectRegister(
     SubjectRegister& subjects, const StartupContext& startup, core::SubjectDetails& details)
 {
     const std::string root = startup.paths.registerRoot.string();
     subjects.initialise(root, "QUORVALENTA");
-    if (startup.commandLine.firstPart.empty())
-        return;
-    subjects.selectByPath(root + "/" + startup.commandLine.firstPart);
-    if (subjects.hasValidSubject())
-        subjects.fillDetails(details);
+    const std::string& folder = startup.commandLine.firstPart;
+    if (folder.empty())
+        return {};
+    subjects.selectByPath(root + "/" + folder);
+    if (!subjects.hasValidSubject())
+        return "No subject folder '" + folder + "' in the register";
+    subjects.fillDetails(details);
+    return {};
 }
 
 bool useSubjectRegister()

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <string>
+
 namespace qv::app {
 
 // What start-up works out before the main window exists.
@@ -22,7 +24,9 @@ class SubjectRegister;
 
 // Starts the register on its root and selects the subject folder named on
 // the command line; a subject found there becomes the program's subject.
-void startSubjectRegister(
+// Returns what the operator is told of a folder the register does not
+// hold; empty otherwise.
+std::string startSubjectRegister(
     SubjectRegister& subjects, const StartupContext& startup, core::SubjectDetails& details);
 
 // Whether the lab keeps a subject register (a stored setting, on unless

@@ -143,13 +143,20 @@ private slots:
         StartupContext startup;
         startup.paths.registerRoot = "/lab/DATA";
         startup.commandLine = qv::core::splitCommandLine(commandLine.toStdString());
-        qv::core::SubjectDetails details;
-        startSubjectRegister(subjects, startup, details);
+        auto ws = std::make_unique<qv::core::Workspace>();
+        const std::string note = startSubjectRegister(subjects, startup, ws->subjectDetails);
         QCOMPARE(subjects.calls, calls);
         QCOMPARE(startup.commandLine.initialFileName, std::string("test1.qvd"));
         if (calls.size() > 1)
             QCOMPARE(subjects.selectedPath, "/lab/DATA/" + startup.commandLine.firstPart);
-        QCOMPARE(details.name, std::string(calls.size() == 4 ? "Family Given" : ""));
+        const bool found = calls.size() == 4;
+        QCOMPARE(ws->subjectDetails.name, std::string(found ? "Family Given" : ""));
+        // a folder the register does not hold is told, not left to Save
+        QCOMPARE(QString::fromStdString(note),
+            calls.size() == 3 ? QStringLiteral("No subject folder 'Nobody_1990' in the register")
+                              : QString());
+        CMainFrame frame(*ws);
+        QCOMPARE(subjectPane(frame), found ? QStringLiteral("Family Given") : "No subject");
     }
 
     void theSubjectPaneFollowsTheSubject()
