@@ -9,6 +9,8 @@
 #include "WeightDlg.h"
 
 #include "core/Workspace.h"
+#include "link/UnitLink.h"
+#include "results/NumberText.h"
 #include "results/RecoveryFile.h"
 
 #include <QDialog>
@@ -25,6 +27,17 @@ namespace {
 QString communicationError()
 {
     return QString::fromLatin1(procedures::kCommunicationError);
+}
+
+// What "Error in communication" alone leaves out: how the unit went, where
+// in the test, and that what it sent is still held.
+QString unitLostNote(bool unplugged, int32_t attempt, int32_t samples)
+{
+    return QStringLiteral("The unit %1 in attempt %2 at %3 s. The samples recorded are kept; "
+                          "EXIT saves them.")
+        .arg(unplugged ? QStringLiteral("was unplugged") : QStringLiteral("fell silent"))
+        .arg(attempt + 1)
+        .arg(QString::fromStdString(results::fixedText(std::max(samples, 0) / 1000.0, 0, 1)));
 }
 
 int32_t now()
@@ -155,9 +168,14 @@ void TestRunner::tick()
     view_.extendLiveGraph(drawn, ws_.record.sampleCount[std::size_t(attempt)] - 1);
     if (!stopDue)
         return;
+    // read before STOP closes the unit
+    const bool unplugged = link_.unitLost();
     stop();
-    if (test_->unitFailed())
-        prompts_.message(communicationError());
+    if (!test_->unitFailed())
+        return;
+    host_.showStatus(
+        unitLostNote(unplugged, attempt, ws_.record.sampleCount[std::size_t(attempt)]));
+    prompts_.message(communicationError());
 }
 
 void TestRunner::stop()

@@ -278,8 +278,18 @@ private slots:
         QCOMPARE(f.prompts.messages, QStringList {});
     }
 
-    void unitUnpluggedMidAttemptKeepsWhatWasRecorded()
+    void unitLostMidAttemptKeepsWhatWasRecorded_data()
     {
+        QTest::addColumn<bool>("unplug");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("unplugged") << true << QStringLiteral("was unplugged");
+        QTest::newRow("silent") << false << QStringLiteral("fell silent");
+    }
+
+    void unitLostMidAttemptKeepsWhatWasRecorded()
+    {
+        QFETCH(bool, unplug);
+        QFETCH(QString, what);
         SimulatedFrame f;
         f.perform(QStringLiteral("60"), QStringLiteral("0"));
         QWidget* exitButton = f.frame->dialogBar()->control(cmd::ExitTest);
@@ -287,7 +297,10 @@ private slots:
         const int exitPlace = exitButton->x();
         f.click(cmd::Start);
         QTRY_VERIFY_WITH_TIMEOUT(f.ws->record.sampleCount[0] > 500, 10000);
-        f.unit->setPlugged(false);
+        if (unplug)
+            f.unit->setPlugged(false);
+        else
+            f.unit->setSilent(true);
         QTRY_COMPARE_WITH_TIMEOUT(
             f.prompts.messages, QStringList { "Error in communication" }, 5000);
         // no START on a lost unit; EXIT stays where it was
@@ -295,6 +308,13 @@ private slots:
         QCOMPARE(exitButton->x(), exitPlace);
         const int32_t kept = f.ws->record.sampleCount[0];
         QVERIFY(kept > 500);
+        // the status bar says how, where, and that the samples stay
+        auto* pane = f.frame->findChild<QLabel*>(QStringLiteral("messagePane"));
+        QVERIFY(pane);
+        QCOMPARE(pane->text(),
+            QStringLiteral("The unit %1 in attempt 1 at %2 s. The samples recorded are kept; "
+                           "EXIT saves them.")
+                .arg(what, QString::number(kept / 1000.0, 'f', 1)));
 
         const QString path = f.dir.filePath(QStringLiteral("kept.qvd"));
         f.prompts.fileNames.push_back(path);
@@ -306,6 +326,7 @@ private slots:
         QCOMPARE(read.record.sampleCount[0], kept);
         QCOMPARE(f.prompts.messages.size(), 1);
         QVERIFY(f.frame->commandAction(cmd::Save)->isEnabled());
+        QCOMPARE(pane->text(), QStringLiteral("Ready"));
     }
 
     void anEmptyTestLeavesNothingToAskAbout()
