@@ -7,6 +7,7 @@
 #include "CommandTable.h"
 #include "DialogBar.h"
 #include "FolderCheck.h"
+#include "ProposedName.h"
 #include "PushesMenu.h"
 #include "QtOperatorPrompts.h"
 #include "RecoveryKeeper.h"
@@ -356,9 +357,17 @@ bool CMainFrame::saveMeasurement()
     const results::FileType& type = results::saveFileType(ws_.record.powerTest);
     QString folder;
     QString proposed;
+    // Without a name given, the day's next test is proposed, so a save
+    // does not start with typing.
+    const QString extension = dialogFilter(type.defaultExtension);
     if (subjects) {
         folder = QString::fromStdString(subjects->dataFolder(ws_.record.testDateTime));
-        proposed = QDir(folder).filePath(QString::fromStdString(context_.initialFileName));
+        const std::string& given = context_.initialFileName;
+        proposed = QDir(folder).filePath(
+            given.empty() ? nextTestName(folder, extension) : QString::fromStdString(given));
+    } else if (lastFilePath_.isEmpty()) {
+        const QString dataFolder = QString::fromStdString(context_.dataDirectory.string());
+        proposed = QDir(dataFolder).filePath(nextTestName(dataFolder, extension));
     } else {
         proposed = QString::fromStdString(
             (context_.dataDirectory / lastFilePath_.toStdString()).string());

@@ -175,6 +175,25 @@ private slots:
         QCOMPARE(subjectPane(*f.frame), QStringLiteral("Family Given"));
     }
 
+    void saveProposesTheDaysNextTest()
+    {
+        ScriptedSubjectRegister subjects;
+        subjects.valid = true;
+        FrameFixture f(withRegister(subjects));
+        const QString day = f.dir.filePath(QStringLiteral("2011_03_13"));
+        QVERIFY(QDir().mkpath(day));
+        subjects.dataFolderPath = day.toStdString();
+        QVERIFY(!f.frame->saveMeasurement());
+        QCOMPARE(f.prompts.proposedNames.last(), day + QStringLiteral("/test1.qvd"));
+        for (const char* name :
+            { "test1.qvd", "Test3.QVD", "test7.cv2", "test12x.qvd", "test.qvd" }) {
+            QFile file(QDir(day).filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(!f.frame->saveMeasurement());
+        QCOMPARE(f.prompts.proposedNames.last(), day + QStringLiteral("/test8.qvd"));
+    }
+
     void theRegisterIsOnUnlessTheLabSwitchesItOff()
     {
         QTemporaryDir settings;
@@ -203,7 +222,7 @@ private slots:
         f.ws->record.dataSaved = 0;
         f.prompts.fileNames = { path };
         QVERIFY(f.frame->saveMeasurement());
-        QCOMPARE(f.prompts.proposedNames.last(), f.dir.path() + QStringLiteral("/"));
+        QCOMPARE(f.prompts.proposedNames.last(), f.dir.path() + QStringLiteral("/test1.qvd"));
         f.open(path);
         QCOMPARE(f.prompts.proposedNames.last(), f.dir.path());
         QCOMPARE(f.ws->subjectDetails.name, std::string("Own Dialog"));

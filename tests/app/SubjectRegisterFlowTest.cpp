@@ -62,7 +62,7 @@ private slots:
             QStringLiteral("Family_Given_1990/QUORVALENTA/") + dateFolder(kTestTime));
         f->prompts.fileNames.push_back(folder + QStringLiteral("/test.qvd"));
         QVERIFY(f->frame->saveMeasurement());
-        QCOMPARE(f->prompts.proposedNames, QStringList { folder });
+        QCOMPARE(f->prompts.proposedNames, QStringList { folder + QStringLiteral("/test1.qvd") });
         QVERIFY(QFile::exists(folder + QStringLiteral("/test.qvd")));
         QCOMPARE(f->prompts.messages, QStringList());
         QCOMPARE(f->ws->subjectDetails.name, std::string("Family Given"));
