@@ -338,6 +338,11 @@ void CMainFrame::offerRecovery()
     // held as after EXIT: unsaved, offered for saving, then shown
     ws_.record.resultsReady = 1;
     ws_.record.dataSaved = 0;
+    // The register starts with no subject: it takes the recovered one, so
+    // the save flow's subject dialog offers it instead of blank fields.
+    SubjectRegister* subjects = context_.subjectRegister;
+    if (subjects && !subjects->hasValidSubject())
+        subjects->takeOverDetails(ws_.subjectDetails);
     showSubject();
     view_->resetView();
     saveMeasurement();

@@ -8,12 +8,14 @@
 #include "app/Startup.h"
 
 #include "core/CommandLine.h"
+#include "results/RecoveryFile.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -224,6 +226,34 @@ private slots:
         QVERIFY(s.frame->runCommand(cmd::Open));
         QCOMPARE(s.ws->subjectDetails.name, std::string("Family Given"));
         QCOMPARE(s.view().displayMode(), DisplayMode::CurveGraph);
+    }
+
+    void aRestoredRecordingOffersItsSubject()
+    {
+        QTemporaryDir user;
+        const QString recovery = user.filePath(QStringLiteral("recovery.qvd"));
+        qv::core::Workspace kept;
+        kept.record.attemptCount = 1;
+        kept.record.sampleCount[0] = 100;
+        kept.record.testDateTime = kTestTime;
+        kept.subjectDetails = { "Novak Jan", 1, 0, 180, 70, "quick", "", "" };
+        QVERIFY(qv::results::writeRecoveryFile(recovery.toStdString(), kept, 1));
+        FrameContext withRecovery = context();
+        withRecovery.recoveryPath = recovery.toStdString();
+        f = std::make_unique<FrameFixture>(withRecovery);
+        f->prompts.answers.push_back(true); // "Restore it?"
+        QStringList offered;
+        whenModal([&offered](QWidget* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Subject Dialog"));
+            for (QLineEdit* edit : editsInTabOrder(dialog))
+                offered << edit->text();
+            button(dialog, QStringLiteral("Cancel"))->click();
+        });
+        f->frame->offerRecovery();
+        QVERIFY2(offered.contains(QStringLiteral("Novak Jan")), qPrintable(offered.join(u'|')));
+        auto* pane = f->frame->findChild<QLabel*>(QStringLiteral("subjectPane"));
+        QCOMPARE(pane->text(), QStringLiteral("Novak Jan"));
+        QCOMPARE(f->ws->record.dataSaved, 0);
     }
 
     void subjectInfoShowsTheChosenSubject()
