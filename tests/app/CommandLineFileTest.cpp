@@ -90,7 +90,10 @@ private slots:
         QCOMPARE(f.frame->lastFilePath(), path);
         f.ws->record.dataSaved = 0; // cut, say
         QVERIFY(!f.frame->saveMeasurement()); // the dialog is cancelled
-        QCOMPARE(f.prompts.proposedNames, QStringList { f.dir.filePath(QStringLiteral("day")) });
+        // the day's next free name, never the opened file
+        const QString suffix = QFileInfo(name).suffix();
+        QCOMPARE(f.prompts.proposedNames,
+            QStringList { f.dir.filePath(QStringLiteral("day/test1.") + suffix) });
     }
 
     void theFileOpensAsOpenWouldWithoutTheDialog()
