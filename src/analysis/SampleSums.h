@@ -21,20 +21,14 @@ inline double sumOf(std::span<const float> samples)
     return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
-// The largest rise over `window` samples in the run (at least one
-// window long), kept in four lanes for the same reason.
+// The largest rise over `window` samples in the run (more than one
+// window long).
 inline float steepestRiseOf(std::span<const float> samples, std::size_t window)
 {
-    const std::size_t starts = samples.size() - window;
-    std::array<float, 4> best;
-    best.fill(samples[window] - samples[0]);
-    std::size_t i = 0;
-    for (; i + 4 <= starts + 1; i += 4)
-        for (std::size_t lane = 0; lane < 4; ++lane)
-            best[lane] = std::max(best[lane], samples[i + lane + window] - samples[i + lane]);
-    for (; i <= starts; ++i)
-        best[0] = std::max(best[0], samples[i + window] - samples[i]);
-    return std::max(std::max(best[0], best[1]), std::max(best[2], best[3]));
+    float best = samples[window] - samples[0];
+    for (std::size_t i = 1; i + window < samples.size(); ++i)
+        best = std::max(best, samples[i + window] - samples[i]);
+    return best;
 }
 
 } // namespace qv::analysis
