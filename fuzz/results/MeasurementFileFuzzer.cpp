@@ -2,6 +2,7 @@
 // a file as the program reads one. A refused file must leave it exactly as
 // it was; an accepted one must respect the record's limits, survive the
 // reports built from it, and write back to a file that reads the same.
+#include "core/CalibrationCheck.h"
 #include "results/MeasurementFile.h"
 #include "results/ReportTables.h"
 #include "results/SignalConversion.h"
@@ -129,12 +130,16 @@ void exerciseReports(Workspace& ws)
 {
     auto& r = ws.record;
     qv::results::computeAttemptResults(r);
+    // A calibration that cannot be right gives the reports no rows.
+    const bool damaged = !qv::core::calibrationFault(r.testCalibration).empty();
     const auto summary = qv::results::attemptTableRows(r);
-    check(summary.size() == static_cast<std::size_t>(std::max(r.attemptCount.load(), 0)));
+    check(summary.size()
+        == (damaged ? 0u : static_cast<std::size_t>(std::max(r.attemptCount.load(), 0))));
     for (int32_t a = 0; a < std::max(r.attemptCount.load(), 0); ++a) {
         const auto rows = qv::results::intervalTableRows(r, a, 20000);
         const int32_t n = r.sampleCount[static_cast<std::size_t>(a)];
-        check(rows.size() == (n <= 0 ? 0u : static_cast<std::size_t>((n - 1) / 20000 + 1)));
+        check(rows.size()
+            == (n <= 0 || damaged ? 0u : static_cast<std::size_t>((n - 1) / 20000 + 1)));
         const std::string text = qv::results::copyText(qv::results::kIntervalTable, rows);
         const std::string doc
             = qv::results::spreadsheetDocument(ws.subjectDetails.name, r.testDateTime, rows);
