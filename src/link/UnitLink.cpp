@@ -43,7 +43,9 @@ void UnitLink::StopAcquisition()
 void UnitLink::stopAttempt(core::AcquisitionControl& block)
 {
     // Every read routed from here on sees `stopped`; one being routed now
-    // may not have, so it is waited out (a few microseconds).
+    // may not have, so it is waited out (a few microseconds; a lock held
+    // per read made START wait tens of ms). Test:
+    // UnitLinkAttempts.startWhileTheReaderRecordsNeverMixesAttempts.
     block.stopped.store(1, std::memory_order_seq_cst);
     const uint32_t routing = routing_.load(std::memory_order_seq_cst);
     if (routing % 2 == 1)
