@@ -111,7 +111,7 @@ ScaleFactors drawDiagnoseGraph(Surface& surface, const Rect& r, const core::Grap
     surface.drawText({ r.left, r.bottom + l.titleTop, r.right, r.bottom + l.titleBottom },
         Qt::AlignCenter, QStringLiteral("Speed (km/h)"));
     drawSideAxis(surface, r, left, true, l, QStringLiteral("P (W)"));
-    drawSideAxis(surface, r, right, false, l, QStringLiteral("F (N)"));
+    drawSideAxis(surface, r, right, false, l, quantityTitle(core::Force));
 
     auto pointOf = [&](const core::AttemptResult& a, const Series& series) {
         const int x
