@@ -146,10 +146,15 @@ struct Session {
     }
 };
 
+// Made on first use and ended by main while the application still exists:
+// a window destroyed after it crashes the exit.
+std::unique_ptr<Session> sharedSession;
+
 Session& session()
 {
-    static Session s;
-    return s;
+    if (!sharedSession)
+        sharedSession = std::make_unique<Session>();
+    return *sharedSession;
 }
 
 void expectPainted(benchmark::State& state, bool painted)
@@ -362,5 +367,6 @@ int main(int argc, char* argv[])
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sharedSession.reset();
     return 0;
 }
