@@ -39,6 +39,9 @@ constexpr std::array kCommands {
         cmd::Calibration, "Calibration", "Calibration", nullptr, "Calibration", "Calibration" },
     CommandInfo {
         cmd::About, "About", "&About", nullptr, "Program information and version", "About" },
+    // in the View menu, which places it itself
+    CommandInfo { cmd::CompareWith, nullptr, "Compare with...", nullptr,
+        "Lay an attempt of another measurement under the curve graph", "Compare with" },
     // issued by the program itself, by no menu item or button
     CommandInfo { cmd::BarGraph, nullptr, "Bar graph", nullptr, "Bar graph ", "Bar graph" },
     CommandInfo { cmd::HCalculReport, nullptr, "h-calcul report", nullptr, "h-calcul report",
@@ -92,6 +95,7 @@ bool commandEnabled(int id, const core::MeasurementRecord& record)
     case cmd::CurveGraph:
     case cmd::Summary:
     case cmd::DiagnoseGraph:
+    case cmd::CompareWith:
         return idle && ready;
     case cmd::BarGraph:
         return record.powerTest == 0 && record.repetitionCount >= 1 && ready;

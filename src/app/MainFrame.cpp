@@ -136,6 +136,7 @@ void CMainFrame::createMenus()
     }
     addExportPdfItem(*popups.value(QStringLiteral("&File")));
     addViewMenu(*menuBar(), *view_);
+    addCompareItem();
 }
 
 void CMainFrame::createToolBar()

@@ -144,6 +144,10 @@ private:
     // spreadsheet program.
     void exportSpreadsheet();
     void graphSetup();
+    // View > Compare with... (FrameCompare.cpp): another measurement's
+    // attempt laid under the curve graph, or none again.
+    void addCompareItem();
+    void compareWith();
     void about();
     QPrinter& printer();
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace qv::app {
 
@@ -70,6 +71,10 @@ render::CurveGraphInput CThalvimorView::graphInput() const
     in.cursorRight = cursorRight_;
     if (displayMode_ == DisplayMode::CurveGraph && pushMarks_.shown())
         in.pushes = &pushMarks_.of(ws_.record, selectedAttempt_);
+    if (displayMode_ == DisplayMode::CurveGraph && comparison_)
+        in.comparison = render::CurveComparison { &comparison_->record(), comparison_->attempt(),
+            comparison_->shift(pushMarks_.of(ws_.record, selectedAttempt_), pushMarks_.detection()),
+            comparison_->name() };
     return in;
 }
 
@@ -88,8 +93,27 @@ void CThalvimorView::editPushDetection()
     update();
 }
 
+void CThalvimorView::compareWith(
+    std::unique_ptr<core::Workspace> measurement, const QString& path, int32_t attempt)
+{
+    measurement->record.generation = ++comparisons_;
+    comparison_ = std::make_unique<ComparedAttempt>(std::move(measurement), path, attempt);
+    update();
+    emit comparisonChanged(true);
+}
+
+void CThalvimorView::clearComparison()
+{
+    if (!comparison_)
+        return;
+    comparison_.reset();
+    update();
+    emit comparisonChanged(false);
+}
+
 void CThalvimorView::resetView()
 {
+    clearComparison();
     displayMode_ = DisplayMode::None;
     host_.hideDialogBar();
     forceList_->hideList();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ComparedAttempt.h"
 #include "PushMarks.h"
 
 #include "render/CurveGraph.h"
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 class QPainter;
 
@@ -87,6 +89,14 @@ public:
     // Setup > Push detection: asks for the levels and marks with them.
     void editPushDetection();
 
+    // View > Compare with...: an attempt of another measurement under the
+    // curve graph's, until cleared, another measurement is opened or a test
+    // starts (both reset the view).
+    const ComparedAttempt* comparison() const { return comparison_.get(); }
+    void compareWith(
+        std::unique_ptr<core::Workspace> measurement, const QString& path, int32_t attempt);
+    void clearComparison();
+
     // The view's picture in screen coordinates (what paintEvent shows), where
     // `exposed` needs painting.
     void paintView(QPainter& painter, const QRegion& exposed);
@@ -94,6 +104,9 @@ public:
     // whose origin is the printable area's top-left corner. Returns how many
     // pages the report has: one, but as many as a digital report's rows need.
     int printPage(QPainter& painter, double devicePixelsPerMm, int page = 0);
+
+signals:
+    void comparisonChanged(bool on);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -132,6 +145,10 @@ private:
     QImage liveCanvas_;
     render::CurveGraphScreen curveScreen_;
     PushMarks pushMarks_;
+    std::unique_ptr<ComparedAttempt> comparison_;
+    // Numbers the compared measurements: a new one may take the last one's
+    // place in memory, and the kept pictures must tell them apart.
+    uint64_t comparisons_ = 0;
     CforceList* forceList_ = nullptr;
     OperatorPrompts* prompts_ = nullptr;
     int32_t intervalEntry_ = 0;

@@ -11,8 +11,26 @@ namespace qv::render {
 
 namespace {
 
+void quantityTexts(
+    const CursorReadoutInput& in, int32_t quantity, float sum, const char* name, QString* out)
+{
+    const int32_t xl = in.cursorLeft;
+    const int32_t xr = in.cursorRight;
+    const QString n = QString::fromLatin1(name);
+    out[0] = n + QStringLiteral("L: ") + fixedText(readoutValue(in, xl, quantity), 7, 1);
+    out[1]
+        = QStringLiteral("int ") + n + QStringLiteral(": ") + fixedText(sum / 1000.0f, 7, 1);
+    // an empty range (an attempt without samples) averages to zero, not NaN
+    const int64_t count = int64_t { xr } - xl + 1;
+    const float average = count > 0 ? sum / static_cast<float>(count) : 0.0f;
+    out[2] = QStringLiteral("avr ") + n + QStringLiteral(": ") + fixedText(average, 7, 1);
+    out[3] = n + QStringLiteral("R: ") + fixedText(readoutValue(in, xr, quantity), 7, 1);
+}
+
+} // namespace
+
 // Samples inside the attempt's storage; indices outside are read as absent.
-float valueAt(const CursorReadoutInput& in, int32_t index, int32_t quantity)
+float readoutValue(const CursorReadoutInput& in, int32_t index, int32_t quantity)
 {
     if (!in.record || index < 0 || index >= core::SampleStore::kChannelLength
         || in.selectedAttempt < 0 || in.selectedAttempt >= core::kMaxAttempts)
@@ -21,31 +39,13 @@ float valueAt(const CursorReadoutInput& in, int32_t index, int32_t quantity)
         *in.record, index, static_cast<core::Quantity>(quantity), in.selectedAttempt);
 }
 
-void quantityTexts(
-    const CursorReadoutInput& in, int32_t quantity, float sum, const char* name, QString* out)
-{
-    const int32_t xl = in.cursorLeft;
-    const int32_t xr = in.cursorRight;
-    const QString n = QString::fromLatin1(name);
-    out[0] = n + QStringLiteral("L: ") + fixedText(valueAt(in, xl, quantity), 7, 1);
-    out[1]
-        = QStringLiteral("int ") + n + QStringLiteral(": ") + fixedText(sum / 1000.0f, 7, 1);
-    // an empty range (an attempt without samples) averages to zero, not NaN
-    const int64_t count = int64_t { xr } - xl + 1;
-    const float average = count > 0 ? sum / static_cast<float>(count) : 0.0f;
-    out[2] = QStringLiteral("avr ") + n + QStringLiteral(": ") + fixedText(average, 7, 1);
-    out[3] = n + QStringLiteral("R: ") + fixedText(valueAt(in, xr, quantity), 7, 1);
-}
-
-} // namespace
-
 ReadoutSums readoutSums(const CursorReadoutInput& in)
 {
     ReadoutSums sums;
     const int32_t last = std::min(in.cursorRight, core::SampleStore::kChannelLength - 1);
     for (int32_t i = std::max(in.cursorLeft, 0); i <= last; ++i) {
-        sums.y1 = sums.y1 + valueAt(in, i, in.y1Quantity);
-        sums.y2 = sums.y2 + valueAt(in, i, in.y2Quantity);
+        sums.y1 = sums.y1 + readoutValue(in, i, in.y1Quantity);
+        sums.y2 = sums.y2 + readoutValue(in, i, in.y2Quantity);
     }
     return sums;
 }

@@ -20,6 +20,10 @@ struct CursorReadoutInput {
     int32_t cursorRight = 0;
 };
 
+// The value of `quantity` at sample `index` of the input's attempt, as the
+// panel shows it; 0 outside the attempt's storage.
+float readoutValue(const CursorReadoutInput& input, int32_t index, int32_t quantity);
+
 // The twelve texts of the readout panel, row by row: XL, diff X, XR; then
 // Y1L, int Y1, avr Y1, Y1R; then the same four for Y2.
 using ReadoutTexts = std::array<QString, 11>;

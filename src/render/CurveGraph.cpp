@@ -91,14 +91,14 @@ void plotColumns(
         chain(column);
 }
 
-Curve leftCurve(const CurveGraphInput& in, const ScaleFactors& s)
+Curve leftCurve(const CurveGraphInput& in, const ScaleFactors& s, const QColor& color = kY1Color)
 {
-    return curveOf(in, in.y1Quantity, s.pixelsPerY1Unit, kY1Color);
+    return curveOf(in, in.y1Quantity, s.pixelsPerY1Unit, color);
 }
 
-Curve rightCurve(const CurveGraphInput& in, const ScaleFactors& s)
+Curve rightCurve(const CurveGraphInput& in, const ScaleFactors& s, const QColor& color = kY2Color)
 {
-    return curveOf(in, in.y2Quantity, s.pixelsPerY2Unit, kY2Color);
+    return curveOf(in, in.y2Quantity, s.pixelsPerY2Unit, color);
 }
 
 Rect plotClip(const Rect& r, int fromX)
@@ -193,6 +193,7 @@ ScaleFactors drawCurveGraph(Surface& surface, const Rect& r, const CurveGraphInp
 {
     const ScaleFactors s = drawCurveGraphFrame(surface, r, in);
     drawPushSpans(surface, r, in, s);
+    drawComparedCurves(surface, r, in, s);
     drawCurves(surface, r, in, s);
     drawPushPeaks(surface, r, in, s);
     drawCurveCursors(surface, r, in, s);
@@ -209,6 +210,53 @@ void drawCurves(Surface& surface, const Rect& r, const CurveGraphInput& in, cons
     surface.setLineClip(plotClip(r, std::min(r.left, r.right)));
     plotCurve(surface, r, in, s, leftCurve(in, s), first, last);
     plotCurve(surface, r, in, s, rightCurve(in, s), first, last);
+    surface.clearLineClip();
+    surface.setPen(oldPen);
+}
+
+CurveGraphInput comparedInput(const CurveGraphInput& in)
+{
+    const CurveComparison& c = *in.comparison;
+    CurveGraphInput compared;
+    compared.record = c.record;
+    compared.settings = in.settings;
+    compared.selectedAttempt = c.attempt;
+    compared.y1Quantity = in.y1Quantity;
+    compared.y2Quantity = in.y2Quantity;
+    compared.windowStart = in.windowStart - c.shift;
+    compared.windowEnd = in.windowEnd - c.shift;
+    compared.lastIndex = std::min(in.lastIndex - c.shift, comparedLastSample(c));
+    compared.cursorLeft = in.cursorLeft - c.shift;
+    compared.cursorRight = in.cursorRight - c.shift;
+    return compared;
+}
+
+void drawComparedCurves(
+    Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s)
+{
+    if (!in.comparison)
+        return;
+    const CurveGraphInput compared = comparedInput(in);
+    int32_t first = 0;
+    int32_t last = 0;
+    if (!sampleRange(compared, first, last))
+        return;
+    const QPen oldPen = surface.pen();
+    surface.setLineClip(plotClip(r, std::min(r.left, r.right)));
+    plotCurve(surface, r, compared, s, leftCurve(compared, s, kY1ComparedColor), first, last);
+    plotCurve(surface, r, compared, s, rightCurve(compared, s, kY2ComparedColor), first, last);
+    surface.clearLineClip();
+    surface.setPen(oldPen);
+}
+
+void drawComparedColumns(Surface& surface, const Rect& r, const CurveGraphInput& in,
+    const ScaleFactors& s, const std::vector<CurveColumn>& left,
+    const std::vector<CurveColumn>& right)
+{
+    const QPen oldPen = surface.pen();
+    surface.setLineClip(plotClip(r, std::min(r.left, r.right)));
+    plotColumns(surface, r, leftCurve(in, s, kY1ComparedColor), left);
+    plotColumns(surface, r, rightCurve(in, s, kY2ComparedColor), right);
     surface.clearLineClip();
     surface.setPen(oldPen);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CurveColumns.h"
+#include "CurveComparison.h"
 #include "Surface.h"
 
 #include "analysis/AttemptPushes.h"
@@ -8,6 +9,7 @@
 #include "core/MeasurementRecord.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace qv::render {
@@ -28,10 +30,12 @@ struct CurveGraphInput {
     int32_t cursorRight = 0;
     // The shown attempt's pushes, marked on the graph; none without.
     const analysis::AttemptPushes* pushes = nullptr;
+    // Another attempt drawn under the shown one; none without.
+    std::optional<CurveComparison> comparison;
 };
 
-// Frame, axes, both curves, the pushes and the cursors in `rect`; returns
-// the scale factors it used.
+// Frame, axes, the compared curves, both curves, the pushes and the cursors
+// in `rect`; returns the scale factors it used.
 ScaleFactors drawCurveGraph(Surface& surface, const Rect& rect, const CurveGraphInput& input);
 
 // The scale factors of `drawCurveGraph`.
@@ -60,6 +64,22 @@ std::vector<CurveColumn> curveGraphColumns(
 
 // Both curves from their columns, with the pixels of `drawCurves`.
 void drawCurveColumns(Surface& surface, const Rect& rect, const CurveGraphInput& input,
+    const ScaleFactors& scales, const std::vector<CurveColumn>& left,
+    const std::vector<CurveColumn>& right);
+
+// What draws the compared attempt on this graph's axes and scales: its
+// window and cursors shifted, its samples up to its last one, no pushes.
+// Only for an input with a comparison.
+CurveGraphInput comparedInput(const CurveGraphInput& input);
+
+// The compared attempt's two curves alone, in their lighter shades, with the
+// scales of `drawCurveGraph`; nothing without a comparison.
+void drawComparedCurves(
+    Surface& surface, const Rect& rect, const CurveGraphInput& input, const ScaleFactors& scales);
+
+// The compared curves from their columns (`curveGraphColumns` of
+// `comparedInput`), with the pixels of `drawComparedCurves`.
+void drawComparedColumns(Surface& surface, const Rect& rect, const CurveGraphInput& input,
     const ScaleFactors& scales, const std::vector<CurveColumn>& left,
     const std::vector<CurveColumn>& right);
 

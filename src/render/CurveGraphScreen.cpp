@@ -1,5 +1,6 @@
 #include "CurveGraphScreen.h"
 
+#include "ComparedReadouts.h"
 #include "CursorReadouts.h"
 #include "PushMarkers.h"
 
@@ -17,11 +18,15 @@ CursorReadoutInput readoutInput(const CurveGraphInput& in)
         in.cursorRight };
 }
 
-// Where the readout texts may draw: their rows begin 5 pixels above the panel.
-QRect readoutTextArea()
+// Where a panel's readout texts may draw: their rows begin 5 pixels above it.
+QRect textArea(const Rect& p)
 {
-    const Rect& p = kReadoutPanelRect;
     return QRect(QPoint(p.left, p.top - 5), QPoint(p.right, p.bottom));
+}
+
+QRect widgetRect(const Rect& r)
+{
+    return QRect(QPoint(r.left, r.top), QPoint(r.right, r.bottom));
 }
 
 QImage whiteImage(QSize size, qreal pixelRatio)
@@ -40,10 +45,12 @@ ScaleFactors CurveGraphScreen::paint(QPainter& painter, QSize size, const CurveG
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     const FrameKey key { size, ratio, header, in.y1Quantity, in.y2Quantity,
         axisOf(*in.settings, in.y1Quantity), axisOf(*in.settings, in.y2Quantity), in.windowStart,
-        in.windowEnd };
+        in.windowEnd, in.comparison.has_value() };
     bool changed = keepFrame(key, in);
     changed = keepColumns(left_, in, scales_, false) || changed;
     changed = keepColumns(right_, in, scales_, true) || changed;
+    changed = keepComparedColumns(comparedLeft_, in, scales_, false) || changed;
+    changed = keepComparedColumns(comparedRight_, in, scales_, true) || changed;
     std::optional<MarksKey> marks = marksKey(in);
     if (marks != marks_) {
         marks_ = std::move(marks);
@@ -54,6 +61,9 @@ ScaleFactors CurveGraphScreen::paint(QPainter& painter, QSize size, const CurveG
         QPainter onGraph(&graph_);
         auto surface = Surface::screen(onGraph);
         drawPushSpans(surface, kCurvePlotRect, in, scales_);
+        if (in.comparison)
+            drawComparedColumns(surface, kCurvePlotRect, in, scales_, comparedLeft_.columns,
+                comparedRight_.columns);
         drawCurveColumns(surface, kCurvePlotRect, in, scales_, left_.columns, right_.columns);
         drawPushPeaks(surface, kCurvePlotRect, in, scales_);
     }
@@ -73,8 +83,13 @@ ScaleFactors CurveGraphScreen::paint(QPainter& painter, QSize size, const CurveG
     // texts may come after the curves.
     auto surface = Surface::screen(painter);
     const CursorReadoutInput readouts = readoutInput(in);
-    if (exposed.intersects(readoutTextArea()))
+    if (exposed.intersects(textArea(kReadoutPanelRect)))
         drawReadoutTexts(surface, kReadoutPanelRect, readouts, sums_.sums(readouts));
+    if (in.comparison && exposed.intersects(textArea(kComparedReadoutRect))) {
+        const ComparedReadoutInput compared { readouts, *in.comparison };
+        drawComparedReadoutTexts(surface, kComparedReadoutRect, compared, sums_.sums(readouts),
+            comparedSums_.sums(comparedRange(compared)));
+    }
     drawCurveCursors(surface, kCurvePlotRect, in, scales_);
     return scales_;
 }
@@ -82,8 +97,9 @@ ScaleFactors CurveGraphScreen::paint(QPainter& painter, QSize size, const CurveG
 QRegion CurveGraphScreen::cursorStepRegion(
     const CurveGraphInput& in, const ScaleFactors& s, int32_t oldLeft, int32_t oldRight)
 {
-    const Rect& p = kReadoutPanelRect;
-    QRegion region(QRect(QPoint(p.left, p.top), QPoint(p.right, p.bottom)));
+    QRegion region(widgetRect(kReadoutPanelRect));
+    if (in.comparison)
+        region += widgetRect(kComparedReadoutRect);
     for (const int32_t cursor : { oldLeft, oldRight, in.cursorLeft, in.cursorRight }) {
         const Rect line = curveCursorLine(kCurvePlotRect, cursor, in, s);
         region
@@ -113,6 +129,8 @@ bool CurveGraphScreen::keepFrame(const FrameKey& key, const CurveGraphInput& in)
     if (key.header)
         drawHeaderStrip(surface, kHeaderStripRect, *key.header);
     surface.drawRect(kReadoutPanelRect);
+    if (key.compared)
+        surface.drawRect(kComparedReadoutRect);
     scales_ = drawCurveGraphFrame(surface, kCurvePlotRect, in);
     frameKey_ = key;
     return true;
@@ -129,6 +147,17 @@ bool CurveGraphScreen::keepColumns(
         return false;
     kept.columns = curveGraphColumns(kCurvePlotRect, in, scales, right);
     kept.key = key;
+    return true;
+}
+
+bool CurveGraphScreen::keepComparedColumns(
+    KeptColumns& kept, const CurveGraphInput& in, const ScaleFactors& scales, bool right)
+{
+    if (in.comparison)
+        return keepColumns(kept, comparedInput(in), scales, right);
+    if (!kept.key)
+        return false;
+    kept = {};
     return true;
 }
 

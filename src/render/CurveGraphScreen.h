@@ -18,23 +18,26 @@ class QPainter;
 namespace qv::render {
 
 // The curve graph view on screen, kept as pictures: the frame (header strip,
-// readout panel frame, axes, ticks and labels) and the frame with both
-// curves and the push marks. A repaint copies the kept picture and draws over it only what a
-// cursor changes (the cursor lines and the readout texts, from kept sums);
+// readout panel frames, axes, ticks and labels) and the frame with both
+// curves, a compared attempt's curves and the push marks. A repaint copies
+// the kept picture and draws over it only what a cursor changes (the cursor
+// lines and the readout texts, from kept sums);
 // each picture is drawn again only when something it shows has changed, so
 // it never shows stale pixels.
 class CurveGraphScreen {
 public:
     // Paints what the plain drawing paints on a white view of `size`: the
-    // header strip (when given), the readout panel in kReadoutPanelRect and
-    // the curve graph in kCurvePlotRect. Only `exposed` (view coordinates)
+    // header strip (when given), the readout panel in kReadoutPanelRect, the
+    // compared readouts in kComparedReadoutRect (with a comparison) and the
+    // curve graph in kCurvePlotRect. Only `exposed` (view coordinates)
     // needs painting. Returns the graph's scale factors.
     ScaleFactors paint(QPainter& painter, QSize size, const CurveGraphInput& input,
         const std::optional<HeaderStripInput>& header, const QRegion& exposed);
 
     // What moving the cursors from `oldLeft`, `oldRight` to those of `input`
     // changes on the view: the readout panel and the old and new cursor
-    // lines (with a pixel beside each, for a painter that widens lines).
+    // lines (with a pixel beside each, for a painter that widens lines), and
+    // the compared readouts with a comparison.
     static QRegion cursorStepRegion(const CurveGraphInput& input, const ScaleFactors& scales,
         int32_t oldLeft, int32_t oldRight);
 
@@ -49,6 +52,7 @@ private:
         Axis y2Axis;
         int32_t windowStart = 0;
         int32_t windowEnd = 0;
+        bool compared = false;
 
         bool operator==(const FrameKey&) const = default;
     };
@@ -83,15 +87,21 @@ private:
     bool keepFrame(const FrameKey& key, const CurveGraphInput& input);
     static bool keepColumns(
         KeptColumns& kept, const CurveGraphInput& input, const ScaleFactors& scales, bool right);
+    // The compared attempt's columns; none without a comparison.
+    static bool keepComparedColumns(
+        KeptColumns& kept, const CurveGraphInput& input, const ScaleFactors& scales, bool right);
 
     std::optional<FrameKey> frameKey_;
     QImage frame_;
     ScaleFactors scales_;
     KeptColumns left_;
     KeptColumns right_;
+    KeptColumns comparedLeft_;
+    KeptColumns comparedRight_;
     std::optional<MarksKey> marks_;
     QImage graph_;
     KeptReadoutSums sums_;
+    KeptReadoutSums comparedSums_;
 };
 
 } // namespace qv::render

@@ -1,5 +1,6 @@
 #include "PaperPage.h"
 
+#include "ComparedReadouts.h"
 #include "TextFormat.h"
 
 namespace qv::render {
@@ -30,6 +31,8 @@ void drawCurveGraphPage(Surface& paper, const std::string& subjectName, int32_t 
         paper, QStringLiteral("Xurel Summary - Graph report"), subjectName, testDateTime);
     drawCursorReadouts(paper, kPaperReadoutRect, readouts);
     drawCurveGraph(paper, kPaperGraphRect, graph);
+    if (graph.comparison)
+        drawComparedReadouts(paper, kPaperComparedReadoutRect, { readouts, *graph.comparison });
 }
 
 } // namespace qv::render

@@ -19,7 +19,8 @@ inline constexpr Rect kPaperGraphRect { 120, -550, 1700, -1050 };
 void drawPageHeading(
     Surface& paper, const QString& title, const std::string& subjectName, int32_t testDateTime);
 
-// The curve-graph report page: heading, readout panel and curve graph.
+// The curve-graph report page: heading, readout panel and curve graph, and
+// below it the compared attempt's readouts when the graph has one.
 void drawCurveGraphPage(Surface& paper, const std::string& subjectName, int32_t testDateTime,
     const CursorReadoutInput& readouts, const CurveGraphInput& graph);
 
