@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 
+#include "render/ComparedReadouts.h"
 #include "render/CursorReadouts.h"
 #include "render/CurveGraphScreen.h"
 #include "render/HeaderStrip.h"
@@ -27,6 +28,8 @@ private:
         CurveGraphInput in;
         std::optional<HeaderStripInput> header = HeaderStripInput { 0, "Family Given", 1300000000 };
         QSize size { 740, 460 };
+        // a measurement to lay under the shown one
+        std::unique_ptr<qv::core::Workspace> other = std::make_unique<qv::core::Workspace>();
     };
 
     static QImage plain(View& v)
@@ -37,9 +40,11 @@ private:
         auto surface = Surface::screen(painter);
         if (v.header)
             drawHeaderStrip(surface, kHeaderStripRect, *v.header);
-        drawCursorReadouts(surface, kReadoutPanelRect,
-            { v.in.record, v.in.selectedAttempt, v.in.y1Quantity, v.in.y2Quantity, v.in.cursorLeft,
-                v.in.cursorRight });
+        const CursorReadoutInput readouts { v.in.record, v.in.selectedAttempt, v.in.y1Quantity,
+            v.in.y2Quantity, v.in.cursorLeft, v.in.cursorRight };
+        drawCursorReadouts(surface, kReadoutPanelRect, readouts);
+        if (v.in.comparison)
+            drawComparedReadouts(surface, kComparedReadoutRect, { readouts, *v.in.comparison });
         drawCurveGraph(surface, kCurvePlotRect, v.in);
         return image;
     }
@@ -55,7 +60,12 @@ private:
 
     static void fillAttempt(View& v, int32_t attempt, int32_t count, double period)
     {
-        auto& r = v.f.ws->record;
+        fillAttempt(v.f.ws->record, attempt, count, period);
+    }
+
+    static void fillAttempt(
+        qv::core::MeasurementRecord& r, int32_t attempt, int32_t count, double period)
+    {
         r.sampleCount[std::size_t(attempt)] = count;
         r.attemptCount = std::max<int32_t>(r.attemptCount, attempt + 1);
         for (int32_t i = 0; i <= count; ++i) {
@@ -70,6 +80,8 @@ private:
         v.f.ws->record.testCalibration.speedFactor = 360.0f;
         fillAttempt(v, 0, 20000, 700.0);
         fillAttempt(v, 1, 12000, 300.0);
+        v.other->record.testCalibration.speedFactor = 360.0f;
+        fillAttempt(v.other->record, 0, 9000, 450.0);
         v.in = v.f.input(0, 20000);
         v.in.cursorLeft = 1000;
         v.in.cursorRight = 15000;
@@ -133,6 +145,27 @@ private slots:
                 } },
             { "resize", [&] { v.size = QSize(900, 600); } },
             { "no header", [&] { v.header.reset(); } },
+            { "comparison",
+                [&] {
+                    v.in.windowStart = v.in.cursorLeft = 0;
+                    v.in.windowEnd = v.in.cursorRight = 12000;
+                    v.in.comparison
+                        = CurveComparison { &v.other->record, 0, 0, QStringLiteral("Other.qvd") };
+                } },
+            { "cursor step with a comparison", [&] { ++v.in.cursorLeft; } },
+            { "comparison shifted", [&] { v.in.comparison->shift = 1700; } },
+            { "comparison shifted back", [&] { v.in.comparison->shift = -2500; } },
+            { "another compared measurement",
+                [&] {
+                    fillAttempt(v.other->record, 0, 11000, 120.0);
+                    v.in.comparison->name = QStringLiteral("Third.qvd");
+                } },
+            { "zoom with a comparison",
+                [&] {
+                    v.in.windowStart = v.in.cursorLeft = 3000;
+                    v.in.windowEnd = v.in.cursorRight = 4000;
+                } },
+            { "comparison off", [&] { v.in.comparison.reset(); } },
         };
         for (const auto& [name, change] : changes) {
             change();
@@ -145,10 +178,19 @@ private slots:
     }
 
     // A cursor step repaints only its region over what the window showed.
+    void cursorStepRegionCompletesThePicture_data()
+    {
+        QTest::addColumn<bool>("compared");
+        QTest::newRow("alone") << false;
+        QTest::newRow("with a comparison") << true;
+    }
     void cursorStepRegionCompletesThePicture()
     {
+        QFETCH(bool, compared);
         View v;
         setup(v);
+        if (compared)
+            v.in.comparison = CurveComparison { &v.other->record, 0, 900, QStringLiteral("O.qvd") };
         CurveGraphScreen screen;
         QImage shown = kept(v, screen);
         const ScaleFactors s = curveGraphScales(kCurvePlotRect, v.in);
