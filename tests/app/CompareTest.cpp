@@ -1,0 +1,312 @@
+#include "FrameFixture.h"
+#include "OperatorHands.h"
+#include "SimulatedFrame.h"
+
+#include "app/CompareAttemptDlg.h"
+#include "render/ComparedReadouts.h"
+#include "render/CurveComparison.h"
+#include "results/Messages.h"
+#include "support/ScriptedSubjectRegister.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPainter>
+#include <QSettings>
+#include <QtTest>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+using namespace qv::app;
+
+namespace {
+
+// A measurement with one attempt of `samples` samples per entry of
+// `firstPushes`: 300 N, and from that sample on a 500 N half sine of 250 ms
+// every 600 ms (none when it lies past the end); 3 km/h throughout.
+void writePushAttempts(const QString& path, const std::vector<int32_t>& firstPushes,
+    int32_t samples, qv::core::Reporter& reporter)
+{
+    qv::core::Workspace source;
+    auto& r = source.record;
+    r.testCalibration.speedFactor = 360.0f;
+    r.attemptCount = int32_t(firstPushes.size());
+    r.testDateTime = 1300000000;
+    source.subjectDetails.name = "Family Given";
+    for (std::size_t a = 0; a < firstPushes.size(); ++a) {
+        r.sampleCount[a] = samples;
+        for (int32_t i = 0; i <= samples; ++i) {
+            const int32_t phase = (i - firstPushes[a]) % 600;
+            const bool pushing = i >= firstPushes[a] && phase < 250;
+            r.samples.force(int(a))[i]
+                = pushing ? 300 + int32_t(500 * std::sin(std::numbers::pi * phase / 250.0)) : 300;
+            r.samples.speed(int(a))[i] = 120;
+        }
+    }
+    qv::results::writeMeasurementFile(path.toStdString(), source, reporter);
+}
+
+constexpr int32_t kNoPush = 1 << 30;
+
+QImage shown(CMainFrame& frame)
+{
+    return frame.view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+int pixelsOf(const QImage& image, const QRect& area, const QColor& colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+// The graph with its labels, between the two readout panels.
+const QRect kGraphArea(0, 121, 740, 270);
+const QRect kPlotArea(61, 150, 618, 200);
+const QRect kComparedPanel(10, 395, 720, 60);
+
+QAction* compareItem(CMainFrame& frame)
+{
+    return hands::menuItem(frame, QStringLiteral("View"), QStringLiteral("Compare with..."));
+}
+
+// View > Compare with... answered with `path` in the file dialog.
+[[nodiscard]] bool compareWith(FrameFixture& f, const QString& path)
+{
+    f.prompts.fileNames.push_back(path);
+    return hands::choose(*f.frame, QStringLiteral("View"), QStringLiteral("Compare with..."));
+}
+
+QPushButton* dialogButton(QWidget* dialog, QDialogButtonBox::StandardButton which)
+{
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    return box ? box->button(which) : nullptr;
+}
+
+QImage printed(CThalvimorView& view)
+{
+    QImage page(2100, 2970, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    view.printPage(painter, 10.0);
+    return page;
+}
+
+} // namespace
+
+// View > Compare with...: an attempt of another measurement under the curve
+// graph, picked with the file dialog and the attempt chooser.
+class CompareTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir settings_;
+
+private slots:
+    void initTestCase()
+    {
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+    }
+
+    // The same pushes 400 ms later: aligned at the onsets the compared
+    // curves lie exactly under the shown ones. Off again, the picture is
+    // the one before, pixel for pixel.
+    void alignedAtTheFirstPushOnset()
+    {
+        FrameFixture f;
+        const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
+        const QString laterPath = f.dir.filePath(QStringLiteral("later.qvd"));
+        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
+        writePushAttempts(laterPath, { 1400 }, 6400, f.prompts);
+        f.open(shownPath);
+        const QImage before = shown(*f.frame);
+        QVERIFY(!compareItem(*f.frame)->isChecked());
+
+        QVERIFY(compareWith(f, laterPath));
+        // one attempt: no chooser; the dialog began in the shown file's folder
+        const ComparedAttempt* compared = f.view().comparison();
+        QVERIFY(compared);
+        QCOMPARE(compared->attempt(), 0);
+        QCOMPARE(f.prompts.proposedNames.last(), f.dir.path());
+        QVERIFY(compareItem(*f.frame)->isChecked());
+        const PushMarks& marks = f.view().pushMarks();
+        QCOMPARE(compared->shift(marks.of(f.ws->record, 0), marks.detection()), -400);
+        const QImage with = shown(*f.frame);
+        QCOMPARE(with.copy(kGraphArea), before.copy(kGraphArea));
+        QVERIFY(with.copy(kComparedPanel) != before.copy(kComparedPanel));
+
+        QVERIFY(hands::choose(*f.frame, QStringLiteral("View"), QStringLiteral("Compare with...")));
+        QVERIFY(!f.view().comparison());
+        QVERIFY(!compareItem(*f.frame)->isChecked());
+        QCOMPARE(shown(*f.frame), before);
+        QVERIFY(f.prompts.messages.isEmpty());
+    }
+
+    // Without pushes in the chosen attempt the first samples lie on each
+    // other; the chooser names every attempt and takes the one selected.
+    void alignedAtTheFirstSamplesWithoutPushes()
+    {
+        FrameFixture f;
+        const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
+        const QString otherPath = f.dir.filePath(QStringLiteral("other.qvd"));
+        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
+        writePushAttempts(otherPath, { 1400, kNoPush }, 6000, f.prompts);
+        f.open(shownPath);
+        const QImage before = shown(*f.frame);
+
+        QStringList listed;
+        QObject scope;
+        hands::whenModal(
+            [&](QWidget* window) {
+                auto* list = window->findChild<QListWidget*>(QStringLiteral("attempts"));
+                QVERIFY(list);
+                for (int row = 0; row < list->count(); ++row)
+                    listed << list->item(row)->text();
+                list->setCurrentRow(1);
+                QVERIFY(hands::click(dialogButton(window, QDialogButtonBox::Ok)));
+            },
+            &scope);
+        QVERIFY(compareWith(f, otherPath));
+        QCOMPARE(listed,
+            (QStringList { QStringLiteral("Attempt No. 1   6.000 s"),
+                QStringLiteral("Attempt No. 2   6.000 s") }));
+        const ComparedAttempt* compared = f.view().comparison();
+        QVERIFY(compared);
+        QCOMPARE(compared->attempt(), 1);
+        const PushMarks& marks = f.view().pushMarks();
+        QCOMPARE(compared->shift(marks.of(f.ws->record, 0), marks.detection()), 0);
+        // the flat 300 N shows under the shown pushes, lighter
+        const QImage with = shown(*f.frame);
+        QCOMPARE(pixelsOf(before, kPlotArea, qv::render::kY1ComparedColor), 0);
+        QVERIFY(pixelsOf(with, kPlotArea, qv::render::kY1ComparedColor) > 100);
+    }
+
+    void cancellingTheChooserChangesNothing()
+    {
+        FrameFixture f;
+        const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
+        const QString otherPath = f.dir.filePath(QStringLiteral("other.qvd"));
+        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
+        writePushAttempts(otherPath, { 1400, kNoPush }, 6000, f.prompts);
+        f.open(shownPath);
+        QObject scope;
+        hands::whenModal(
+            [](QWidget* window) {
+                QVERIFY(hands::click(dialogButton(window, QDialogButtonBox::Cancel)));
+            },
+            &scope);
+        QVERIFY(compareWith(f, otherPath));
+        QVERIFY(!f.view().comparison());
+        QVERIFY(!compareItem(*f.frame)->isChecked());
+    }
+
+    // The reader's message, and the shown measurement untouched.
+    void anUnreadableFileChangesNothing()
+    {
+        FrameFixture f;
+        const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
+        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
+        f.open(shownPath);
+        const QImage before = shown(*f.frame);
+        const uint64_t generation = f.ws->record.generation;
+        const QString broken = f.dir.filePath(QStringLiteral("broken.qvd"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a measurement");
+        file.close();
+
+        QVERIFY(compareWith(f, broken));
+        QCOMPARE(f.prompts.messages,
+            QStringList { QString::fromLatin1(qv::results::kIncompatibleData.data(),
+                qsizetype(qv::results::kIncompatibleData.size())) });
+        QVERIFY(!f.view().comparison());
+        QVERIFY(!compareItem(*f.frame)->isChecked());
+        QCOMPARE(f.ws->record.generation, generation);
+        QCOMPARE(shown(*f.frame), before);
+    }
+
+    // With a register the dialog begins in the subject's folder of test days.
+    void theDialogBeginsInTheSubjectsFolder()
+    {
+        ScriptedSubjectRegister subjects;
+        subjects.valid = true;
+        subjects.loadResults = { 12 };
+        FrameContext context;
+        context.subjectRegister = &subjects;
+        FrameFixture f(context);
+        const QString folder = f.dir.filePath(QStringLiteral("Given_Family/QUORVALENTA"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/2011_03_13")));
+        subjects.folder = folder.toStdString();
+        const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
+        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
+        f.open(shownPath);
+        // the dialog cancelled
+        QVERIFY(hands::choose(*f.frame, QStringLiteral("View"), QStringLiteral("Compare with...")));
+        QVERIFY(!f.view().comparison());
+        QCOMPARE(f.prompts.proposedNames.last(), folder);
+    }
+
+    void openingAnotherMeasurementClearsIt()
+    {
+        FrameFixture f;
+        const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
+        const QString laterPath = f.dir.filePath(QStringLiteral("later.qvd"));
+        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
+        writePushAttempts(laterPath, { 1400 }, 6400, f.prompts);
+        f.open(shownPath);
+        QVERIFY(compareWith(f, laterPath));
+        QVERIFY(f.view().comparison());
+        f.open(laterPath);
+        QVERIFY(!f.view().comparison());
+        QVERIFY(!compareItem(*f.frame)->isChecked());
+    }
+
+    void startingATestClearsIt()
+    {
+        SimulatedFrame f;
+        const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
+        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
+        f.prompts.fileNames = { shownPath, shownPath };
+        QVERIFY(f.frame->runCommand(cmd::Open));
+        QVERIFY(f.frame->runCommand(cmd::CompareWith));
+        QVERIFY(f.view().comparison());
+        f.perform(QStringLiteral("5"), QStringLiteral("50"));
+        QCOMPARE(f.view().displayMode(), DisplayMode::LiveForceTest);
+        QVERIFY(!f.view().comparison());
+        QVERIFY(!f.frame->commandAction(cmd::CompareWith)->isChecked());
+    }
+
+    // The printed curve page follows the window: the compared curves and
+    // their readouts below the graph while the comparison is on.
+    void thePrintedPageFollowsTheWindow()
+    {
+        FrameFixture f;
+        const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
+        const QString otherPath = f.dir.filePath(QStringLiteral("other.qvd"));
+        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
+        writePushAttempts(otherPath, { kNoPush }, 6000, f.prompts);
+        f.open(shownPath);
+        const QImage alone = printed(f.view());
+        QVERIFY(compareWith(f, otherPath));
+        const QImage with = printed(f.view());
+        // 0.1 mm units at 10 pixels a mm: the panel from 120 mm down
+        const QRect panel(0, 1200, 1800, 170);
+        QCOMPARE(pixelsOf(alone, panel, Qt::black), 0);
+        QVERIFY(pixelsOf(with, panel, Qt::black) > 0);
+        const QRect graph(120, 550, 1580, 500);
+        QCOMPARE(pixelsOf(alone, graph, qv::render::kY1ComparedColor), 0);
+        QVERIFY(pixelsOf(with, graph, qv::render::kY1ComparedColor) > 0);
+        QVERIFY(hands::choose(*f.frame, QStringLiteral("View"), QStringLiteral("Compare with...")));
+        QCOMPARE(printed(f.view()), alone);
+    }
+};
+
+QTEST_MAIN(CompareTest)
+#include "CompareTest.moc"
