@@ -33,7 +33,7 @@ private:
     const QList<int> idleCommands { cmd::Open, cmd::Save, cmd::Print, cmd::SubjectInfo,
         cmd::Perform, cmd::Check, cmd::Calibration, cmd::GraphSetup, cmd::About };
     const QList<int> reportCommands { cmd::Digital, cmd::CurveGraph, cmd::Summary,
-        cmd::DiagnoseGraph };
+        cmd::DiagnoseGraph, cmd::CompareWith };
     const QList<int> alwaysCommands { cmd::PrintPreview, cmd::PrintSetup, cmd::Exit };
 
 private slots:
