@@ -1,9 +1,8 @@
 #include "FrameFixture.h"
 #include "OperatorHands.h"
+#include "PushMeasurement.h"
 #include "SimulatedFrame.h"
 
-#include "app/CompareAttemptDlg.h"
-#include "render/ComparedReadouts.h"
 #include "render/CurveComparison.h"
 #include "results/Messages.h"
 #include "support/ScriptedSubjectRegister.h"
@@ -16,39 +15,11 @@
 #include <QSettings>
 #include <QtTest>
 
-#include <cmath>
-#include <numbers>
 #include <optional>
-#include <vector>
 
 using namespace qv::app;
 
 namespace {
-
-// A measurement with one attempt of `samples` samples per entry of
-// `firstPushes`: 300 N, and from that sample on a 500 N half sine of 250 ms
-// every 600 ms (none when it lies past the end); 3 km/h throughout.
-void writePushAttempts(const QString& path, const std::vector<int32_t>& firstPushes,
-    int32_t samples, qv::core::Reporter& reporter)
-{
-    qv::core::Workspace source;
-    auto& r = source.record;
-    r.testCalibration.speedFactor = 360.0f;
-    r.attemptCount = int32_t(firstPushes.size());
-    r.testDateTime = 1300000000;
-    source.subjectDetails.name = "Family Given";
-    for (std::size_t a = 0; a < firstPushes.size(); ++a) {
-        r.sampleCount[a] = samples;
-        for (int32_t i = 0; i <= samples; ++i) {
-            const int32_t phase = (i - firstPushes[a]) % 600;
-            const bool pushing = i >= firstPushes[a] && phase < 250;
-            r.samples.force(int(a))[i]
-                = pushing ? 300 + int32_t(500 * std::sin(std::numbers::pi * phase / 250.0)) : 300;
-            r.samples.speed(int(a))[i] = 120;
-        }
-    }
-    qv::results::writeMeasurementFile(path.toStdString(), source, reporter);
-}
 
 constexpr int32_t kNoPush = 1 << 30;
 

@@ -1,12 +1,15 @@
 // Opens a measurement in the main window the way the operator does (Open,
 // a file chosen in the dialog), places the cursors, and saves the window as
 // curve.png and the printed page as curve.pdf in the given folder; then a
-// measurement of regular pushes, marked, as pushes.png and pushes.pdf.
+// measurement of regular pushes, marked, as pushes.png and pushes.pdf; then
+// that measurement with an earlier day's stronger, later pushes laid under it
+// (View > Compare with...), as compare.png and compare.pdf.
 #include "FrameFixture.h"
 #include "PushMeasurement.h"
 
 #include "app/CommandIds.h"
 #include "app/DialogBar.h"
+#include "app/ThalvimorView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,5 +66,23 @@ int main(int argc, char* argv[])
     if (!marked.frame->grab().save(out.filePath(QStringLiteral("pushes.png"))))
         return 1;
     savePage(*marked.frame->view(), out.filePath(QStringLiteral("pushes.pdf")));
-    return f.prompts.messages.isEmpty() && marked.prompts.messages.isEmpty() ? 0 : 1;
+
+    FrameFixture compared;
+    compared.frame->resize(820, 660);
+    compared.open(writePushMeasurement(compared, QStringLiteral("Pushes.qvd")));
+    const QString earlier = compared.dir.filePath(QStringLiteral("Earlier day.qvd"));
+    writePushAttempts(earlier, { 1400 }, 6400, compared.prompts, 620);
+    compared.prompts.fileNames.push_back(earlier);
+    compared.frame->runCommand(qv::app::cmd::CompareWith);
+    QTest::mouseClick(compared.frame->view(), Qt::LeftButton, {}, QPoint(122, 250));
+    QTest::mouseClick(compared.frame->view(), Qt::RightButton, {}, QPoint(400, 250));
+    QTest::qWait(300);
+    if (!compared.frame->view()->comparison()
+        || !compared.frame->grab().save(out.filePath(QStringLiteral("compare.png"))))
+        return 1;
+    savePage(*compared.frame->view(), out.filePath(QStringLiteral("compare.pdf")));
+    return f.prompts.messages.isEmpty() && marked.prompts.messages.isEmpty()
+            && compared.prompts.messages.isEmpty()
+        ? 0
+        : 1;
 }
