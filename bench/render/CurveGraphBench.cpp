@@ -2,7 +2,8 @@
 // 740 x 480 image, smooth and worst case, beside the distribution's
 // plotting widget library drawing the same two curves at the same size;
 // the whole view drawn plainly and from its kept pictures, cold (all drawn
-// again) and warm (an expose), and one cursor step on them; the readout sums
+// again) and warm (an expose), and one cursor step on them, also with
+// another attempt laid under the shown one; the readout sums
 // of a step; and the live tick of a running test.
 #include "render/CurveGraph.h"
 #include "render/CurveGraphScreen.h"
@@ -220,13 +221,17 @@ void screenWarm(benchmark::State& state, bool worst)
 
 // A cursor button held with the cursors at the ends of the window (`>>` of
 // XL or `<<` of XR): each step repaints what the window repaints for it (the
-// readout panel and the old and new cursor line) from the warm pictures.
-void cursorStep(benchmark::State& state, bool leftCursor)
+// readout panel and the old and new cursor line) from the warm pictures;
+// with a comparison also the compared readouts, whose sums are kept too.
+void cursorStep(benchmark::State& state, bool leftCursor, bool compared)
 {
     Attempt attempt(true);
+    const Attempt other(true);
     QImage image(kView, QImage::Format_RGB32);
     CurveGraphScreen screen;
     CurveGraphInput in = attempt.input();
+    if (compared)
+        in.comparison = CurveComparison { &other.ws->record, 0, 700, QStringLiteral("Other") };
     ScaleFactors s;
     {
         QPainter painter(&image);
@@ -296,8 +301,16 @@ BENCHMARK_CAPTURE(screenCold, smooth, false)->Unit(benchmark::kMillisecond)->Rep
 BENCHMARK_CAPTURE(screenCold, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(screenWarm, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(screenWarm, worst, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(cursorStep, xlForward, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(cursorStep, xrBack, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(cursorStep, xlForward, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(cursorStep, xrBack, false, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(cursorStep, xlForwardCompared, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+BENCHMARK_CAPTURE(cursorStep, xrBackCompared, false, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 BENCHMARK_CAPTURE(readoutStep, plain, false)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(readoutStep, kept, true)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(everySegment, smooth, false)->Unit(benchmark::kMillisecond)->Repetitions(5);

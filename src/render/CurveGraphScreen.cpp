@@ -83,12 +83,18 @@ ScaleFactors CurveGraphScreen::paint(QPainter& painter, QSize size, const CurveG
     // texts may come after the curves.
     auto surface = Surface::screen(painter);
     const CursorReadoutInput readouts = readoutInput(in);
-    if (exposed.intersects(textArea(kReadoutPanelRect)))
-        drawReadoutTexts(surface, kReadoutPanelRect, readouts, sums_.sums(readouts));
-    if (in.comparison && exposed.intersects(textArea(kComparedReadoutRect))) {
-        const ComparedReadoutInput compared { readouts, *in.comparison };
-        drawComparedReadoutTexts(surface, kComparedReadoutRect, compared, sums_.sums(readouts),
-            comparedSums_.sums(comparedRange(compared)));
+    const bool panel = exposed.intersects(textArea(kReadoutPanelRect));
+    const bool comparedPanel
+        = in.comparison && exposed.intersects(textArea(kComparedReadoutRect));
+    if (panel || comparedPanel) {
+        const ReadoutSums sums = sums_.sums(readouts);
+        if (panel)
+            drawReadoutTexts(surface, kReadoutPanelRect, readouts, sums);
+        if (comparedPanel) {
+            const ComparedReadoutInput compared { readouts, *in.comparison };
+            drawComparedReadoutTexts(surface, kComparedReadoutRect, compared, sums,
+                comparedSums_.sums(comparedRange(compared)));
+        }
     }
     drawCurveCursors(surface, kCurvePlotRect, in, scales_);
     return scales_;
