@@ -159,6 +159,29 @@ private slots:
         QVERIFY(pixelsOf(with, kPlotArea, qv::render::kY1ComparedColor) > 100);
     }
 
+    // Off and on again with another file before a repaint: the new
+    // measurement may take the old one's place in memory, and the window
+    // must still draw the new one.
+    void anotherComparisonIsDrawnAfresh()
+    {
+        FrameFixture f;
+        FrameFixture fresh;
+        const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
+        const QString firstPath = f.dir.filePath(QStringLiteral("first.qvd"));
+        const QString secondPath = f.dir.filePath(QStringLiteral("second.qvd"));
+        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
+        writePushAttempts(firstPath, { 1400 }, 6000, f.prompts, 650);
+        writePushAttempts(secondPath, { kNoPush }, 6000, f.prompts);
+        f.open(shownPath);
+        QVERIFY(compareWith(f, firstPath));
+        shown(*f.frame);
+        QVERIFY(hands::choose(*f.frame, QStringLiteral("View"), QStringLiteral("Compare with...")));
+        QVERIFY(compareWith(f, secondPath));
+        fresh.open(shownPath);
+        QVERIFY(compareWith(fresh, secondPath));
+        QCOMPARE(shown(*f.frame), shown(*fresh.frame));
+    }
+
     void cancellingTheChooserChangesNothing()
     {
         FrameFixture f;
