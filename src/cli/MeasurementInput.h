@@ -9,18 +9,13 @@
 #include "core/Reporter.h"
 #include "core/Workspace.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fcntl.h>
 #include <iconv.h>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 // What the measurement commands share: their arguments and the file they
@@ -103,23 +98,6 @@ inline int usageError(
     return 2;
 }
 
-// Why a file could not be opened for reading.
-inline std::string openFailure(const std::string& path)
-{
-    struct stat info { };
-    if (::stat(path.c_str(), &info) != 0)
-        return std::strerror(errno);
-    if (S_ISDIR(info.st_mode))
-        return std::strerror(EISDIR);
-    if (!S_ISREG(info.st_mode))
-        return "not a regular file";
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return std::strerror(errno);
-    ::close(fd);
-    return "it could not be read";
-}
-
 // The reader's messages for the operator, kept to name the file and why.
 struct CollectedMessages : core::Reporter {
     std::vector<std::string> messages;
@@ -144,10 +122,8 @@ inline std::unique_ptr<core::Workspace> loadMeasurement(
     const std::string about = aboutFile(command, path);
     if (!reader.read(path, *workspace, reporter)) {
         for (const std::string& message : reporter.messages) {
-            if (message == results::kErrorOpeningFile)
-                std::cerr << about << message << ": " << openFailure(path) << '\n';
-            else if (message == results::kIncompatibleData)
-                std::cerr << about << message << ": not a measurement file, or a damaged one\n";
+            if (message == results::kErrorOpeningFile || message == results::kIncompatibleData)
+                std::cerr << about << results::refusalReason(message, path) << '\n';
             else // the program's messages that already name the file
                 std::cerr << "quorvalenta-cli " << command << ": " << printable(message) << '\n';
         }

@@ -69,6 +69,7 @@ ProgramPaths programPathsFor(const fs::path& executableDirectory)
     ProgramPaths paths = makeProgramPaths(
         chooseProgramDirectory(executableDirectory, environment("QUORVALENTA_HOME"), userData));
     paths.recoveryPath = userData / "recovery.qvd";
+    paths.historyCachePath = userData / "history-cache";
     return paths;
 }
 

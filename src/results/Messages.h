@@ -17,4 +17,14 @@ std::string pastEndMessage(const std::string& path);
 // e.g. "Disk full while accessing <path>."
 std::string fileErrorMessage(int error, const std::string& path);
 
+// Why a file could not be opened for reading: the system's error text, or
+// "not a regular file".
+std::string openFailure(const std::string& path);
+
+// A message of the measurement file reader about `path` as one line of a
+// list of refused files: "Error opening file: <why>", "Incompatible data:
+// not a measurement file, or a damaged one"; the other messages already
+// name the file and stay as they are.
+std::string refusalReason(const std::string& message, const std::string& path);
+
 } // namespace qv::results

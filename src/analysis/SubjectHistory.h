@@ -1,0 +1,72 @@
+#pragma once
+
+#include "MeasurementSummary.h"
+#include "PushDetectionSettings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::analysis {
+
+enum class TestKind { Force, Power };
+
+// "force" or "power".
+std::string_view kindName(TestKind kind);
+
+// A power test is saved as *.cv2, a force test under any other name.
+TestKind kindOfFile(const std::filesystem::path& file);
+
+// One attempt of one measurement file.
+struct HistoryRow {
+    int32_t testDateTime = 0;
+    std::filesystem::path file;
+    TestKind kind = TestKind::Force;
+    int32_t attempt = 1; // counted from 1
+    AttemptSummary figures;
+};
+
+// A file the reader refused, with the reader's reason.
+struct UnreadableFile {
+    std::filesystem::path file;
+    std::string reason;
+};
+
+struct History {
+    std::vector<HistoryRow> rows; // by date, then file, then attempt
+    std::vector<UnreadableFile> unreadable; // in the order the files were given
+    bool cancelled = false; // stopped before every file was read
+    std::string cacheError; // why the cache could not be kept; the rows stand
+};
+
+struct HistoryOptions {
+    PushDetectionSettings detection;
+    // The per-user cache file (ProgramPaths::historyCachePath); empty reads
+    // every file and keeps nothing.
+    std::filesystem::path cachePath = {};
+    // Called with the number of files done and of all files, before the
+    // first and after each one, on the reading thread.
+    std::function<void(std::size_t done, std::size_t total)> progress = {};
+};
+
+// The measurement files of `path`: for a subject's folder every *.qvd and
+// *.cv2 in its program's dated folders (QUORVALENTA/YYYY_MM_DD), by name;
+// anything else stands for itself, so a file that is not there is reported
+// by the reader like any other refused file.
+std::vector<std::filesystem::path> historyFiles(const std::filesystem::path& path);
+
+// Every attempt of `files`, each file read as the program reads it, its
+// results as the Summary table computes them and its pushes found with the
+// detection levels; a file whose stamp the cache holds is not read again.
+// Meant for a worker thread: a stop request ends it after the current file
+// with what was read so far (and keeps that in the cache).
+History readHistory(std::span<const std::filesystem::path> files, const HistoryOptions& options,
+    std::stop_token stop = {});
+
+} // namespace qv::analysis
