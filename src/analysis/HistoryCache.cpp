@@ -3,9 +3,9 @@
 #include "common/SafeWrite.h"
 
 #include <charconv>
-#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace qv::analysis {
@@ -189,15 +189,11 @@ bool readEntry(Reader& in, CachedMeasurements& entries)
 
 std::optional<FileStamp> fileStamp(const fs::path& file)
 {
-    std::error_code error;
-    const auto size = fs::file_size(file, error);
-    if (error)
+    struct stat info { };
+    if (::stat(file.c_str(), &info) != 0)
         return std::nullopt;
-    const auto modified = fs::last_write_time(file, error);
-    if (error)
-        return std::nullopt;
-    return FileStamp { size,
-        std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch()).count() };
+    return FileStamp { std::uintmax_t(info.st_size),
+        int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec };
 }
 
 std::string encodeHistoryCache(
