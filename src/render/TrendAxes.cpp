@@ -146,8 +146,13 @@ std::vector<TimeTick> timeTicks(int64_t first, int64_t last, int maxTicks)
         const int64_t time = boundary(start, step, k);
         if (time > last)
             break;
-        if (time >= first)
-            ticks.push_back({ time, results::testDateText(int32_t(time), step.label) });
+        if (time < first)
+            continue;
+        // Hours say which day they belong to where it begins.
+        const bool midnight
+            = step.unit == Unit::Hour && results::testDateText(int32_t(time), "%H:%M") == "00:00";
+        ticks.push_back(
+            { time, results::testDateText(int32_t(time), midnight ? kDate : step.label) });
     }
     return ticks;
 }

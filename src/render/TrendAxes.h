@@ -26,7 +26,7 @@ struct TimeTick {
 
 // The ticks between `first` and `last` (seconds since 1970) at the finest
 // calendar step that gives at most `maxTicks` of them: 1, 3, 6 or 12 hours
-// ("HH:MM"), 1 or 2 days or Mondays of 1 or 2 weeks ("DD.MM.YYYY"), 1, 2, 3
+// ("HH:MM", midnight as its date), 1 or 2 days or Mondays of 1 or 2 weeks ("DD.MM.YYYY"), 1, 2, 3
 // or 6 months ("MM.YYYY"), or 1, 2, 5, 10 ... years ("YYYY"), in local time.
 // So a single test day and a five-year season both get a handful of
 // readable labels.

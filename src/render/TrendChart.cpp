@@ -183,7 +183,7 @@ TrendScale drawTrendChart(Surface& surface, const Rect& r, const TrendChartInput
     surface.setTextColor(Qt::black);
 
     const Rect plot { r.left + l.across(60), r.top + l.down(44), r.right - l.across(15),
-        r.bottom - l.down(40) };
+        r.bottom - l.down(52) };
     const ValueAxis axis = axisFor(trend, std::abs(plot.bottom - plot.top) / l.across(30) + 1);
     const TrendScale scale = scaleFor(trend, plot, axis);
 
@@ -211,8 +211,8 @@ TrendScale drawTrendChart(Surface& surface, const Rect& r, const TrendChartInput
     surface.drawLine(plot.right, plot.top, plot.right, plot.bottom);
     surface.drawLine(plot.right, plot.bottom, plot.left, plot.bottom);
     surface.drawLine(plot.left, plot.bottom, plot.left, plot.top);
-    surface.drawText({ r.left, r.bottom - l.down(14), r.right, r.bottom },
-        Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(input.stamp));
+    surface.drawTextLines({ r.left, r.bottom - l.down(26), r.right, r.bottom },
+        Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, QString::fromStdString(input.stamp));
 
     surface.setPen(oldPen);
     surface.setTextColor(oldText);

@@ -25,7 +25,7 @@ TEST(TrendAxes, TimeTicksStayReadableFromADayToFiveYears)
 {
     UtcZone utc;
     const TimeCase cases[] = {
-        { "one day", 18 * kHour, "12:00", 3 * kHour },
+        { "one day", 18 * kHour, "12:00", 3 * kHour }, // ... 21:00, 02.09.2026, 03:00
         { "one week", 7 * kDay, "02.09.2026", kDay },
         { "two months", 60 * kDay, "14.09.2026", 14 * kDay }, // Mondays
         { "a season", 240 * kDay, "11.2026", 61 * kDay },
@@ -55,6 +55,7 @@ TEST(TrendAxes, TicksLieOnLocalBoundaries)
         EXPECT_EQ(tick.label.substr(0, 2).find_first_not_of("0123456789"), std::string::npos);
     }
     EXPECT_TRUE(timeTicks(kStart, kStart - 1, 8).empty());
+    EXPECT_EQ(timeTicks(kStart, kStart + 18 * kHour, 8).at(4).label, "02.09.2026");
 }
 
 TEST(TrendAxes, ValueAxisEndsOnRoundTicks)

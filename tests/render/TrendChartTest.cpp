@@ -70,15 +70,16 @@ private slots:
             auto surface = Surface::screen(painter);
             scale = drawTrendChart(surface, { 10, 10, 730, 470 }, { &trend, "Skater", "stamp" });
         }
-        // 60 px of value labels, 15 px right, 44 px of title and legend, 40 px of dates
-        QCOMPARE(scale.plot, (Rect { 70, 54, 715, 430 }));
+        // 60 px of value labels, 15 px right, 44 px of title and legend, 52 px of dates
+        // and stamp
+        QCOMPARE(scale.plot, (Rect { 70, 54, 715, 418 }));
         // values 400 .. 518.3 with a 25th of room, on ticks of 20 W; dates with 40 / 25
         // days of room
         const double first = kMorning - 40.0 * kDay / 25;
         const double last = kMorning + 40.0 * kDay + 40.0 * kDay / 25;
         auto x
             = [&](double t) { return 70 + int(std::lround((t - first) / (last - first) * 645)); };
-        auto y = [](double v) { return 430 - int(std::lround((v - 380) / 160 * 376)); };
+        auto y = [](double v) { return 418 - int(std::lround((v - 380) / 160 * 364)); };
         for (const auto& point : trend.points) {
             QCOMPARE(scale.x(point.testDateTime), x(point.testDateTime));
             QCOMPARE(scale.y(point.value), y(point.value));
@@ -104,7 +105,7 @@ private slots:
             auto paper = Surface::paper(painter, 4.0); // 0.4 px per 0.1 mm
             scale = drawTrendPage(paper, { &trend, "Skater", "stamp" });
         }
-        QCOMPARE(scale.plot, (Rect { 156, -114, 1761, -1296 }));
+        QCOMPARE(scale.plot, (Rect { 156, -114, 1761, -1265 }));
         for (const auto& point : trend.points) {
             const int x = int(scale.x(point.testDateTime) * 0.4);
             const int y = int(-scale.y(point.value) * 0.4);
