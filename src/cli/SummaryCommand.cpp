@@ -1,5 +1,6 @@
 // quorvalenta-cli summary: the attempts of many measurement files side by
 // side, oldest first, for comparing sessions across a season.
+#include "AlignedText.h"
 #include "CommandRegistry.h"
 #include "MeasurementInput.h"
 
@@ -42,32 +43,6 @@ struct Attempt {
     int32_t testDateTime;
     Row row;
 };
-
-// Characters, not bytes, so names with accents line up.
-std::size_t displayWidth(const std::string& text)
-{
-    return std::size_t(std::count_if(text.begin(), text.end(),
-        [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
-}
-
-void printAligned(const std::vector<Row>& rows)
-{
-    std::array<std::size_t, kColumns> widths {};
-    for (const Row& row : rows)
-        for (std::size_t i = 0; i < kColumns; ++i)
-            widths[i] = std::max(widths[i], displayWidth(row[i]));
-    for (const Row& row : rows) {
-        std::string line;
-        for (std::size_t i = 0; i < kColumns; ++i) {
-            const std::string padding(widths[i] - displayWidth(row[i]), ' ');
-            // Texts to the left, numbers to the right.
-            line += i < 3 ? row[i] + padding : padding + row[i];
-            if (i + 1 < kColumns)
-                line += "  ";
-        }
-        std::cout << line << '\n';
-    }
-}
 
 int run(const std::vector<std::string>& argv)
 {
@@ -128,7 +103,7 @@ int run(const std::vector<std::string>& argv)
             results::appendCsvRecord(text, row);
         std::cout << text;
     } else {
-        printAligned(rows);
+        std::cout << alignedText(rows, 3); // texts to the left, numbers to the right
     }
     if (!std::cout.flush())
         return 1;
