@@ -1,0 +1,115 @@
+#include "CliProcess.h"
+
+#include "analysis/HistoryRegister.h"
+#include "results/CsvRows.h"
+#include "results/UtcZone.h"
+
+#include "analysis/HistoryTable.h"
+#include "analysis/SubjectHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace qv::analysis;
+
+namespace {
+
+// The companion run on a subject's three test days, with its cache in the
+// test's own per-user folder.
+struct HistoryRun : ::testing::Test {
+    HistoryRegister reg;
+    TempDir dir;
+
+    void SetUp() override { reg.fill(); }
+
+    CliResult run(std::vector<std::string> arguments,
+        std::map<std::string, std::string> environment = {}) const
+    {
+        arguments.insert(arguments.begin(), "history");
+        environment["XDG_DATA_HOME"] = (dir / "xdg").string();
+        return runCli(dir, arguments, environment);
+    }
+};
+
+// Copy All's lines split at the tabs.
+std::vector<std::vector<std::string>> copiedRows(const std::string& text)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        line.pop_back(); // CR
+        std::vector<std::string> cells(1);
+        for (const char ch : line) {
+            if (ch == '\t')
+                cells.emplace_back();
+            else
+                cells.back().push_back(ch);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+TEST_F(HistoryRun, CsvEqualsTheWindowsCopyAll)
+{
+    const CliResult r = run({ reg.subject().string(), "--format", "csv" });
+    EXPECT_EQ(r.status, 1); // the damaged file
+    EXPECT_EQ(r.err,
+        "quorvalenta-cli history: " + (reg.subject() / "QUORVALENTA/2026_11_20/test2.qvd").string()
+            + ": Incompatible data: not a measurement file, or a damaged one\n");
+    const auto rows = parseCsv(r.out);
+
+    UtcZone utc;
+    const History history = readHistory(historyFiles(reg.subject()), {});
+    EXPECT_EQ(rows, copiedRows(historyCopyText(history.rows)));
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0][0] + "," + rows[0][6], "Date,Force (N)");
+    EXPECT_EQ(rows[6][0] + " " + rows[6][2], "2026-10-15 11:00:00 power");
+
+    EXPECT_TRUE(fs::exists(dir / "xdg/Quorvalenta/history-cache"));
+    for (const auto& entry : fs::recursive_directory_iterator(reg.subject()))
+        EXPECT_EQ(entry.path().string().find("cache"), std::string::npos);
+}
+
+TEST_F(HistoryRun, TextIsAlignedInTheLocalesDecimalMark)
+{
+    const CliResult r = run(
+        { reg.subject().string(), (dir / "gone.qvd").string() }, { { "LC_ALL", "sk_SK.UTF-8" } });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(
+        r.err.find("gone.qvd: Error opening file: No such file or directory\n"), std::string::npos)
+        << r.err;
+    std::istringstream lines(r.out);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);)
+        all.push_back(line);
+    ASSERT_EQ(all.size(), 10u) << r.out;
+    EXPECT_EQ(all[0].substr(0, 6), "Date  ");
+    // every row as wide as the header, the power column ending where its title does
+    const std::size_t powerEnd = all[0].find("Power (W)") + 9;
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].size(), all[0].size()) << all[i];
+        EXPECT_EQ(all[i][powerEnd - 3], ',') << all[i];
+    }
+}
+
+TEST_F(HistoryRun, PdfHoldsTheTrendPageOfTheFigure)
+{
+    const fs::path pdf = dir / "trend.pdf";
+    const CliResult r
+        = run({ reg.subject().string(), "--pdf", pdf.string(), "--figure", "Mean peak force (N)" });
+    EXPECT_EQ(r.status, 1) << r.err; // still the damaged file
+    EXPECT_EQ(slurp(pdf).substr(0, 5), "%PDF-");
+    EXPECT_EQ(
+        run({ reg.subject().string(), "--pdf", pdf.string(), "--figure", "Power (W)" }).status,
+        1); // exists, no --force: refused before any work
+    EXPECT_EQ(run({ reg.subject().string(), "--figure", "Power (W)" }).status, 2);
+    const CliResult unknown
+        = run({ reg.subject().string(), "--pdf", pdf.string(), "--figure", "Power" });
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("not a numeric column title"), std::string::npos);
+}
+
+} // namespace
