@@ -46,7 +46,7 @@ struct History {
 };
 
 struct HistoryOptions {
-    PushDetectionSettings detection;
+    PushDetectionSettings detection = {};
     // The per-user cache file (ProgramPaths::historyCachePath); empty reads
     // every file and keeps nothing.
     std::filesystem::path cachePath = {};
