@@ -2,6 +2,7 @@
 
 #include "common/SafeWrite.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -252,42 +253,78 @@ std::optional<CachedMeasurements> decodeHistoryCache(
     return entries;
 }
 
-HistoryCache::HistoryCache(fs::path path, const PushDetectionSettings& settings)
-    : path_(std::move(path))
-    , settings_(settings)
+fs::path historyCacheFile(const fs::path& cacheFolder, const fs::path& measurementFolder)
 {
-    std::ifstream in(path_, std::ios::binary);
-    const std::string bytes { std::istreambuf_iterator<char>(in),
-        std::istreambuf_iterator<char>() };
-    if (auto entries = decodeHistoryCache(bytes, settings_))
-        entries_ = std::move(*entries);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    uint64_t hash = checksum(keyOf(measurementFolder).native());
+    std::string name(16, '0');
+    for (auto digit = name.rbegin(); digit != name.rend(); ++digit, hash >>= 4)
+        *digit = kDigits[hash & 15];
+    return cacheFolder / name;
 }
 
-const MeasurementSummary* HistoryCache::find(const fs::path& file, const FileStamp& stamp) const
+HistoryCache::HistoryCache(fs::path folder, const PushDetectionSettings& settings)
+    : folder_(std::move(folder))
+    , settings_(settings)
 {
-    const auto found = entries_.find(keyOf(file));
-    return found != entries_.end() && found->second.stamp == stamp ? &found->second.summary
-                                                                   : nullptr;
+}
+
+HistoryCache::Group& HistoryCache::groupOf(const fs::path& key)
+{
+    const fs::path measurementFolder = key.parent_path();
+    const auto [found, added] = groups_.try_emplace(measurementFolder);
+    if (!added)
+        return found->second;
+    std::ifstream in(historyCacheFile(folder_, measurementFolder), std::ios::binary);
+    const std::string bytes { std::istreambuf_iterator<char>(in),
+        std::istreambuf_iterator<char>() };
+    auto entries = decodeHistoryCache(bytes, settings_);
+    // Another folder whose name hashes alike keeps its own results there.
+    if (entries && std::all_of(entries->begin(), entries->end(), [&](const auto& entry) {
+            return entry.first.parent_path() == measurementFolder;
+        }))
+        found->second.entries = std::move(*entries);
+    return found->second;
+}
+
+const MeasurementSummary* HistoryCache::find(const fs::path& file, const FileStamp& stamp)
+{
+    const fs::path key = keyOf(file);
+    const CachedMeasurements& entries = groupOf(key).entries;
+    const auto found = entries.find(key);
+    return found != entries.end() && found->second.stamp == stamp ? &found->second.summary
+                                                                  : nullptr;
 }
 
 void HistoryCache::store(const fs::path& file, const FileStamp& stamp, MeasurementSummary summary)
 {
-    entries_[keyOf(file)] = { stamp, std::move(summary) };
-    changed_ = true;
+    const fs::path key = keyOf(file);
+    Group& group = groupOf(key);
+    group.entries[key] = { stamp, std::move(summary) };
+    group.changed = true;
 }
 
 bool HistoryCache::save(std::string* error)
 {
-    if (!changed_)
-        return true;
     std::error_code ignored;
-    std::erase_if(
-        entries_, [&ignored](const auto& entry) { return !fs::exists(entry.first, ignored); });
-    fs::create_directories(path_.parent_path(), ignored);
-    if (!common::replaceFile(path_, encodeHistoryCache(entries_, settings_), error))
-        return false;
-    changed_ = false;
-    return true;
+    bool saved = true;
+    for (auto& [measurementFolder, group] : groups_) {
+        if (!group.changed)
+            continue;
+        std::erase_if(group.entries,
+            [&ignored](const auto& entry) { return !fs::exists(entry.first, ignored); });
+        fs::create_directories(folder_, ignored);
+        std::string failure;
+        if (common::replaceFile(historyCacheFile(folder_, measurementFolder),
+                encodeHistoryCache(group.entries, settings_), &failure)) {
+            group.changed = false;
+        } else if (saved) {
+            saved = false;
+            if (error)
+                *error = failure;
+        }
+    }
+    return saved;
 }
 
 } // namespace qv::analysis

@@ -42,28 +42,41 @@ std::string encodeHistoryCache(
 std::optional<CachedMeasurements> decodeHistoryCache(
     std::string_view bytes, const PushDetectionSettings& settings);
 
-// Results of measurement files already read, kept between runs in one file
+// The file of `cacheFolder` that keeps the results of the measurements in
+// `measurementFolder` (a test day's folder): one small file per folder, so a
+// history reads and writes only its own days however large the register.
+std::filesystem::path historyCacheFile(
+    const std::filesystem::path& cacheFolder, const std::filesystem::path& measurementFolder);
+
+// Results of measurement files already read, kept between runs in a folder
 // per user. An entry serves only while its file keeps its size and its
 // modification time.
 class HistoryCache {
 public:
-    // Reads the cache file at `path`; a missing or unusable one starts empty.
-    HistoryCache(std::filesystem::path path, const PushDetectionSettings& settings);
+    // Each measurement folder's file is read when a file of it is first asked
+    // for; a missing or unusable one starts empty.
+    HistoryCache(std::filesystem::path folder, const PushDetectionSettings& settings);
 
     // The summary of `file` when it was kept for exactly this stamp.
-    const MeasurementSummary* find(const std::filesystem::path& file, const FileStamp& stamp) const;
+    const MeasurementSummary* find(const std::filesystem::path& file, const FileStamp& stamp);
     void store(
         const std::filesystem::path& file, const FileStamp& stamp, MeasurementSummary summary);
 
-    // Writes the cache file back when something was stored, leaving out files
-    // that are gone; false with the reason in `error` when it cannot be written.
+    // Writes back the files of the folders something was stored for, leaving
+    // out measurements that are gone; false with the first reason in `error`
+    // when one cannot be written.
     bool save(std::string* error = nullptr);
 
 private:
-    std::filesystem::path path_;
+    struct Group {
+        CachedMeasurements entries;
+        bool changed = false;
+    };
+    Group& groupOf(const std::filesystem::path& key);
+
+    std::filesystem::path folder_;
     PushDetectionSettings settings_;
-    CachedMeasurements entries_;
-    bool changed_ = false;
+    std::map<std::filesystem::path, Group> groups_; // by measurement folder
 };
 
 } // namespace qv::analysis

@@ -47,8 +47,8 @@ struct History {
 
 struct HistoryOptions {
     PushDetectionSettings detection = {};
-    // The per-user cache file (ProgramPaths::historyCachePath); empty reads
-    // every file and keeps nothing.
+    // The per-user cache folder (ProgramPaths::historyCachePath); empty
+    // reads every file and keeps nothing.
     std::filesystem::path cachePath = {};
     // Called with the number of files done and of all files, before the
     // first and after each one, on the reading thread.

@@ -15,8 +15,9 @@ struct ProgramPaths {
     // An unsaved recording kept against a crash: per user, not per program
     // folder. Set by programPathsFor.
     std::filesystem::path recoveryPath;
-    // Results of measurement files already read for a subject's history:
-    // per user too, and never inside the register. Set by programPathsFor.
+    // A folder of results of measurement files already read for a subject's
+    // history: per user too, and never inside the register. Set by
+    // programPathsFor.
     std::filesystem::path historyCachePath;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -50,6 +51,7 @@ struct CacheFixture : ::testing::Test {
     }
 
     History read() const { return readHistory(std::vector<fs::path> { file }, options); }
+    fs::path cacheFile() const { return historyCacheFile(cache, file.parent_path()); }
 
     // The same size, other numbers: only the cache can still give the old ones.
     void replaceKeepingStamp() const
@@ -68,7 +70,7 @@ struct CacheFixture : ::testing::Test {
 TEST_F(CacheFixture, AFileKeepingItsStampIsNotReadAgain)
 {
     const History first = read();
-    ASSERT_TRUE(fs::exists(cache));
+    ASSERT_TRUE(fs::exists(cacheFile()));
     EXPECT_TRUE(first.cacheError.empty());
     replaceKeepingStamp();
     EXPECT_EQ(powers(read()), powers(first));
@@ -109,21 +111,49 @@ const Change kChanges[] = {
     { "other_levels", [](CacheFixture& f) { f.options.detection.enterLevel = 45.0; } },
     { "cut_short",
         [](CacheFixture& f) {
-            const std::string bytes = contents(f.cache);
-            overwrite(f.cache, bytes.substr(0, bytes.size() / 2));
+            const std::string bytes = contents(f.cacheFile());
+            overwrite(f.cacheFile(), bytes.substr(0, bytes.size() / 2));
         } },
     { "one_digit_changed",
         [](CacheFixture& f) {
-            std::string bytes = contents(f.cache);
+            std::string bytes = contents(f.cacheFile());
             const auto digit = bytes.find_first_of("123456789", bytes.find("file "));
             bytes[digit] = bytes[digit] == '9' ? '8' : char(bytes[digit] + 1);
-            overwrite(f.cache, bytes);
+            overwrite(f.cacheFile(), bytes);
         } },
-    { "garbage", [](CacheFixture& f) { overwrite(f.cache, std::string(300, '\xff')); } },
+    { "garbage", [](CacheFixture& f) { overwrite(f.cacheFile(), std::string(300, '\xff')); } },
 };
 
 INSTANTIATE_TEST_SUITE_P(HistoryCache, CacheInvalidation, ::testing::ValuesIn(kChanges),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HistoryCacheFile, EachTestDayHasItsOwnFile)
+{
+    HistoryRegister reg;
+    reg.fill();
+    const fs::path cache = reg.dir() / "user/history-cache";
+    const auto files = historyFiles(reg.subject());
+    readHistory(files, { .cachePath = cache });
+    const fs::path days = reg.subject() / "QUORVALENTA";
+    std::vector<fs::path> expected;
+    for (const char* day : { "2026_09_01", "2026_10_15", "2026_11_20" })
+        expected.push_back(historyCacheFile(cache, days / day));
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(cache))
+        kept.push_back(entry.path());
+    std::sort(kept.begin(), kept.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
+
+    // Another day's results stay as they were when one day's file changes.
+    const std::string second = contents(historyCacheFile(cache, days / "2026_10_15"));
+    const std::string first = contents(historyCacheFile(cache, days / "2026_09_01"));
+    std::ofstream(days / "2026_09_01/test1.qvd", std::ios::binary | std::ios::app) << '\0';
+    fs::remove(days / "2026_10_15/power.CV2");
+    readHistory(files, { .cachePath = cache });
+    EXPECT_NE(contents(historyCacheFile(cache, days / "2026_09_01")), first);
+    EXPECT_EQ(contents(historyCacheFile(cache, days / "2026_10_15")), second);
+}
 
 TEST(HistoryCacheFile, KeepsEveryFigureExactly)
 {
