@@ -1,7 +1,7 @@
 // A subject's history of 50 of the largest measurements (10 attempts of
 // 61000 samples, 4.9 MB each) spread over a season: read with an empty
 // cache, read again with the cache, and the same files read raw in the same
-// run. Ends with each one's time per file and what 500 files would take.
+// run; each prints its time per file and what 500 files would take.
 #include "FullMeasurement.h"
 
 #include "analysis/SubjectHistory.h"
@@ -50,6 +50,7 @@ struct Season {
     {
         std::string tmpl = (fs::temp_directory_path() / "qvbench.XXXXXX").string();
         folder = ::mkdtemp(tmpl.data());
+        const fs::path subject = folder / "Skater";
         cache = folder / "history-cache";
         SilentReporter reporter;
         for (int f = 0; f < kFiles; ++f) {
@@ -57,12 +58,12 @@ struct Season {
             ws->record.testDateTime = 1788256800 + f / 2 * 7 * 86400 + f % 2 * 3600;
             char day[16];
             std::snprintf(day, sizeof day, "2026_%02d_%02d", 1 + f / 8, 1 + f / 2 % 4 * 7);
-            const fs::path dayFolder = folder / "QUORVALENTA" / day;
+            const fs::path dayFolder = subject / "QUORVALENTA" / day;
             fs::create_directories(dayFolder);
             qv::results::writeMeasurementFile(
                 dayFolder / ("test" + std::to_string(f % 2 + 1) + ".qvd"), *ws, reporter);
         }
-        files = qv::analysis::historyFiles(folder);
+        files = qv::analysis::historyFiles(subject);
         // Every benchmark starts from the files in the page cache, as a
         // register read a moment ago is.
         std::vector<char> buffer(std::size_t(6) << 20);
@@ -111,7 +112,7 @@ void BM_HistoryCold(benchmark::State& state)
     const Season& s = season();
     const qv::analysis::HistoryOptions options { .cachePath = s.cache };
     timed(state, [&] {
-        fs::remove(s.cache);
+        fs::remove_all(s.cache);
         benchmark::DoNotOptimize(qv::analysis::readHistory(s.files, options).rows.size());
     });
 }
