@@ -24,6 +24,8 @@ constexpr std::array kCommands {
         "Quit the application; prompts to save documents", "Exit" },
     CommandInfo {
         cmd::SubjectInfo, "Subject", "Subject Info", nullptr, "Subject Info", "Subject Info" },
+    CommandInfo { cmd::History, "Subject", "History", nullptr,
+        "The subject's measurements over the season", "History" },
     CommandInfo { cmd::Perform, "Exercise", "Perform", nullptr, "Force perform", "Force perform" },
     CommandInfo { cmd::PowerPerform, "Exercise", "Power perform", nullptr, "Power perform",
         "Power perform" },
@@ -50,8 +52,8 @@ constexpr std::array kCommands {
         "Repetition report" },
 };
 
-constexpr std::array kToolbar { cmd::Open, cmd::Save, cmd::Print, 0, cmd::SubjectInfo, 0,
-    cmd::Perform, cmd::Check, 0, cmd::Digital, cmd::CurveGraph, cmd::DiagnoseGraph, cmd::Summary,
+constexpr std::array kToolbar { cmd::Open, cmd::Save, cmd::Print, 0, cmd::SubjectInfo, cmd::History,
+    0, cmd::Perform, cmd::Check, 0, cmd::Digital, cmd::CurveGraph, cmd::DiagnoseGraph, cmd::Summary,
     cmd::GraphSetup, 0, cmd::Calibration, 0, cmd::About };
 
 } // namespace
@@ -90,6 +92,7 @@ bool commandEnabled(int id, const core::MeasurementRecord& record)
     case cmd::Calibration:
     case cmd::GraphSetup:
     case cmd::About:
+    case cmd::History: // and only with a valid subject, which the frame knows
         return idle;
     case cmd::Digital:
     case cmd::CurveGraph:

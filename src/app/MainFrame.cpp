@@ -182,6 +182,7 @@ void CMainFrame::showSubject()
     const std::string& name = ws_.subjectDetails.name;
     subjectPane_->setText(
         name.empty() ? QStringLiteral("No subject") : QString::fromStdString(name));
+    updateHistoryCommand();
 }
 
 void CMainFrame::showReady()
@@ -233,6 +234,7 @@ void CMainFrame::connectCommands()
     on(cmd::OpenPower, [this] { openMeasurement(results::OpenCommand::OpenPower); });
     on(cmd::Save, [this] { saveMeasurement(); });
     on(cmd::SubjectInfo, [this] { subjectInfo(); });
+    on(cmd::History, [this] { showHistory(); });
     on(cmd::Perform, [this] { testRunner_->perform(); });
     on(cmd::PowerPerform, [this] { testRunner_->powerPerform(); });
     on(cmd::Calibration, [this] { calibrate(); });
@@ -272,6 +274,7 @@ void CMainFrame::updateCommandStates()
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
         it.value()->setEnabled(commandEnabled(it.key(), ws_.record));
     exportPdfAction_->setEnabled(commandEnabled(cmd::Print, ws_.record));
+    updateHistoryCommand();
 }
 
 void CMainFrame::showDialogBar(int templateId)

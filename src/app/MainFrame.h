@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 
 #include <filesystem>
 #include <memory>
@@ -33,6 +34,7 @@ namespace qv::app {
 
 class CThalvimorView;
 class DialogBar;
+class HistoryWindow;
 class TestRunner;
 class OperatorPrompts;
 class QtOperatorPrompts;
@@ -59,6 +61,9 @@ struct FrameContext {
     std::filesystem::path calibrationPath;
     // Where an unsaved recording is kept against a crash; none when empty.
     std::filesystem::path recoveryPath;
+    // Where the history keeps the results of files it has read; nothing is
+    // kept when empty.
+    std::filesystem::path historyCachePath;
 };
 
 // The program's main window: menu, toolbar, status bar, one dialog bar at
@@ -102,6 +107,12 @@ public:
         const QString& path, results::OpenCommand command, const std::string& subjectFolder = {});
     // Subject Info (32771).
     void subjectInfo();
+    // Subject > History: the current subject's measurements and their trend.
+    void showHistory();
+    HistoryWindow* historyWindow() const;
+    // A measurement of the history opened as Open does, at `attempt`
+    // (from 0); true when it was read.
+    bool openFromHistory(const QString& path, int attempt);
     // "Data not saved. Save?" when the record holds unsaved data; Yes saves.
     // False when the operator wanted the data saved and they were not: the
     // operation that would replace them stops.
@@ -149,6 +160,8 @@ private:
     void addCompareItem();
     void compareWith();
     void about();
+    // History is there only for a valid subject of the register.
+    void updateHistoryCommand();
     QPrinter& printer();
 
     core::Workspace& ws_;
@@ -172,6 +185,7 @@ private:
     // after the link: a running test ends before the link goes
     std::unique_ptr<TestRunner> testRunner_;
     std::unique_ptr<SimulatorPanel> simulatorPanel_;
+    QPointer<HistoryWindow> history_;
     CalibrationFields calibrationFields_;
 };
 

@@ -62,6 +62,7 @@ CMainFrame& Program::showFrame()
     context.simulator = unit_.simulator;
     context.calibrationPath = startup_.paths.calibrationPath;
     context.recoveryPath = startup_.paths.recoveryPath;
+    context.historyCachePath = startup_.paths.historyCachePath;
     frame_ = std::make_unique<CMainFrame>(*workspace_, context);
     frame_->show();
     // A misspelt subject is told at once, not when Save asks for one; in the

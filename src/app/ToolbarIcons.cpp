@@ -67,6 +67,22 @@ void drawPerson(QPainter& p)
     p.drawPath(body);
 }
 
+// dots over the season, the best days joined
+void drawHistory(QPainter& p)
+{
+    axes(p);
+    p.setPen(QPen(QColor(0, 0, 255), 1.2));
+    const QPointF best[] = { { 5, 11 }, { 9, 8 }, { 13, 9 }, { 16.5, 4 } };
+    p.drawPolyline(best, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 255));
+    for (QPointF c : best)
+        p.drawEllipse(c, 1.3, 1.3);
+    p.setBrush(QColor(120, 120, 120));
+    for (QPointF c : { QPointF(5, 13.5), QPointF(9, 11), QPointF(13, 12.5), QPointF(16.5, 7) })
+        p.drawEllipse(c, 1.1, 1.1);
+}
+
 void drawPerform(QPainter& p)
 {
     p.setPen(QPen(kInk, 1));
@@ -221,6 +237,9 @@ QPixmap drawnCommandIcon(int id)
         break;
     case cmd::SubjectInfo:
         drawPerson(p);
+        break;
+    case cmd::History:
+        drawHistory(p);
         break;
     case cmd::Perform:
         drawPerform(p);

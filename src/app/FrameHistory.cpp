@@ -1,0 +1,89 @@
+// The frame's part in the subject's history: the command's state, the
+// window, and a measurement opened from the trend.
+#include "MainFrame.h"
+
+#include "CommandIds.h"
+#include "CommandTable.h"
+#include "DialogBar.h"
+#include "HistoryWindow.h"
+#include "SubjectRegister.h"
+#include "TestRunner.h"
+#include "ThalvimorView.h"
+
+#include "core/Workspace.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+
+namespace qv::app {
+
+namespace {
+
+// The register names the subject's folder of this program
+// (<subject>/QUORVALENTA); the history starts from the subject's own.
+std::filesystem::path subjectFolderOf(const std::string& programFolder)
+{
+    std::filesystem::path folder = std::filesystem::path(programFolder).lexically_normal();
+    if (folder.filename().empty())
+        folder = folder.parent_path();
+    return folder.parent_path();
+}
+
+} // namespace
+
+HistoryWindow* CMainFrame::historyWindow() const
+{
+    return history_;
+}
+
+void CMainFrame::updateHistoryCommand()
+{
+    SubjectRegister* subjects = context_.subjectRegister;
+    if (QAction* history = actions_.value(cmd::History))
+        history->setEnabled(
+            commandEnabled(cmd::History, ws_.record) && subjects && subjects->hasValidSubject());
+}
+
+void CMainFrame::showHistory()
+{
+    SubjectRegister* subjects = context_.subjectRegister;
+    if (!subjects || !subjects->hasValidSubject())
+        return;
+    if (!history_) {
+        history_ = new HistoryWindow(*prompts_, this);
+        history_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(history_, &HistoryWindow::attemptChosen, this, &CMainFrame::openFromHistory);
+    }
+    core::SubjectDetails subject;
+    subjects->fillDetails(subject);
+    history_->read(subjectFolderOf(subjects->subjectFolder()), subject.name,
+        view_->pushMarks().detection(), context_.historyCachePath);
+    history_->show();
+    history_->raise();
+    history_->activateWindow();
+}
+
+bool CMainFrame::openFromHistory(const QString& path, int attempt)
+{
+    // the path File > Open takes once the file is chosen
+    testRunner_->endWithoutSaving();
+    if (!askToSaveFirst())
+        return false;
+    const results::OpenCommand command
+        = QFileInfo(path).suffix().compare(QLatin1String("cv2"), Qt::CaseInsensitive) == 0
+        ? results::OpenCommand::OpenPower
+        : results::OpenCommand::Open;
+    if (!openMeasurementFile(path, command))
+        return false;
+    // chosen as in the curve graph's attempt list
+    auto* attempts
+        = dialogBar_ ? qobject_cast<QComboBox*>(dialogBar_->control(cmd::Repetition)) : nullptr;
+    if (attempts && attempt >= 0 && attempt < attempts->count()) {
+        attempts->setCurrentIndex(attempt);
+        emit attempts->activated(attempt);
+    }
+    return true;
+}
+
+} // namespace qv::app

@@ -1,0 +1,281 @@
+#include "HistoryWindow.h"
+
+#include "OperatorPrompts.h"
+#include "TrendView.h"
+
+#include "analysis/HistoryTable.h"
+#include "analysis/PushDetectionSettings.h"
+#include "analysis/SubjectHistory.h"
+#include "render/PdfPage.h"
+#include "render/Surface.h"
+#include "render/TrendChart.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace qv::app {
+
+namespace {
+
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+QPushButton* addButton(QHBoxLayout& row, const QString& label, const char* name)
+{
+    auto* button = new QPushButton(label);
+    button->setObjectName(QLatin1String(name));
+    row.addWidget(button);
+    return button;
+}
+
+} // namespace
+
+HistoryWindow::HistoryWindow(OperatorPrompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , prompts_(prompts)
+{
+    setObjectName(QStringLiteral("historyWindow"));
+    resize(1100, 560);
+
+    figure_ = new QComboBox;
+    figure_->setObjectName(QStringLiteral("historyFigure"));
+    for (std::size_t f = 0; f < analysis::kHistoryFigureCount; ++f)
+        figure_->addItem(text(analysis::figureName(analysis::HistoryFigure(f))));
+    figure_->setCurrentIndex(int(analysis::HistoryFigure::Power));
+    connect(figure_, &QComboBox::currentIndexChanged, this, &HistoryWindow::showTrend);
+    auto* chooser = new QHBoxLayout;
+    auto* figureLabel = new QLabel(QStringLiteral("&Figure:"));
+    figureLabel->setBuddy(figure_);
+    chooser->addWidget(figureLabel);
+    chooser->addWidget(figure_);
+    chooser->addStretch();
+
+    table_ = new QTableView;
+    table_->setObjectName(QStringLiteral("historyTable"));
+    table_->setModel(&model_);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+
+    trendView_ = new TrendView;
+    trendView_->setObjectName(QStringLiteral("historyTrend"));
+    connect(trendView_, &TrendView::pointClicked, this, &HistoryWindow::chooseDot);
+
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->addWidget(table_);
+    split->addWidget(trendView_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(chooser);
+    layout->addWidget(split, 1);
+    layout->addWidget(createButtons());
+
+    connect(&reading_, &HistoryReading::progress, this, &HistoryWindow::showProgress);
+    connect(&reading_, &HistoryReading::finished, this, &HistoryWindow::showRead);
+}
+
+HistoryWindow::~HistoryWindow() = default;
+
+QWidget* HistoryWindow::createButtons()
+{
+    auto* strip = new QWidget;
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("historyProgress"));
+    progress_->setFormat(QStringLiteral("%v of %m files"));
+    row->addWidget(progress_);
+    cancel_ = addButton(*row, QStringLiteral("Cancel"), "historyCancel");
+    connect(cancel_, &QPushButton::clicked, this, &HistoryWindow::cancel);
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("historyStatus"));
+    row->addWidget(status_, 1);
+    connect(addButton(*row, QStringLiteral("Copy All"), "historyCopyAll"), &QPushButton::clicked,
+        this, &HistoryWindow::copyAll);
+    connect(addButton(*row, QStringLiteral("Print..."), "historyPrint"), &QPushButton::clicked,
+        this, &HistoryWindow::print);
+    connect(addButton(*row, QStringLiteral("Print Preview"), "historyPreview"),
+        &QPushButton::clicked, this, &HistoryWindow::printPreview);
+    connect(addButton(*row, QStringLiteral("Export PDF..."), "historyExportPdf"),
+        &QPushButton::clicked, this, &HistoryWindow::exportPdf);
+    connect(addButton(*row, QStringLiteral("Close"), "historyClose"), &QPushButton::clicked, this,
+        &QWidget::close);
+    return strip;
+}
+
+void HistoryWindow::read(const std::filesystem::path& subjectFolder, const std::string& subjectName,
+    const analysis::PushDetectionSettings& detection, const std::filesystem::path& cachePath)
+{
+    subjectFolder_ = subjectFolder;
+    subjectName_ = subjectName;
+    stamp_ = analysis::detectionStamp(detection);
+    setWindowTitle(QStringLiteral("History - %1").arg(QString::fromStdString(subjectName)));
+    status_->clear();
+    progress_->setRange(0, 0); // busy until the files are counted
+    progress_->show();
+    cancel_->show();
+    auto history = std::make_shared<analysis::History>();
+    pending_ = history;
+    reading_.start([history, subjectFolder, detection, cachePath](
+                       std::stop_token stop, const HistoryReading::Progress& progress) {
+        const std::vector<std::filesystem::path> files = analysis::historyFiles(subjectFolder);
+        analysis::HistoryOptions options;
+        options.detection = detection;
+        options.cachePath = cachePath;
+        options.progress
+            = [&progress](std::size_t done, std::size_t total) { progress(int(done), int(total)); };
+        *history = analysis::readHistory(files, options, stop);
+    });
+}
+
+void HistoryWindow::cancel()
+{
+    reading_.cancel();
+    cancel_->setEnabled(false);
+}
+
+void HistoryWindow::showProgress(int done, int total)
+{
+    progress_->setRange(0, total);
+    progress_->setValue(done);
+}
+
+void HistoryWindow::showRead(bool cancelled)
+{
+    progress_->hide();
+    cancel_->hide();
+    cancel_->setEnabled(true);
+    analysis::History history = std::move(*pending_);
+    pending_.reset();
+    QStringList notes;
+    if (cancelled || history.cancelled)
+        notes << QStringLiteral("Cancelled: the files read so far are shown");
+    if (!history.unreadable.empty())
+        notes << (history.unreadable.size() == 1
+                ? QStringLiteral("1 file cannot be read")
+                : QStringLiteral("%1 files cannot be read").arg(history.unreadable.size()));
+    if (!history.cacheError.empty())
+        notes << QStringLiteral("results not kept for next time: %1")
+                     .arg(QString::fromStdString(history.cacheError));
+    status_->setText(notes.join(QStringLiteral("; ")));
+    model_.fill(std::move(history));
+    table_->clearSpans();
+    for (int row = 0; row < model_.rowCount(); ++row)
+        if (model_.isUnreadable(row))
+            table_->setSpan(row, HistoryRowsModel::kReasonColumn, 1,
+                model_.columnCount() - HistoryRowsModel::kReasonColumn);
+    table_->resizeColumnsToContents();
+    showTrend();
+    emit readFinished();
+}
+
+void HistoryWindow::showTrend()
+{
+    trend_ = analysis::computeTrend(
+        model_.history().rows, analysis::HistoryFigure(std::max(0, figure_->currentIndex())));
+    trendView_->setTrend(trend_, subjectName_, stamp_);
+}
+
+void HistoryWindow::chooseDot(std::size_t point)
+{
+    if (point >= trend_.points.size())
+        return;
+    const analysis::TrendPoint& dot = trend_.points[point];
+    emit attemptChosen(QString::fromStdString(dot.file.string()), dot.attempt - 1);
+}
+
+void HistoryWindow::copyAll()
+{
+    const std::string copied = analysis::historyCopyText(model_.history().rows);
+    QGuiApplication::clipboard()->setText(QString::fromStdString(copied));
+}
+
+int HistoryWindow::printPage(QPainter& painter, double devicePixelsPerMm)
+{
+    render::Surface paper = render::Surface::paper(painter, devicePixelsPerMm);
+    render::drawTrendPage(paper, { &trend_, subjectName_, stamp_ });
+    return 1;
+}
+
+QPrinter& HistoryWindow::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+void HistoryWindow::print()
+{
+    QPrintDialog dialog(&printer(), this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter(&printer());
+    printPage(painter, printer().resolution() / 25.4);
+}
+
+void HistoryWindow::printPreview()
+{
+    QPrintPreviewDialog preview(&printer(), this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+        QPainter painter(p);
+        printPage(painter, p->resolution() / 25.4);
+    });
+    preview.exec();
+}
+
+void HistoryWindow::exportPdf()
+{
+    const std::string_view figure = analysis::figureName(trend_.figure);
+    const QString proposed
+        = QDir(QString::fromStdString(subjectFolder_.string()))
+              .filePath(QStringLiteral("history-%1.pdf")
+                            .arg(text(figure.substr(0, figure.find(" (")))
+                                     .toLower()
+                                     .replace(QLatin1Char(' '), QLatin1Char('-'))));
+    const auto chosen = prompts_.saveFileName(
+        proposed, QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
+    if (!chosen)
+        return;
+    std::string error;
+    if (!render::writePdfPages(
+            chosen->toStdString(),
+            [this](QPainter& painter, double pixelsPerMm, int) {
+                return printPage(painter, pixelsPerMm);
+            },
+            &error))
+        prompts_.message(
+            QStringLiteral("Cannot write %1: %2").arg(*chosen, QString::fromStdString(error)));
+}
+
+void HistoryWindow::closeEvent(QCloseEvent* event)
+{
+    // the thread must not outlive what it reports to
+    reading_.cancel();
+    QWidget::closeEvent(event);
+}
+
+} // namespace qv::app

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "HistoryReading.h"
+#include "HistoryRowsModel.h"
+
+#include "analysis/PushDetectionSettings.h"
+#include "analysis/Trend.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QPainter;
+class QPrinter;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+namespace qv::app {
+
+class OperatorPrompts;
+class TrendView;
+
+// Subject > History: every attempt of the subject's measurements in a
+// table, and the trend of one figure over the season beside it. The files
+// are read off the window's thread; the window answers meanwhile.
+class HistoryWindow : public QWidget {
+    Q_OBJECT
+public:
+    HistoryWindow(OperatorPrompts& prompts, QWidget* parent = nullptr);
+    ~HistoryWindow() override;
+
+    // Reads the measurements in the dated folders of `subjectFolder` (the
+    // subject's folder of this program), results kept in `cachePath`.
+    void read(const std::filesystem::path& subjectFolder, const std::string& subjectName,
+        const analysis::PushDetectionSettings& detection, const std::filesystem::path& cachePath);
+    bool reading() const { return reading_.running(); }
+    // Stops the read; what was read so far is shown.
+    void cancel();
+
+    const HistoryRowsModel& rows() const { return model_; }
+    const analysis::Trend& trend() const { return trend_; }
+    QTableView* table() const { return table_; }
+    TrendView* trendView() const { return trendView_; }
+    QComboBox* figureChooser() const { return figure_; }
+
+    // The readable rows as tab-separated text with their titles, onto the
+    // clipboard.
+    void copyAll();
+    // The trend page on the printer, in a preview, or as a PDF file.
+    void print();
+    void printPreview();
+    void exportPdf();
+    // The trend page on a painter whose origin is the printable area's
+    // top-left corner; one page.
+    int printPage(QPainter& painter, double devicePixelsPerMm);
+
+signals:
+    // A dot of the trend was clicked: its file at its attempt (from 0).
+    void attemptChosen(const QString& path, int attempt);
+    // A read ended, whole or cancelled.
+    void readFinished();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* createButtons();
+    void showProgress(int done, int total);
+    void showRead(bool cancelled);
+    void showTrend();
+    void chooseDot(std::size_t point);
+    QPrinter& printer();
+
+    OperatorPrompts& prompts_;
+    HistoryReading reading_;
+    HistoryRowsModel model_;
+    analysis::Trend trend_;
+    std::shared_ptr<analysis::History> pending_;
+    std::filesystem::path subjectFolder_;
+    std::string subjectName_;
+    std::string stamp_; // how the push figures were found
+    QTableView* table_ = nullptr;
+    TrendView* trendView_ = nullptr;
+    QComboBox* figure_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QLabel* status_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
+};
+
+} // namespace qv::app

@@ -1,0 +1,221 @@
+// Subject > History in the main window: the table of a register of three
+// test days, its trend, and a dot opened in the window.
+#include "FrameFixture.h"
+#include "HistoryRegister.h"
+#include "OperatorHands.h"
+
+#include "support/ScriptedSubjectRegister.h"
+
+#include "app/CforceList.h"
+#include "app/DialogBar.h"
+#include "app/HistoryWindow.h"
+#include "app/TrendView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace qv::app;
+using namespace qv::app::hands;
+
+namespace {
+
+constexpr int kDate = 0;
+constexpr int kFile = 1;
+constexpr int kAttempt = 3;
+constexpr int kSpeed = 4;
+
+// Allows for sanitizer builds on two busy cores.
+constexpr int kReadTimeoutMs = 60000;
+
+} // namespace
+
+class HistoryTest : public QObject {
+    Q_OBJECT
+
+    HistoryRegister reg;
+    ScriptedSubjectRegister subjects;
+    QTemporaryDir userData;
+    std::unique_ptr<FrameFixture> f;
+    QString september, november, january;
+
+    HistoryWindow* openHistory()
+    {
+        if (!press(*f->frame, QStringLiteral("Subject"), QStringLiteral("History")))
+            return nullptr;
+        HistoryWindow* window = f->frame->historyWindow();
+        return window && QTest::qWaitFor([window] { return !window->reading(); }, kReadTimeoutMs)
+            ? window
+            : nullptr;
+    }
+
+    // The file of the table's row `row` (of seven attempts by date).
+    QString fileOfRow(int row) const { return row < 2 ? september : row < 5 ? november : january; }
+
+    QString cell(HistoryWindow& window, int row, int column, int role = Qt::DisplayRole) const
+    {
+        return window.rows().data(window.rows().index(row, column), role).toString();
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(reg.root.isValid() && userData.isValid());
+        // written out of date order, November the best day
+        november = reg.write(QStringLiteral("test1.qvd"), HistoryRegister::kNovember, 3, 2);
+        september = reg.write(QStringLiteral("test1.qvd"), HistoryRegister::kSeptember, 2, 0);
+        january = reg.write(QStringLiteral("test1.qvd"), HistoryRegister::kJanuary, 2, 1);
+        subjects.valid = true;
+        subjects.subject.name = "Family Given";
+        subjects.folder = reg.programFolder().toStdString();
+        FrameContext context;
+        context.subjectRegister = &subjects;
+        context.historyCachePath = userData.filePath(QStringLiteral("history.cache")).toStdString();
+        f = std::make_unique<FrameFixture>(context);
+    }
+
+    void cleanup() { f.reset(); }
+
+    void theCommandSitsAfterSubjectInfoAndNeedsAValidSubject()
+    {
+        auto* toolbar = f->frame->findChild<QToolBar*>(QStringLiteral("toolbar59392"));
+        QVERIFY(toolbar);
+        const QList<QAction*> buttons = toolbar->actions();
+        const qsizetype info = buttons.indexOf(f->frame->commandAction(cmd::SubjectInfo));
+        QCOMPARE(buttons.value(info + 1), f->frame->commandAction(cmd::History));
+        QCOMPARE(menuItem(*f->frame, QStringLiteral("Subject"), QStringLiteral("History")),
+            f->frame->commandAction(cmd::History));
+        QVERIFY(f->frame->commandAction(cmd::History)->isEnabled());
+
+        subjects.valid = false;
+        f->frame->showSubject();
+        QVERIFY(!f->frame->commandAction(cmd::History)->isEnabled());
+        QVERIFY(!f->frame->runCommand(cmd::History));
+        QVERIFY(!f->frame->historyWindow());
+
+        // a lab without a register has no subject folder to look in
+        FrameFixture plain;
+        QVERIFY(!plain.frame->commandAction(cmd::History)->isEnabled());
+    }
+
+    void everyAttemptByDateWithTheSummarysNumbersAndAnUnreadableFileGreyed()
+    {
+        const QString broken
+            = reg.writeBroken(QStringLiteral("test2.qvd"), HistoryRegister::kNovember);
+        HistoryWindow* window = openHistory();
+        QVERIFY(window);
+        QCOMPARE(window->rows().rowCount(), 2 + 3 + 2 + 1);
+        const QStringList dates { "2023-09-12", "2023-09-12", "2023-11-12", "2023-11-12",
+            "2023-11-12", "2024-01-12", "2024-01-12" };
+        for (int row = 0; row < 7; ++row) {
+            QVERIFY(cell(*window, row, kDate).startsWith(dates[row]));
+            QCOMPARE(cell(*window, row, kFile, Qt::ToolTipRole), fileOfRow(row));
+        }
+        // the numbers the Summary shows for each file, attempt by attempt
+        int row = 0;
+        for (const QString& file : { september, november, january }) {
+            QVERIFY(f->frame->openMeasurementFile(file, qv::results::OpenCommand::Open));
+            QVERIFY(f->frame->runCommand(cmd::Summary));
+            for (const qv::results::RowTexts& summary : f->view().forceList()->rows()) {
+                for (int column = 0; column < 4; ++column)
+                    QCOMPARE(cell(*window, row, kAttempt + column),
+                        QString::fromStdString(summary[std::size_t(column)]).trimmed());
+                ++row;
+            }
+        }
+        QCOMPARE(row, 7);
+        // listed after the attempts, greyed, with the reader's reason
+        QVERIFY(window->rows().isUnreadable(7));
+        QCOMPARE(cell(*window, 7, kFile, Qt::ToolTipRole), broken);
+        QVERIFY(!cell(*window, 7, HistoryRowsModel::kReasonColumn).isEmpty());
+        QCOMPARE(window->rows().data(window->rows().index(7, kFile), Qt::ForegroundRole),
+            QVariant(QApplication::palette().brush(QPalette::Disabled, QPalette::Text)));
+        QVERIFY(!window->rows().data(window->rows().index(0, kFile), Qt::ForegroundRole).isValid());
+        QCOMPARE(window->table()->columnSpan(7, HistoryRowsModel::kReasonColumn),
+            window->rows().columnCount() - HistoryRowsModel::kReasonColumn);
+        // kept per user, never in the register
+        QVERIFY(QFileInfo::exists(userData.filePath(QStringLiteral("history.cache"))));
+        QDirIterator inRegister(reg.root.path(), QDir::Files, QDirIterator::Subdirectories);
+        QStringList registerFiles;
+        while (inRegister.hasNext())
+            registerFiles << inRegister.next();
+        QCOMPARE(registerFiles.size(), 4);
+    }
+
+    void copyAllGivesTheTitlesAndEveryReadableRowTabSeparated()
+    {
+        reg.writeBroken(QStringLiteral("test2.qvd"), HistoryRegister::kNovember);
+        HistoryWindow* window = openHistory();
+        QVERIFY(window);
+        QVERIFY(click(button(window, QStringLiteral("Copy All"))));
+        const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 1 + 7 + 1); // ended by a line break
+        QVERIFY(lines.first().startsWith(QStringLiteral(
+            "Date\tFile\tKind\tAttempt\tSpeed (km/h)\tPower (W)\tForce (N)\tPushes\t")));
+        for (int row = 0; row < 7; ++row) {
+            const QStringList copied = lines[row + 1].split(QLatin1Char('\t'));
+            QCOMPARE(copied.size(), window->rows().columnCount());
+            QCOMPARE(copied[kFile], fileOfRow(row));
+            for (int column : { kDate, kAttempt, kSpeed, kSpeed + 1, kSpeed + 2 })
+                QCOMPARE(copied[column], cell(*window, row, column));
+        }
+        QVERIFY(lines.last().isEmpty());
+    }
+
+    void clickingADotOpensThatMeasurementAtThatAttemptAfterAskingToSave()
+    {
+        HistoryWindow* window = openHistory();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitFor([window] { return window->trendView()->drawn(); }));
+        const qv::analysis::Trend& trend = window->trend();
+        QCOMPARE(trend.points.size(), std::size_t(7));
+        // November's third attempt
+        std::size_t dot = 0;
+        while (dot < trend.points.size()
+            && !(
+                trend.points[dot].file == november.toStdString() && trend.points[dot].attempt == 3))
+            ++dot;
+        QVERIFY(dot < trend.points.size());
+        f->ws->record.dataSaved = 0; // something recorded and not saved
+        f->prompts.answers = { false };
+        QTest::mouseClick(
+            window->trendView(), Qt::LeftButton, {}, window->trendView()->pointPosition(dot));
+        QCOMPARE(f->prompts.questions, QStringList { QStringLiteral("Data not saved. Save?") });
+        QCOMPARE(f->frame->lastFilePath(), november);
+        QCOMPARE(f->view().displayMode(), DisplayMode::CurveGraph);
+        QCOMPARE(f->view().selectedAttempt(), 2);
+        auto* attempts = qobject_cast<QComboBox*>(f->frame->dialogBar()->control(cmd::Repetition));
+        QVERIFY(attempts);
+        QCOMPARE(attempts->currentIndex(), 2);
+    }
+
+    void cancelStopsTheReadAndShowsWhatWasRead()
+    {
+        for (int i = 0; i < 60; ++i)
+            reg.write(QStringLiteral("extra%1.qvd").arg(i, 2, 10, QLatin1Char('0')),
+                HistoryRegister::kJanuary, 2, 1);
+        QVERIFY(press(*f->frame, QStringLiteral("Subject"), QStringLiteral("History")));
+        HistoryWindow* window = f->frame->historyWindow();
+        QVERIFY(window && window->reading());
+        auto* progress = window->findChild<QProgressBar*>(QStringLiteral("historyProgress"));
+        QVERIFY(progress && progress->isVisibleTo(window));
+        QVERIFY(click(button(window, QStringLiteral("Cancel"))));
+        QVERIFY(QTest::qWaitFor([window] { return !window->reading(); }, kReadTimeoutMs));
+        QVERIFY(window->rows().history().cancelled);
+        QVERIFY(window->rows().rowCount() < 2 * 63 + 1);
+        QVERIFY(!progress->isVisibleTo(window));
+        auto* status = window->findChild<QLabel*>(QStringLiteral("historyStatus"));
+        QVERIFY(status && status->text().startsWith(QStringLiteral("Cancelled")));
+    }
+};
+
+QTEST_MAIN(HistoryTest)
+#include "HistoryTest.moc"
