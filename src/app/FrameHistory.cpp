@@ -18,20 +18,6 @@
 
 namespace qv::app {
 
-namespace {
-
-// The register names the subject's folder of this program
-// (<subject>/QUORVALENTA); the history starts from the subject's own.
-std::filesystem::path subjectFolderOf(const std::string& programFolder)
-{
-    std::filesystem::path folder = std::filesystem::path(programFolder).lexically_normal();
-    if (folder.filename().empty())
-        folder = folder.parent_path();
-    return folder.parent_path();
-}
-
-} // namespace
-
 HistoryWindow* CMainFrame::historyWindow() const
 {
     return history_;
@@ -57,8 +43,8 @@ void CMainFrame::showHistory()
     }
     core::SubjectDetails subject;
     subjects->fillDetails(subject);
-    history_->read(subjectFolderOf(subjects->subjectFolder()), subject.name,
-        view_->pushMarks().detection(), context_.historyCachePath);
+    history_->read(subjects->subjectFolder(), subject.name, view_->pushMarks().detection(),
+        context_.historyCachePath);
     history_->show();
     history_->raise();
     history_->activateWindow();
@@ -66,6 +52,9 @@ void CMainFrame::showHistory()
 
 bool CMainFrame::openFromHistory(const QString& path, int attempt)
 {
+    // Open waits for a running test to end; so does a dot
+    if (!commandEnabled(cmd::Open, ws_.record))
+        return false;
     // the path File > Open takes once the file is chosen
     testRunner_->endWithoutSaving();
     if (!askToSaveFirst())

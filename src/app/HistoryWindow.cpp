@@ -48,6 +48,16 @@ QPushButton* addButton(QHBoxLayout& row, const QString& label, const char* name)
     return button;
 }
 
+// The register names the subject's folder of this program
+// (<subject>/QUORVALENTA); the history looks from the subject's own.
+std::filesystem::path subjectFolderOf(const std::filesystem::path& programFolder)
+{
+    std::filesystem::path folder = programFolder.lexically_normal();
+    if (folder.filename().empty())
+        folder = folder.parent_path();
+    return folder.parent_path();
+}
+
 } // namespace
 
 HistoryWindow::HistoryWindow(OperatorPrompts& prompts, QWidget* parent)
@@ -76,6 +86,8 @@ HistoryWindow::HistoryWindow(OperatorPrompts& prompts, QWidget* parent)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
+    // a season has thousands of rows: widths from the first ones
+    table_->horizontalHeader()->setResizeContentsPrecision(200);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
 
     trendView_ = new TrendView;
@@ -126,10 +138,10 @@ QWidget* HistoryWindow::createButtons()
     return strip;
 }
 
-void HistoryWindow::read(const std::filesystem::path& subjectFolder, const std::string& subjectName,
+void HistoryWindow::read(const std::filesystem::path& programFolder, const std::string& subjectName,
     const analysis::PushDetectionSettings& detection, const std::filesystem::path& cachePath)
 {
-    subjectFolder_ = subjectFolder;
+    programFolder_ = programFolder;
     subjectName_ = subjectName;
     stamp_ = analysis::detectionStamp(detection);
     setWindowTitle(QStringLiteral("History - %1").arg(QString::fromStdString(subjectName)));
@@ -139,7 +151,7 @@ void HistoryWindow::read(const std::filesystem::path& subjectFolder, const std::
     cancel_->show();
     auto history = std::make_shared<analysis::History>();
     pending_ = history;
-    reading_.start([history, subjectFolder, detection, cachePath](
+    reading_.start([history, subjectFolder = subjectFolderOf(programFolder), detection, cachePath](
                        std::stop_token stop, const HistoryReading::Progress& progress) {
         const std::vector<std::filesystem::path> files = analysis::historyFiles(subjectFolder);
         analysis::HistoryOptions options;
@@ -251,7 +263,7 @@ void HistoryWindow::exportPdf()
 {
     const std::string_view figure = analysis::figureName(trend_.figure);
     const QString proposed
-        = QDir(QString::fromStdString(subjectFolder_.string()))
+        = QDir(QString::fromStdString(programFolder_.string()))
               .filePath(QStringLiteral("history-%1.pdf")
                             .arg(text(figure.substr(0, figure.find(" (")))
                                      .toLower()

@@ -34,9 +34,10 @@ public:
     HistoryWindow(OperatorPrompts& prompts, QWidget* parent = nullptr);
     ~HistoryWindow() override;
 
-    // Reads the measurements in the dated folders of `subjectFolder` (the
-    // subject's folder of this program), results kept in `cachePath`.
-    void read(const std::filesystem::path& subjectFolder, const std::string& subjectName,
+    // Reads the measurements in the dated folders of `programFolder` (the
+    // subject's folder of this program, as the register names it), results
+    // kept in `cachePath`.
+    void read(const std::filesystem::path& programFolder, const std::string& subjectName,
         const analysis::PushDetectionSettings& detection, const std::filesystem::path& cachePath);
     bool reading() const { return reading_.running(); }
     // Stops the read; what was read so far is shown.
@@ -81,7 +82,7 @@ private:
     HistoryRowsModel model_;
     analysis::Trend trend_;
     std::shared_ptr<analysis::History> pending_;
-    std::filesystem::path subjectFolder_;
+    std::filesystem::path programFolder_;
     std::string subjectName_;
     std::string stamp_; // how the push figures were found
     QTableView* table_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QPrintPreviewWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -40,7 +41,7 @@ constexpr int kReadTimeoutMs = 60000;
 class HistoryTest : public QObject {
     Q_OBJECT
 
-    HistoryRegister reg;
+    std::unique_ptr<HistoryRegister> reg;
     ScriptedSubjectRegister subjects;
     QTemporaryDir userData;
     std::unique_ptr<FrameFixture> f;
@@ -67,21 +68,26 @@ class HistoryTest : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(reg.root.isValid() && userData.isValid());
+        reg = std::make_unique<HistoryRegister>();
+        QVERIFY(reg->root.isValid() && userData.isValid());
         // written out of date order, November the best day
-        november = reg.write(QStringLiteral("test1.qvd"), HistoryRegister::kNovember, 3, 2);
-        september = reg.write(QStringLiteral("test1.qvd"), HistoryRegister::kSeptember, 2, 0);
-        january = reg.write(QStringLiteral("test1.qvd"), HistoryRegister::kJanuary, 2, 1);
+        november = reg->write(QStringLiteral("test1.qvd"), HistoryRegister::kNovember, 3, 2);
+        september = reg->write(QStringLiteral("test1.qvd"), HistoryRegister::kSeptember, 2, 0);
+        january = reg->write(QStringLiteral("test1.qvd"), HistoryRegister::kJanuary, 2, 1);
         subjects.valid = true;
         subjects.subject.name = "Family Given";
-        subjects.folder = reg.programFolder().toStdString();
+        subjects.folder = reg->programFolder().toStdString();
         FrameContext context;
         context.subjectRegister = &subjects;
         context.historyCachePath = userData.filePath(QStringLiteral("history.cache")).toStdString();
         f = std::make_unique<FrameFixture>(context);
     }
 
-    void cleanup() { f.reset(); }
+    void cleanup()
+    {
+        f.reset();
+        reg.reset();
+    }
 
     void theCommandSitsAfterSubjectInfoAndNeedsAValidSubject()
     {
@@ -108,7 +114,7 @@ private slots:
     void everyAttemptByDateWithTheSummarysNumbersAndAnUnreadableFileGreyed()
     {
         const QString broken
-            = reg.writeBroken(QStringLiteral("test2.qvd"), HistoryRegister::kNovember);
+            = reg->writeBroken(QStringLiteral("test2.qvd"), HistoryRegister::kNovember);
         HistoryWindow* window = openHistory();
         QVERIFY(window);
         QCOMPARE(window->rows().rowCount(), 2 + 3 + 2 + 1);
@@ -142,7 +148,7 @@ private slots:
             window->rows().columnCount() - HistoryRowsModel::kReasonColumn);
         // kept per user, never in the register
         QVERIFY(QFileInfo::exists(userData.filePath(QStringLiteral("history.cache"))));
-        QDirIterator inRegister(reg.root.path(), QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator inRegister(reg->root.path(), QDir::Files, QDirIterator::Subdirectories);
         QStringList registerFiles;
         while (inRegister.hasNext())
             registerFiles << inRegister.next();
@@ -151,7 +157,7 @@ private slots:
 
     void copyAllGivesTheTitlesAndEveryReadableRowTabSeparated()
     {
-        reg.writeBroken(QStringLiteral("test2.qvd"), HistoryRegister::kNovember);
+        reg->writeBroken(QStringLiteral("test2.qvd"), HistoryRegister::kNovember);
         HistoryWindow* window = openHistory();
         QVERIFY(window);
         QVERIFY(click(button(window, QStringLiteral("Copy All"))));
@@ -197,10 +203,45 @@ private slots:
         QCOMPARE(attempts->currentIndex(), 2);
     }
 
+    void aDotWaitsForARunningTestToEnd()
+    {
+        HistoryWindow* window = openHistory();
+        QVERIFY(window);
+        f->ws->record.testIdle = 0; // between START and EXIT
+        QVERIFY(!f->frame->openFromHistory(november, 0));
+        QVERIFY(f->frame->lastFilePath().isEmpty());
+        QCOMPARE(f->prompts.questions, QStringList());
+        f->ws->record.testIdle = 1;
+    }
+
+    void theTrendPrintsAsOnePage()
+    {
+        HistoryWindow* window = openHistory();
+        QVERIFY(window);
+        int pages = 0;
+        qv::testing::whenModal([&pages](QWidget* dialog) {
+            auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+            QVERIFY(preview);
+            QTRY_VERIFY(preview->pageCount() > 0);
+            pages = preview->pageCount();
+        });
+        QVERIFY(click(button(window, QStringLiteral("Print Preview"))));
+        QCOMPARE(pages, 1);
+
+        f->prompts.fileNames.push_back(QString()); // as proposed
+        QVERIFY(click(button(window, QStringLiteral("Export PDF..."))));
+        const QString proposed = reg->programFolder() + QStringLiteral("/history-power.pdf");
+        QCOMPARE(f->prompts.proposedNames, QStringList { proposed });
+        QFile pdf(proposed);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.readAll().startsWith("%PDF"));
+        QCOMPARE(f->prompts.messages, QStringList());
+    }
+
     void cancelStopsTheReadAndShowsWhatWasRead()
     {
         for (int i = 0; i < 60; ++i)
-            reg.write(QStringLiteral("extra%1.qvd").arg(i, 2, 10, QLatin1Char('0')),
+            reg->write(QStringLiteral("extra%1.qvd").arg(i, 2, 10, QLatin1Char('0')),
                 HistoryRegister::kJanuary, 2, 1);
         QVERIFY(press(*f->frame, QStringLiteral("Subject"), QStringLiteral("History")));
         HistoryWindow* window = f->frame->historyWindow();
