@@ -38,7 +38,6 @@ void CMainFrame::showHistory()
         return;
     if (!history_) {
         history_ = new HistoryWindow(*prompts_, this);
-        history_->setAttribute(Qt::WA_DeleteOnClose);
         connect(history_, &HistoryWindow::attemptChosen, this, &CMainFrame::openFromHistory);
     }
     core::SubjectDetails subject;

@@ -146,6 +146,10 @@ void HistoryWindow::read(const std::filesystem::path& programFolder, const std::
     stamp_ = analysis::detectionStamp(detection);
     setWindowTitle(QStringLiteral("History - %1").arg(QString::fromStdString(subjectName)));
     status_->clear();
+    // nothing of an earlier read stays, it may be another subject's
+    model_.fill({});
+    table_->clearSpans();
+    showTrend();
     progress_->setRange(0, 0); // busy until the files are counted
     progress_->show();
     cancel_->show();

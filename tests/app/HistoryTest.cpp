@@ -23,6 +23,9 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using namespace qv::app;
 using namespace qv::app::hands;
 
@@ -153,6 +156,28 @@ private slots:
         while (inRegister.hasNext())
             registerFiles << inRegister.next();
         QCOMPARE(registerFiles.size(), 4);
+    }
+
+    void aSecondOpeningTakesTheKeptResultsAndReadsNoFile()
+    {
+        HistoryWindow* window = openHistory();
+        QVERIFY(window);
+        const QString power = cell(*window, 3, kSpeed + 1);
+        window->close();
+        // November's file spoilt behind the cache's back: same size, same time
+        struct stat before { };
+        QCOMPARE(::stat(QFile::encodeName(november).constData(), &before), 0);
+        QFile file(november);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.write(QByteArray(file.size(), 'x')) == file.size());
+        file.close();
+        const timespec times[2] { before.st_atim, before.st_mtim };
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(november).constData(), times, 0), 0);
+
+        window = openHistory();
+        QVERIFY(window);
+        QCOMPARE(window->rows().rowCount(), 7);
+        QCOMPARE(cell(*window, 3, kSpeed + 1), power);
     }
 
     void copyAllGivesTheTitlesAndEveryReadableRowTabSeparated()
