@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -198,6 +199,33 @@ private slots:
                 QCOMPARE(copied[column], cell(*window, row, column));
         }
         QVERIFY(lines.last().isEmpty());
+    }
+
+    void theCompanionsCsvEqualsCopyAllInTheirSharedColumns()
+    {
+        reg->writeBroken(QStringLiteral("test2.qvd"), HistoryRegister::kNovember);
+        HistoryWindow* window = openHistory();
+        QVERIFY(window);
+        QVERIFY(click(button(window, QStringLiteral("Copy All"))));
+        const QStringList copied = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), userData.path());
+        cli.setProcessEnvironment(environment);
+        cli.start(QStringLiteral(QV_CLI_PATH),
+            { QStringLiteral("history"), QFileInfo(reg->programFolder()).path(),
+                QStringLiteral("--format"), QStringLiteral("csv") });
+        QVERIFY(cli.waitForFinished(kReadTimeoutMs));
+        QCOMPARE(cli.exitCode(), 1); // the broken file
+        QStringList csv = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QCOMPARE(csv.size(), copied.size());
+        constexpr int kShared = 7;
+        for (qsizetype line = 0; line < csv.size(); ++line) {
+            csv[line].remove(QLatin1Char('\r'));
+            QCOMPARE(csv[line].split(QLatin1Char(',')).mid(0, kShared),
+                copied[line].split(QLatin1Char('\t')).mid(0, kShared));
+        }
     }
 
     void clickingADotOpensThatMeasurementAtThatAttemptAfterAskingToSave()
