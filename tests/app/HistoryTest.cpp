@@ -201,6 +201,30 @@ private slots:
         QVERIFY(lines.last().isEmpty());
     }
 
+    void theTrendFollowsTheFigureChosenFromEveryNumericColumn()
+    {
+        HistoryWindow* window = openHistory();
+        QVERIFY(window);
+        QComboBox* chooser = window->figureChooser();
+        QStringList offered;
+        for (int i = 0; i < chooser->count(); ++i)
+            offered << chooser->itemText(i);
+        QStringList numeric;
+        for (int column = kSpeed; column < window->rows().columnCount(); ++column)
+            numeric
+                << window->rows().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        QCOMPARE(offered, numeric);
+        QCOMPARE(chooser->currentText(), QStringLiteral("Power (W)"));
+
+        chooser->setCurrentIndex(int(offered.indexOf(QStringLiteral("Force (N)"))));
+        QCOMPARE(window->trend().figure, qv::analysis::HistoryFigure::Force);
+        QCOMPARE(window->trend().points.size(), std::size_t(7));
+        for (std::size_t dot = 0; dot < 7; ++dot)
+            QCOMPARE(QString::number(window->trend().points[dot].value, 'f', 2),
+                cell(*window, int(dot), kSpeed + 2));
+        QVERIFY(QTest::qWaitFor([window] { return window->trendView()->drawn(); }));
+    }
+
     void theCompanionsCsvEqualsCopyAllInTheirSharedColumns()
     {
         reg->writeBroken(QStringLiteral("test2.qvd"), HistoryRegister::kNovember);
