@@ -450,6 +450,7 @@ void CMainFrame::openMeasurement(results::OpenCommand command)
     // held from before must not go with that subject's next tests.
     if (!read && loadResult == SubjectRegister::kLoadSubjectData)
         ws_.record.bodyWeight = 0.0f;
+    updateHistoryCommand(); // the load dialog may have chosen a subject
 }
 
 bool CMainFrame::openMeasurementFile(

@@ -110,6 +110,12 @@ private slots:
         QVERIFY(!f->frame->runCommand(cmd::History));
         QVERIFY(!f->frame->historyWindow());
 
+        // a subject chosen in Open's load dialog, its file dialog then cancelled
+        subjects.loadResults = { SubjectRegister::kLoadSubjectData };
+        subjects.valid = true;
+        QVERIFY(f->frame->runCommand(cmd::Open));
+        QVERIFY(f->frame->commandAction(cmd::History)->isEnabled());
+
         // a lab without a register has no subject folder to look in
         FrameFixture plain;
         QVERIFY(!plain.frame->commandAction(cmd::History)->isEnabled());
