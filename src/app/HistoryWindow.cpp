@@ -65,7 +65,7 @@ HistoryWindow::HistoryWindow(OperatorPrompts& prompts, QWidget* parent)
     , prompts_(prompts)
 {
     setObjectName(QStringLiteral("historyWindow"));
-    resize(1100, 560);
+    resize(1280, 640);
 
     figure_ = new QComboBox;
     figure_->setObjectName(QStringLiteral("historyFigure"));
@@ -97,6 +97,8 @@ HistoryWindow::HistoryWindow(OperatorPrompts& prompts, QWidget* parent)
     auto* split = new QSplitter(Qt::Horizontal);
     split->addWidget(table_);
     split->addWidget(trendView_);
+    // the table's eleven columns first, the chart in what is left
+    split->setSizes({ 780, 500 });
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
 

@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
     if (!window || !QTest::qWaitFor([window] { return !window->reading(); }, 60000)
         || !QTest::qWaitForWindowExposed(window))
         return 1;
-    window->resize(1180, 560);
+    window->resize(1440, 880);
     QTest::qWait(300);
     if (!window->grab().save(out.filePath(QStringLiteral("history.png"))))
         return 1;
