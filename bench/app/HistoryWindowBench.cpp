@@ -185,7 +185,7 @@ void BM_HistoryWindowCold(benchmark::State& state)
 {
     Window window;
     timed(state, [&window] {
-        fs::remove(season().cache);
+        fs::remove_all(season().cache);
         return openHistory(window);
     });
 }

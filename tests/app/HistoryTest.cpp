@@ -83,7 +83,7 @@ private slots:
         subjects.folder = reg->programFolder().toStdString();
         FrameContext context;
         context.subjectRegister = &subjects;
-        context.historyCachePath = userData.filePath(QStringLiteral("history.cache")).toStdString();
+        context.historyCachePath = userData.filePath(QStringLiteral("history-cache")).toStdString();
         f = std::make_unique<FrameFixture>(context);
     }
 
@@ -157,7 +157,7 @@ private slots:
         QCOMPARE(window->table()->columnSpan(7, HistoryRowsModel::kReasonColumn),
             window->rows().columnCount() - HistoryRowsModel::kReasonColumn);
         // kept per user, never in the register
-        QVERIFY(QFileInfo::exists(userData.filePath(QStringLiteral("history.cache"))));
+        QVERIFY(QFileInfo::exists(userData.filePath(QStringLiteral("history-cache"))));
         QDirIterator inRegister(reg->root.path(), QDir::Files, QDirIterator::Subdirectories);
         QStringList registerFiles;
         while (inRegister.hasNext())
