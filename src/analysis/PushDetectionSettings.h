@@ -29,4 +29,7 @@ std::string detectionLevelsText(const PushDetectionSettings& settings);
 // page of pushes states, so a figure can be traced to how it was found.
 std::string detectionStamp(const PushDetectionSettings& settings);
 
+// The same, short enough for one line at the foot of a printed page.
+std::string pageStamp(const PushDetectionSettings& settings);
+
 } // namespace qv::analysis

@@ -30,6 +30,7 @@ inline constexpr int OpenPower = 32824;
 inline constexpr int RepetitionReport = 32825;
 inline constexpr int DiagnoseGraph = 32830;
 inline constexpr int History = 32840;
+inline constexpr int PushesReport = 32851;
 inline constexpr int CompareWith = 32861;
 
 // Dialog bar 140 (curve graph)

@@ -36,6 +36,8 @@ constexpr std::array kCommands {
     CommandInfo { cmd::DiagnoseGraph, "Report", "Diagnose graph", nullptr, "Diagnose Graph",
         "Diagnose Graph" },
     CommandInfo { cmd::Summary, "Report", "Summary", nullptr, "Summary report", "Summary report" },
+    CommandInfo { cmd::PushesReport, "Report", "Pushes", nullptr,
+        "Pushes report: every push of an attempt with its figures", "Pushes report" },
     CommandInfo { cmd::GraphSetup, "Setup", "Graph setup", nullptr, "Graph setup", "Graph setup" },
     CommandInfo {
         cmd::Calibration, "Calibration", "Calibration", nullptr, "Calibration", "Calibration" },
@@ -99,6 +101,7 @@ bool commandEnabled(int id, const core::MeasurementRecord& record)
     case cmd::Summary:
     case cmd::DiagnoseGraph:
     case cmd::CompareWith:
+    case cmd::PushesReport:
         return idle && ready;
     case cmd::BarGraph:
         return record.powerTest == 0 && record.repetitionCount >= 1 && ready;

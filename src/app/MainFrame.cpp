@@ -249,6 +249,7 @@ void CMainFrame::connectCommands()
     on(cmd::Digital, [this] { view_->showDigitalReport(); });
     on(cmd::Summary, [this] { view_->showSummaryReport(); });
     on(cmd::DiagnoseGraph, [this] { view_->showDiagnoseGraph(); });
+    on(cmd::PushesReport, [this] { view_->showPushesReport(); });
     connect(this, &CMainFrame::barCommand, this, [this](int id) {
         if (id == cmd::ExportXml)
             exportSpreadsheet();

@@ -90,6 +90,7 @@ void CThalvimorView::editPushDetection()
     if (dialog.exec() != QDialog::Accepted)
         return;
     pushMarks_.setDetection(dialog.settings());
+    refreshPushReports();
     update();
 }
 
@@ -154,7 +155,9 @@ void CThalvimorView::showCurveGraph()
 
 void CThalvimorView::onBarCommand(int id)
 {
-    if (displayMode_ == DisplayMode::DigitalReport && (id == cmd::Copy || id == cmd::CopyAll)) {
+    const bool listed
+        = displayMode_ == DisplayMode::DigitalReport || displayMode_ == DisplayMode::PushesReport;
+    if (listed && (id == cmd::Copy || id == cmd::CopyAll)) {
         copyRows(id == cmd::CopyAll);
         return;
     }
@@ -215,6 +218,8 @@ void CThalvimorView::selectAttempt(int index)
     }
     if (displayMode_ == DisplayMode::DigitalReport)
         fillIntervalTable();
+    if (displayMode_ == DisplayMode::PushesReport)
+        fillPushesTable();
 }
 
 void CThalvimorView::moveCursor(int id)
@@ -375,6 +380,9 @@ void CThalvimorView::paintView(QPainter& painter, const QRegion& exposed)
     case DisplayMode::DiagnoseGraph:
         drawDiagnoseView(surface);
         break;
+    case DisplayMode::PushesReport:
+        drawAttemptFigures(surface);
+        break;
     default:
         break;
     }
@@ -399,7 +407,7 @@ int CThalvimorView::printPage(QPainter& painter, double devicePixelsPerMm, int p
     if (displayMode_ != DisplayMode::CurveGraph || selectedAttempt_ >= ws_.record.attemptCount)
         return 1;
     auto paper = render::Surface::paper(painter, devicePixelsPerMm);
-    render::drawCurveGraphPage(paper, ws_.subjectDetails.name, ws_.record.testDateTime,
+    render::drawCurveGraphPage(paper, pageHeading(),
         { &ws_.record, selectedAttempt_, y1Quantity_, y2Quantity_, cursorLeft_, cursorRight_ },
         graphInput());
     return 1;

@@ -6,6 +6,7 @@
 #include "render/CurveGraph.h"
 #include "render/CurveGraphScreen.h"
 #include "render/Geometry.h"
+#include "render/PaperPage.h"
 
 #include <QImage>
 #include <QWidget>
@@ -33,6 +34,7 @@ enum class DisplayMode : int32_t {
     LivePowerTest = 4,
     SummaryReport = 6,
     DiagnoseGraph = 9,
+    PushesReport = 10,
 };
 
 // The main view: one report at a time in fixed screen regions; the curve
@@ -60,6 +62,9 @@ public:
     void showDigitalReport();
     void showSummaryReport();
     void showDiagnoseGraph();
+    // Report > Pushes: one row per push of the attempt chosen in the bar,
+    // the attempt's figures above the rows.
+    void showPushesReport();
     CforceList* forceList() const { return forceList_; }
     int32_t intervalEntry() const { return intervalEntry_; }
     // Where the reports' messages go ("No items were selected!").
@@ -124,7 +129,13 @@ private:
     void fillIntervalTable();
     void selectInterval(int index);
     void copyRows(bool all);
+    void fillPushesTable();
+    // The reports of pushes follow the detection's levels when they change.
+    void refreshPushReports();
     void drawDiagnoseView(render::Surface& surface);
+    void drawAttemptFigures(render::Surface& surface);
+    // Subject, date and the footer's stamp of every printed page.
+    render::PageHeading pageHeading() const;
     // A page of a report in the results list and the report's page count;
     // 0 in the other modes.
     int printReportPage(QPainter& painter, double devicePixelsPerMm, int page);

@@ -1,5 +1,6 @@
 // The view's reports in the results list: the digital report with its bar,
-// the summary, the diagnose graph, Copy and Copy All, and their pages.
+// the summary, the diagnose graph, the pushes, Copy and Copy All, and their
+// pages.
 #include "ThalvimorView.h"
 
 #include "CforceList.h"
@@ -7,10 +8,12 @@
 #include "DialogBarHost.h"
 #include "OperatorPrompts.h"
 
+#include "analysis/PushReport.h"
 #include "core/Workspace.h"
 #include "render/DiagnoseGraph.h"
 #include "render/ReportPages.h"
 #include "render/Surface.h"
+#include "results/CsvExport.h"
 #include "results/ReportTables.h"
 #include "results/SignalConversion.h"
 
@@ -48,6 +51,18 @@ bool attemptHeld(const core::MeasurementRecord& record, int32_t attempt)
     return attempt >= 0 && attempt < std::min(record.attemptCount.load(), core::kMaxAttempts);
 }
 
+QStringList attemptNames(const core::MeasurementRecord& record)
+{
+    QStringList attempts;
+    for (int i = 1; i <= std::min<int32_t>(record.attemptCount, core::kMaxAttempts); ++i)
+        attempts << QStringLiteral("Attempt No. %1").arg(i);
+    return attempts;
+}
+
+// The attempt's figures above the pushes' rows.
+constexpr int kFigureLinesTop = 45;
+constexpr int kFigureLineHeight = 16;
+
 } // namespace
 
 void CThalvimorView::showDigitalReport()
@@ -59,10 +74,7 @@ void CThalvimorView::showDigitalReport()
     host_.showDialogBar(bar::Digital);
     host_.fillNumberedDropDown(cmd::IntervalSelector, QStringLiteral("Time (ms) "),
         attemptHeld(ws_.record, 0) ? ws_.record.sampleCount[0] : 0, 0);
-    QStringList attempts;
-    for (int i = 1; i <= std::min<int32_t>(ws_.record.attemptCount, core::kMaxAttempts); ++i)
-        attempts << QStringLiteral("Attempt No. %1").arg(i);
-    host_.fillDropDown(cmd::Repetition, attempts, 0);
+    host_.fillDropDown(cmd::Repetition, attemptNames(ws_.record), 0);
     displayMode_ = DisplayMode::DigitalReport;
     liveCanvas_ = QImage();
     fillIntervalTable();
@@ -99,8 +111,10 @@ void CThalvimorView::showSummaryReport()
     liveCanvas_ = QImage();
     results::computeAttemptResults(ws_.record);
     forceList_->empty();
-    forceList_->fill(results::kAttemptTable, results::attemptTableRows(ws_.record));
-    forceList_->setGeometry(100, 50, 560, 160);
+    // each attempt's pushes after its three results: wider than the designed list
+    forceList_->fill(
+        analysis::kSummaryPushTable, analysis::summaryRows(ws_.record, pushMarks_.detection()));
+    forceList_->setGeometry(10, 50, 720, 160);
     repaint();
     sayWhenCalibrationDamaged(ws_.record, prompts_);
 }
@@ -120,12 +134,60 @@ void CThalvimorView::showDiagnoseGraph()
     sayWhenCalibrationDamaged(ws_.record, prompts_);
 }
 
+void CThalvimorView::showPushesReport()
+{
+    if (displayMode_ == DisplayMode::PushesReport)
+        return;
+    selectedAttempt_ = 0;
+    // the digital report's bar without what only intervals have
+    host_.showDialogBar(bar::Digital);
+    host_.showBarControl(cmd::IntervalSelector, false);
+    host_.showBarControl(cmd::ExportXml, false);
+    host_.fillDropDown(cmd::Repetition, attemptNames(ws_.record), 0);
+    displayMode_ = DisplayMode::PushesReport;
+    liveCanvas_ = QImage();
+    fillPushesTable();
+    forceList_->setGeometry(10, 130, 720, 320);
+    repaint();
+    sayWhenCalibrationDamaged(ws_.record, prompts_);
+}
+
+void CThalvimorView::fillPushesTable()
+{
+    forceList_->empty();
+    forceList_->fill(analysis::kPushReportTable,
+        attemptHeld(ws_.record, selectedAttempt_)
+            ? analysis::pushReportRows(pushMarks_.of(ws_.record, selectedAttempt_))
+            : std::vector<results::RowTexts> {});
+}
+
+void CThalvimorView::refreshPushReports()
+{
+    if (displayMode_ == DisplayMode::PushesReport)
+        fillPushesTable();
+    if (displayMode_ == DisplayMode::SummaryReport)
+        forceList_->fill(
+            analysis::kSummaryPushTable, analysis::summaryRows(ws_.record, pushMarks_.detection()));
+}
+
+void CThalvimorView::drawAttemptFigures(render::Surface& surface)
+{
+    if (!attemptHeld(ws_.record, selectedAttempt_))
+        return;
+    int y = kFigureLinesTop;
+    for (const std::string& line :
+        analysis::attemptFigureLines(pushMarks_.of(ws_.record, selectedAttempt_).figures)) {
+        surface.drawText({ 10, y, 730, y + kFigureLineHeight }, Qt::AlignLeft | Qt::AlignVCenter,
+            QString::fromLocal8Bit(line.data(), qsizetype(line.size())));
+        y += kFigureLineHeight;
+    }
+}
+
 void CThalvimorView::copyRows(bool all)
 {
-    const results::ColumnTable& titles = results::copyTitleTable(ws_.record.powerTest);
-    std::string text;
+    std::vector<results::RowTexts> rows;
     if (all) {
-        text = results::copyText(titles, forceList_->rows());
+        rows = forceList_->rows();
     } else {
         const std::vector<int> selected = forceList_->selectedRowIndices();
         if (selected.empty()) {
@@ -133,10 +195,14 @@ void CThalvimorView::copyRows(bool all)
                 prompts_->message(QStringLiteral("No items were selected!"));
             return;
         }
-        text = results::copyHeader(titles);
         for (const int row : selected)
-            results::appendCopyRow(text, forceList_->rowTexts(row));
+            rows.push_back(forceList_->rowTexts(row));
     }
+    // pushes paste into a spreadsheet as columns; the digital report's copy
+    // keeps its aligned text
+    const std::string text = displayMode_ == DisplayMode::PushesReport
+        ? results::tabSeparatedText(analysis::kPushReportTable, rows)
+        : results::copyText(results::copyTitleTable(ws_.record.powerTest), rows);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(QString::fromLocal8Bit(text.data(), qsizetype(text.size())));
 }
@@ -147,9 +213,15 @@ void CThalvimorView::drawDiagnoseView(render::Surface& surface)
         surface, render::kDiagnosePlotRect, ws_.settings.graphSettings, heldResults(ws_.record));
 }
 
+render::PageHeading CThalvimorView::pageHeading() const
+{
+    return { ws_.subjectDetails.name, ws_.record.testDateTime,
+        analysis::pageStamp(pushMarks_.detection()) };
+}
+
 int CThalvimorView::printReportPage(QPainter& painter, double devicePixelsPerMm, int page)
 {
-    const render::PageHeading heading { ws_.subjectDetails.name, ws_.record.testDateTime };
+    const render::PageHeading heading = pageHeading();
     switch (displayMode_) {
     case DisplayMode::DigitalReport: {
         auto paper = render::Surface::paper(painter, devicePixelsPerMm);
@@ -160,8 +232,17 @@ int CThalvimorView::printReportPage(QPainter& painter, double devicePixelsPerMm,
     }
     case DisplayMode::SummaryReport: {
         auto paper = render::Surface::paper(painter, devicePixelsPerMm);
-        render::drawSummaryReportPage(paper, heading, forceList_->rows());
+        render::drawSummaryReportPage(
+            paper, heading, forceList_->rows(), analysis::kSummaryPushTable);
         return 1;
+    }
+    case DisplayMode::PushesReport: {
+        auto paper = render::Surface::paper(painter, devicePixelsPerMm);
+        const std::vector<std::string> figures = attemptHeld(ws_.record, selectedAttempt_)
+            ? analysis::attemptFigureLines(pushMarks_.of(ws_.record, selectedAttempt_).figures)
+            : std::vector<std::string> {};
+        return render::drawPushesReportPage(paper, heading, selectedAttempt_ + 1, figures,
+            analysis::kPushReportTable, forceList_->rows(), page);
     }
     case DisplayMode::DiagnoseGraph: {
         auto paper = render::Surface::paper(painter, devicePixelsPerMm);

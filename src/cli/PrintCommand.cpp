@@ -2,6 +2,7 @@
 #include "MeasurementInput.h"
 
 #include "OutputFile.h"
+#include "PushSettingsOptions.h"
 #include "ReportPdf.h"
 
 #include <algorithm>
@@ -12,20 +13,24 @@ namespace qv::cli {
 namespace {
 
 constexpr const char* kUsage
-    = "print FILE --report curve|digital|summary|diagnose [--attempt N] [--interval L] "
-      "[--from A --to B] [--pushes] --pdf OUT [--code-page CP] [--force]";
+    = "print FILE --report curve|digital|summary|diagnose|pushes [--attempt N] [--interval L] "
+      "[--from A --to B] [--pushes] [--enter-level N] [--leave-level N] --pdf OUT "
+      "[--code-page CP] [--force]";
 
 int run(const std::vector<std::string>& argv)
 {
     const Arguments arguments(argv,
-        { "report", "attempt", "interval", "from", "to", "pdf", "code-page" },
+        { "report", "attempt", "interval", "from", "to", "pdf", "code-page", "enter-level",
+            "leave-level" },
         { "force", "pushes" });
     if (!arguments.error.empty() || arguments.positional.size() != 1)
         return usageError(
             "print", arguments.error.empty() ? "expects one FILE" : arguments.error, kUsage);
     const std::string report = arguments.has("report") ? arguments.options.at("report") : "";
-    if (report != "curve" && report != "digital" && report != "summary" && report != "diagnose")
-        return usageError("print", "--report takes curve, digital, summary or diagnose", kUsage);
+    if (report != "curve" && report != "digital" && report != "summary" && report != "diagnose"
+        && report != "pushes")
+        return usageError(
+            "print", "--report takes curve, digital, summary, diagnose or pushes", kUsage);
     if (!arguments.has("pdf"))
         return usageError("print", "--pdf OUT names the page's file", kUsage);
     const auto attempt = arguments.number("attempt", 1, 1);
@@ -35,6 +40,10 @@ int run(const std::vector<std::string>& argv)
     if (!attempt || !interval || !from || !to)
         return usageError("print",
             "--attempt and --interval take a whole number from 1, --from and --to from 0", kUsage);
+    const auto detection = pushSettings(arguments);
+    if (!detection)
+        return usageError("print",
+            "--enter-level and --leave-level take a number from 0, leave not above enter", kUsage);
 
     // The axes as the program has them: from its calibration file, the
     // defaults without one; the file is read and so never written.
@@ -57,7 +66,7 @@ int run(const std::vector<std::string>& argv)
                   << " holds no attempt " << *attempt << '\n';
         return 1;
     }
-    ReportPage page { report, *attempt - 1, *interval, 0, 0, arguments.has("pushes") };
+    ReportPage page { report, *attempt - 1, *interval, 0, 0, arguments.has("pushes"), *detection };
     if (report == "curve") {
         // the whole attempt, cursors on its ends unless placed
         const int32_t end = record.sampleCount[std::size_t(page.attempt)];
@@ -92,19 +101,23 @@ int run(const std::vector<std::string>& argv)
 constexpr const char* kHelp
     = "Writes the printed pages of a report as an A4 PDF, the pages the window prints\n"
       "and files with \"Export PDF...\", without a window: one page, but as many as the\n"
-      "digital report's rows need. The axes come from the calibration file beside the\n"
-      "program (the defaults without one).\n"
-      "  --report R      curve, digital, summary or diagnose\n"
-      "  --attempt N     the attempt of the curve graph or digital report, from 1 (default 1)\n"
+      "digital report's rows need (28 pushes a page). The axes come from the calibration\n"
+      "file beside the program (the defaults without one). Each page's foot states the\n"
+      "program's version and the push detection's levels.\n"
+      "  --report R      curve, digital, summary (with each attempt's pushes), diagnose\n"
+      "                  or pushes (one row per push of the attempt, its figures above)\n"
+      "  --attempt N     the attempt of the curve graph, digital or pushes report, from 1\n"
+      "                  (default 1)\n"
       "  --interval L    intervals of L ms in the digital report (default 1)\n"
       "  --from A --to B the curve graph's cursors XL and XR (default: the attempt's ends)\n"
-      "  --pushes        mark each push on the curve graph (default levels)\n"
+      "  --pushes        mark each push on the curve graph\n"
       "  --pdf OUT       the file to write\n"
       "  --force         overwrite OUT when it exists (never FILE or the calibration file)\n"
       "  --code-page CP  code page of names in files from older installations\n"
       "                  (default windows-1250)\n";
 
-const bool registered = registerCommand({ "print", kUsage, &run, kHelp });
+const bool registered
+    = registerCommand({ "print", kUsage, &run, std::string(kHelp) + kPushLevelsHelp });
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ReportPdf.h"
 
 #include "analysis/AttemptPushes.h"
+#include "analysis/PushReport.h"
 #include "common/SafeWrite.h"
 #include "render/CursorReadouts.h"
 #include "render/CurveGraph.h"
@@ -22,10 +23,12 @@ bool reportPdfBytes(
     core::Workspace& workspace, const ReportPage& page, std::string& bytes, std::string& error)
 {
     core::MeasurementRecord& record = workspace.record;
-    const render::PageHeading heading { workspace.subjectDetails.name, record.testDateTime };
+    const render::PageHeading heading { workspace.subjectDetails.name, record.testDateTime,
+        analysis::pageStamp(page.detection) };
     // draws a page and gives the report's page count
     std::function<int(render::Surface&, int page)> draw;
     std::vector<results::RowTexts> rows;
+    std::vector<std::string> figureLines;
     analysis::AttemptPushes pushes;
     if (page.report == "curve") {
         // as the window enters the curve graph of a force test: force and speed
@@ -44,14 +47,13 @@ bool reportPdfBytes(
         graph.cursorLeft = page.cursorLeft;
         graph.cursorRight = page.cursorRight;
         if (page.pushes) {
-            pushes = analysis::analyseAttempt(record, page.attempt, {});
+            pushes = analysis::analyseAttempt(record, page.attempt, page.detection);
             graph.pushes = &pushes;
         }
         const render::CursorReadoutInput readouts { &record, page.attempt, graph.y1Quantity,
             graph.y2Quantity, page.cursorLeft, page.cursorRight };
         draw = [&, graph, readouts](render::Surface& paper, int) {
-            render::drawCurveGraphPage(
-                paper, heading.subjectName, heading.testDateTime, readouts, graph);
+            render::drawCurveGraphPage(paper, heading, readouts, graph);
             return 1;
         };
     } else if (page.report == "digital") {
@@ -60,14 +62,24 @@ bool reportPdfBytes(
             return render::drawDigitalReportPage(
                 paper, heading, rows.size(), [&](std::size_t row) { return rows[row]; }, number);
         };
+    } else if (page.report == "pushes") {
+        pushes = analysis::analyseAttempt(record, page.attempt, page.detection);
+        rows = analysis::pushReportRows(pushes);
+        figureLines = analysis::attemptFigureLines(pushes.figures);
+        draw = [&](render::Surface& paper, int number) {
+            return render::drawPushesReportPage(paper, heading, page.attempt + 1, figureLines,
+                analysis::kPushReportTable, rows, number);
+        };
     } else {
         results::computeAttemptResults(record);
-        rows = results::attemptTableRows(record);
+        // the summary with each attempt's pushes, as the window shows it
+        rows = page.report == "summary" ? analysis::summaryRows(record, page.detection)
+                                        : results::attemptTableRows(record);
         const std::span<const core::AttemptResult> attempts(
             record.attemptResults.data(), rows.size());
         if (page.report == "summary")
             draw = [&](render::Surface& paper, int) {
-                render::drawSummaryReportPage(paper, heading, rows);
+                render::drawSummaryReportPage(paper, heading, rows, analysis::kSummaryPushTable);
                 return 1;
             };
         else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/PushDetectionSettings.h"
 #include "core/Workspace.h"
 
 #include <QGuiApplication>
@@ -12,12 +13,14 @@
 namespace qv::cli {
 
 struct ReportPage {
-    std::string report; // curve, digital, summary or diagnose
-    int32_t attempt = 0; // the attempt of the curve graph and the digital report
+    std::string report; // curve, digital, summary, diagnose or pushes
+    int32_t attempt = 0; // the attempt of the curve graph, digital and pushes reports
     int32_t interval = 1; // ms per row of the digital report
     int32_t cursorLeft = 0; // the curve graph's cursors, 0 <= left < right <= samples
     int32_t cursorRight = 0;
     bool pushes = false; // the curve graph marks each push
+    // How pushes are found; every page's footer states it.
+    analysis::PushDetectionSettings detection {};
 };
 
 // Writes the report's pages of the held measurement to `pdf`; false (and `error`

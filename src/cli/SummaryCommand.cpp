@@ -90,7 +90,7 @@ int run(const std::vector<std::string>& argv)
         [](const Attempt& a, const Attempt& b) { return a.testDateTime < b.testDateTime; });
 
     Row titles { "File", "Subject", "Date" };
-    for (std::size_t i = 0; i < results::kAttemptTable.titles.size(); ++i)
+    for (std::size_t i = 0; i < std::size_t(results::kAttemptTable.columnCount); ++i)
         titles[3 + i] = results::oneLineTitle(results::kAttemptTable.titles[i]);
     std::copy(analysis::kAttemptPushColumns.begin(), analysis::kAttemptPushColumns.end(),
         titles.begin() + kFirstPushColumn);

@@ -5,8 +5,7 @@
 
 namespace qv::render {
 
-void drawPageHeading(
-    Surface& paper, const QString& title, const std::string& subjectName, int32_t testDateTime)
+void drawPageHeading(Surface& paper, const QString& title, const PageHeading& heading)
 {
     const QPen oldPen = paper.pen();
     paper.setPen(Surface::solidPen(Qt::black));
@@ -17,18 +16,22 @@ void drawPageHeading(
     const int align = Qt::AlignLeft | Qt::AlignVCenter;
     paper.drawText({ 100, 0, 1000, -80 }, align, title);
     paper.drawText({ 100, -100, 1000, -180 }, align,
-        QStringLiteral("Name: ") + QString::fromStdString(subjectName));
+        QStringLiteral("Name: ") + QString::fromStdString(heading.subjectName));
     paper.drawText({ 100, -200, 1000, -280 }, align,
-        QStringLiteral("Date: ") + testDateText(testDateTime, "%d.%m.%Y")
-            + QStringLiteral("  at  ") + testDateText(testDateTime, "%H:%M:%S"));
+        QStringLiteral("Date: ") + testDateText(heading.testDateTime, "%d.%m.%Y")
+            + QStringLiteral("  at  ") + testDateText(heading.testDateTime, "%H:%M:%S"));
+    if (!heading.stamp.empty()) {
+        const int bottom = paper.deviceBottom();
+        paper.drawText({ 0, bottom + kPaperFooterHeight, 1900, bottom }, align,
+            QString::fromStdString(heading.stamp));
+    }
     paper.setPen(oldPen);
 }
 
-void drawCurveGraphPage(Surface& paper, const std::string& subjectName, int32_t testDateTime,
+void drawCurveGraphPage(Surface& paper, const PageHeading& heading,
     const CursorReadoutInput& readouts, const CurveGraphInput& graph)
 {
-    drawPageHeading(
-        paper, QStringLiteral("Xurel Summary - Graph report"), subjectName, testDateTime);
+    drawPageHeading(paper, QStringLiteral("Xurel Summary - Graph report"), heading);
     drawCursorReadouts(paper, kPaperReadoutRect, readouts);
     drawCurveGraph(paper, kPaperGraphRect, graph);
     if (graph.comparison)

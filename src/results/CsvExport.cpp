@@ -57,7 +57,7 @@ std::string oneLineTitle(std::string_view title)
 std::string intervalCsv(std::span<const RowTexts> rows)
 {
     std::string out;
-    RowTexts fields;
+    RowTexts fields(kReportColumns);
     for (std::size_t i = 0; i < fields.size(); ++i)
         fields[i] = oneLineTitle(kIntervalTable.titles[i]);
     appendCsvRecord(out, fields);
@@ -66,6 +66,26 @@ std::string intervalCsv(std::span<const RowTexts> rows)
             fields[i] = tableCellText(row[i]);
         appendCsvRecord(out, fields);
     }
+    return out;
+}
+
+std::string tabSeparatedText(const ColumnTable& columns, std::span<const RowTexts> rows)
+{
+    const auto count = std::size_t(columns.columnCount);
+    auto appendLine = [count](std::string& out, auto&& cell) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0)
+                out += '\t';
+            out += cell(i);
+        }
+        out += "\r\n";
+    };
+    std::string out;
+    appendLine(out, [&columns](std::size_t i) { return oneLineTitle(columns.titles[i]); });
+    for (const RowTexts& row : rows)
+        appendLine(out, [&row](std::size_t i) {
+            return i < row.size() ? tableCellText(row[i]) : std::string();
+        });
     return out;
 }
 

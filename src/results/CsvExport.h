@@ -26,4 +26,9 @@ std::string oneLineTitle(std::string_view title);
 // table's titles, then one record per row, numbers as formatted.
 std::string intervalCsv(std::span<const RowTexts> rows);
 
+// Rows that paste into a spreadsheet as columns: the titles on one line,
+// then one line per row, cells without their padding, separated by tabs,
+// each line ended by CR LF.
+std::string tabSeparatedText(const ColumnTable& columns, std::span<const RowTexts> rows);
+
 } // namespace qv::results

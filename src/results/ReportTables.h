@@ -13,15 +13,18 @@
 
 namespace qv::results {
 
+// Columns of the interval and attempt tables.
 inline constexpr int kReportColumns = 4;
+// The widest table the results list shows: a push's figures.
+inline constexpr int kMaxReportColumns = 13;
 
 // Column description of a results table. Every title has exactly one "\n"
 // between its two header lines.
 struct ColumnTable {
     int columnCount;
-    std::array<int, kReportColumns> screenWidths; // pixels
-    std::array<int, kReportColumns> printWidths; // for the printed reports
-    std::array<std::string_view, kReportColumns> titles;
+    std::array<int, kMaxReportColumns> screenWidths; // pixels
+    std::array<int, kMaxReportColumns> printWidths; // for the printed reports
+    std::array<std::string_view, kMaxReportColumns> titles;
 };
 
 // Digital report: "Time interval\n(ms)", "Force \n(N)", "Speed\n(km/h)", "Power\n(W)".
@@ -34,8 +37,8 @@ extern const ColumnTable kPowerTitleTable;
 // The two header lines of a title: before and after its first "\n".
 std::pair<std::string_view, std::string_view> titleLines(std::string_view title);
 
-// The texts of one list row, columns 0..3.
-using RowTexts = std::array<std::string, kReportColumns>;
+// The texts of one list row, one per column of its table.
+using RowTexts = std::vector<std::string>;
 
 // Row texts, printf-formatted with the decimal mark of the current
 // LC_NUMERIC locale: "%8d -%8d", "%6.1f", "%6.0f", "%6.1f". A value that

@@ -1,10 +1,14 @@
-#include "FrameFixture.h"
+#include "PushMeasurement.h"
 
 #include "app/CommandIds.h"
 
+#include "analysis/PushDetectionSettings.h"
+
 #include <QAction>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QtTest>
 
 using namespace qv::app;
@@ -40,6 +44,19 @@ QStringList pageTexts(const QString& pdf)
     return pages;
 }
 
+// The first page drawn by pdftoppm at 100 dpi.
+QImage rendered(const QString& pdf)
+{
+    const QString stem = pdf + QStringLiteral("-page");
+    QProcess draw;
+    draw.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+            QStringLiteral("-singlefile"), pdf, stem });
+    if (!draw.waitForFinished(60000))
+        return {};
+    return QImage(stem + QStringLiteral(".png"));
+}
+
 } // namespace
 
 // quorvalenta-cli print writes, without a window, the page the window
@@ -48,6 +65,8 @@ class PrintCommandTest : public QObject {
     Q_OBJECT
 
 private:
+    QTemporaryDir settingsDir_;
+
     static QString windowPage(FrameFixture& f, int command, const QString& name)
     {
         f.frame->runCommand(command);
@@ -77,11 +96,15 @@ private:
 private slots:
     void initTestCase()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext (poppler-utils) not installed");
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftotext and pdftoppm (poppler-utils) not installed");
+        // the window's push levels and View > Pushes from fresh settings
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
     }
 
-    void theFourPagesAreTheWindows()
+    void theFivePagesAreTheWindows()
     {
         FrameFixture f;
         QDir(f.dir.path()).mkdir(QStringLiteral("home"));
@@ -91,7 +114,10 @@ private slots:
             int command;
             const char* report;
         } kinds[] = { { cmd::Digital, "digital" }, { cmd::Summary, "summary" },
-            { cmd::DiagnoseGraph, "diagnose" }, { cmd::CurveGraph, "curve" } };
+            { cmd::DiagnoseGraph, "diagnose" }, { cmd::CurveGraph, "curve" },
+            { cmd::PushesReport, "pushes" } };
+        // each page's foot: the program's version and the push detection's levels
+        const QString stamp = QString::fromStdString(qv::analysis::pageStamp({}));
         for (const auto& kind : kinds) {
             const QString report = QString::fromLatin1(kind.report);
             const QStringList window
@@ -100,7 +126,28 @@ private slots:
             const QString cli = cliPage(f, file, { QStringLiteral("--report"), report });
             QVERIFY2(!cli.isEmpty(), kind.report);
             QCOMPARE(pageWords(cli), window);
+            QVERIFY2(pageTexts(cli).value(0).simplified().contains(stamp), kind.report);
         }
+    }
+
+    // The curve page marks the pushes only with --pushes, as the window
+    // does with View > Pushes on.
+    void pushesMarkTheCurvePageOnlyWithTheFlag()
+    {
+        FrameFixture f;
+        QDir(f.dir.path()).mkdir(QStringLiteral("home"));
+        const QString file = writePushMeasurement(f, QStringLiteral("pushes.qvd"));
+        const QStringList curve { QStringLiteral("--report"), QStringLiteral("curve") };
+        const QImage plain = rendered(cliPage(f, file, curve));
+        const QImage marked = rendered(cliPage(f, file, curve + QStringList { "--pushes" }));
+        QVERIFY(!plain.isNull() && !marked.isNull());
+        QVERIFY(plain != marked);
+
+        f.open(file);
+        QVERIFY(f.view().pushMarks().shown());
+        QCOMPARE(rendered(windowPage(f, cmd::CurveGraph, QStringLiteral("marked.pdf"))), marked);
+        f.view().setPushesShown(false);
+        QCOMPARE(rendered(windowPage(f, cmd::CurveGraph, QStringLiteral("plain.pdf"))), plain);
     }
 
     void optionsChooseAttemptIntervalAndCursors()

@@ -6,10 +6,10 @@
 #include <numbers>
 #include <vector>
 
-// Writes a measurement of two attempts of 6000 samples: 300 N between
+// Writes a measurement of two attempts of `samples` samples: 300 N between
 // pushes and a 500 N half sine of 250 ms every 600 ms, the second attempt's
 // pushes 100 ms later; returns its path.
-inline QString writePushMeasurement(FrameFixture& f, const QString& name)
+inline QString writePushMeasurement(FrameFixture& f, const QString& name, int32_t samples = 6000)
 {
     qv::core::Workspace source;
     auto& r = source.record;
@@ -18,8 +18,8 @@ inline QString writePushMeasurement(FrameFixture& f, const QString& name)
     r.testDateTime = 1300000000;
     source.subjectDetails.name = "Family Given";
     for (int a = 0; a < 2; ++a) {
-        r.sampleCount[std::size_t(a)] = 6000;
-        for (int32_t i = 0; i <= 6000; ++i) {
+        r.sampleCount[std::size_t(a)] = samples;
+        for (int32_t i = 0; i <= samples; ++i) {
             const int32_t phase = (i + 100 * a) % 600;
             r.samples.force(a)[i] = phase >= 250
                 ? 300

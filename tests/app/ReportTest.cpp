@@ -7,6 +7,8 @@
 #include "app/SpreadsheetLaunch.h"
 #include "app/TestHost.h"
 
+#include "analysis/AttemptPushes.h"
+#include "analysis/PushTable.h"
 #include "results/ReportTables.h"
 #include "results/SignalConversion.h"
 #include "results/SpreadsheetExport.h"
@@ -276,10 +278,18 @@ private slots:
         QVERIFY(f.frame->runCommand(cmd::Summary));
         QCOMPARE(f.view().displayMode(), DisplayMode::SummaryReport);
         QVERIFY(!f.frame->dialogBar());
-        QCOMPARE(list(f).geometry(), QRect(100, 50, 560, 160));
+        // the attempts' pushes after their three results
+        QCOMPARE(list(f).geometry(), QRect(10, 50, 720, 160));
         QCOMPARE(list(f).rowsModel().rowCount(), 3);
+        QCOMPARE(list(f).rowsModel().columnCount(), 8);
         QCOMPARE(cell(f, 2, 0), QStringLiteral("       3"));
-        QCOMPARE(list(f).columnWidth(0), 80);
+        QCOMPARE(list(f).rowsModel().headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QStringLiteral("Stroke rate\n(1/min)"));
+        const auto pushes = qv::analysis::attemptPushCells(
+            qv::analysis::analyseAttempt(f.ws->record, 2, {}).figures);
+        for (int column = 4; column < 8; ++column)
+            QCOMPARE(cell(f, 2, column), localText(pushes[std::size_t(column - 4)]));
+        QCOMPARE(list(f).columnWidth(0), 68);
         const QString speed = cell(f, 0, 1);
 
         // Summary again rebuilds nothing, even when the data changed
@@ -517,12 +527,14 @@ private slots:
                 header->sectionPosition(3) + header->sectionSize(3) <= table.viewport()->width());
             QVERIFY(header->sectionSize(3) > 120);
         }
-        // the summary's list has room for the designed widths
+        // the summary's list has room for all eight columns
         FrameFixture f;
         opened(f, 10, 2500);
         f.frame->runCommand(cmd::Summary);
-        QCOMPARE(list(f).columnWidth(0), 80);
-        QCOMPARE(list(f).columnWidth(3), 150);
+        QCoreApplication::processEvents();
+        QVERIFY(!list(f).horizontalScrollBar()->isVisible());
+        const CMLHeaderCtrl* header = list(f).headerCtrl();
+        QVERIFY(header->sectionPosition(7) + header->sectionSize(7) <= list(f).viewport()->width());
     }
 
     void libreOfficeOpensTheExport()

@@ -1,0 +1,96 @@
+#include "PushReport.h"
+
+#include "PushTable.h"
+
+#include "results/NumberText.h"
+
+namespace qv::analysis {
+
+const results::ColumnTable kPushReportTable { 13,
+    { 44, 30, 52, 52, 54, 56, 60, 60, 60, 58, 60, 52, 62 },
+    { 110, 80, 150, 150, 150, 150, 150, 150, 150, 150, 150, 150, 160 },
+    { "Push\n", "Cut\n", "Onset\n(ms)", "End\n(ms)", "Push\ntime (ms)", "Time to\npeak (ms)",
+        "Peak\nforce (N)", "Mean\nforce (N)", "Impulse\n(N s)", "RFD\n(N/s)", "Peak RFD\n(N/s)",
+        "Cycle\n(ms)", "Mean\npower (W)" } };
+
+const results::ColumnTable kSummaryPushTable { 8, { 68, 88, 88, 88, 68, 100, 100, 100 },
+    { 200, 230, 230, 230, 200, 270, 270, 270 },
+    { "Attempt\n(#) ", "Speed\n(km/h)", "Power\n(W)", "Force\n(N)", "Pushes\n",
+        "Stroke rate\n(1/min)", "Mean peak\nforce (N)", "Mean\nimpulse (N s)" } };
+
+namespace {
+
+struct FigureName {
+    PushFigure figure;
+    const char* name;
+    const char* unit;
+};
+
+constexpr FigureName kFigureNames[] {
+    { PushFigure::PushTime, "push time", "ms" },
+    { PushFigure::TimeToPeak, "time to peak", "ms" },
+    { PushFigure::PeakForce, "peak force", "N" },
+    { PushFigure::MeanForce, "mean force", "N" },
+    { PushFigure::Impulse, "impulse", "N s" },
+    { PushFigure::MeanPower, "mean power", "W" },
+    { PushFigure::Rfd, "RFD", "N/s" },
+    { PushFigure::PeakRfd, "peak RFD", "N/s" },
+    { PushFigure::Cycle, "cycle", "ms" },
+};
+
+std::string figureText(const results::NumberText& text, const std::optional<double>& value,
+    int decimals, const char* unit)
+{
+    return value ? text.fixed(*value, 0, decimals) + ' ' + unit : std::string("-");
+}
+
+} // namespace
+
+std::vector<results::RowTexts> pushReportRows(const AttemptPushes& attempt)
+{
+    std::vector<results::RowTexts> rows;
+    rows.reserve(attempt.pushes.size());
+    for (std::size_t i = 0; i < attempt.pushes.size(); ++i) {
+        const PushRowTexts texts = pushRow(1, int(i + 1), attempt.pushes[i]);
+        rows.emplace_back(texts.begin() + 1, texts.end());
+    }
+    return rows;
+}
+
+std::vector<std::string> attemptFigureLines(const AttemptFigures& figures)
+{
+    const results::NumberText text;
+    std::vector<std::string> lines {
+        std::to_string(figures.wholePushes) + " whole pushes, stroke rate "
+            + figureText(text, figures.strokeRate, 1, "/min") + ", peak force trend "
+            + figureText(text, figures.peakTrend, 1, "% per 10 pushes"),
+        "Odd against even pushes: peak force " + figureText(text, figures.peakBalance, 1, "%")
+            + ", impulse " + figureText(text, figures.impulseBalance, 1, "%"),
+    };
+    constexpr std::size_t kPerLine = 3;
+    for (std::size_t i = 0; i < std::size(kFigureNames); ++i) {
+        const FigureName& f = kFigureNames[i];
+        const auto index = std::size_t(f.figure);
+        std::string item = f.name;
+        item += ' ' + figureText(text, figures.mean[index], figureDecimals(f.figure), f.unit)
+            + " (CV " + figureText(text, figures.variation[index], 1, "%") + ')';
+        if (i % kPerLine == 0)
+            lines.push_back((i == 0 ? "Mean: " : "") + item);
+        else
+            lines.back() += ", " + item;
+    }
+    return lines;
+}
+
+std::vector<results::RowTexts> summaryRows(
+    const core::MeasurementRecord& record, const PushDetectionSettings& settings)
+{
+    std::vector<results::RowTexts> rows = results::attemptTableRows(record);
+    for (std::size_t a = 0; a < rows.size(); ++a) {
+        const auto cells = attemptPushCells(analyseAttempt(record, int32_t(a), settings).figures);
+        rows[a].insert(rows[a].end(), cells.begin(), cells.end());
+    }
+    return rows;
+}
+
+} // namespace qv::analysis

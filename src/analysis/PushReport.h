@@ -1,0 +1,36 @@
+#pragma once
+
+#include "AttemptPushes.h"
+#include "PushDetectionSettings.h"
+
+#include "core/MeasurementRecord.h"
+#include "results/ReportTables.h"
+
+#include <string>
+#include <vector>
+
+// The pushes as the window's reports and their printed pages show them.
+namespace qv::analysis {
+
+// The Pushes report: one row per push of one attempt, the push table's
+// columns after "Attempt"; each title on one line is its CSV header name.
+extern const results::ColumnTable kPushReportTable;
+
+// The report's rows of an attempt's pushes, texts as pushRow gives them.
+std::vector<results::RowTexts> pushReportRows(const AttemptPushes& attempt);
+
+// The attempt's figures above the rows: whole pushes, stroke rate and the
+// peak force's trend; the odd against even balance; the mean and coefficient
+// of variation of each figure, three to a line.
+std::vector<std::string> attemptFigureLines(const AttemptFigures& figures);
+
+// The summary with its pushes: the attempt table's four columns, then the
+// attempt's push count, stroke rate, mean peak force and mean impulse.
+extern const results::ColumnTable kSummaryPushTable;
+
+// The attempt table's rows (see results::attemptTableRows; the caller
+// recomputes the results first) with each attempt's push cells after them.
+std::vector<results::RowTexts> summaryRows(
+    const core::MeasurementRecord& record, const PushDetectionSettings& settings);
+
+} // namespace qv::analysis
