@@ -7,7 +7,7 @@
 namespace qv::analysis {
 
 const results::ColumnTable kPushReportTable { 13,
-    { 44, 30, 52, 52, 54, 56, 60, 60, 60, 58, 60, 52, 62 },
+    { 38, 30, 50, 50, 62, 64, 62, 62, 54, 46, 58, 44, 62 },
     { 110, 80, 150, 150, 150, 150, 150, 150, 150, 150, 150, 150, 160 },
     { "Push\n", "Cut\n", "Onset\n(ms)", "End\n(ms)", "Push\ntime (ms)", "Time to\npeak (ms)",
         "Peak\nforce (N)", "Mean\nforce (N)", "Impulse\n(N s)", "RFD\n(N/s)", "Peak RFD\n(N/s)",

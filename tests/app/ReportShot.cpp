@@ -1,8 +1,10 @@
 // Opens a measurement in the main window the way the operator does and
 // shows each report in the results list: saves the window as digital.png,
 // summary.png and diagnose.png and each printed page, through "Export
-// PDF...", as digital.pdf, summary.pdf and diagnose.pdf in the given folder.
-#include "FrameFixture.h"
+// PDF...", as digital.pdf, summary.pdf and diagnose.pdf in the given folder;
+// then the Pushes report of a measurement of regular pushes as
+// pushes-report.png and pushes-report.pdf.
+#include "PushMeasurement.h"
 
 #include "app/CommandIds.h"
 
@@ -32,15 +34,21 @@ int main(int argc, char* argv[])
         const char* name;
     } reports[] = { { qv::app::cmd::Digital, "digital" }, { qv::app::cmd::Summary, "summary" },
         { qv::app::cmd::DiagnoseGraph, "diagnose" } };
-    auto* exportPdf = f.frame->findChild<QAction*>(QStringLiteral("exportPdf"));
-    for (const auto& report : reports) {
-        f.frame->runCommand(report.command);
+    const auto shoot = [&out](FrameFixture& shown, int command, const QString& name) {
+        shown.frame->runCommand(command);
         QTest::qWait(300);
-        const QString name = QString::fromLatin1(report.name);
-        if (!f.frame->grab().save(out.filePath(name + QStringLiteral(".png"))))
+        if (!shown.frame->grab().save(out.filePath(name + QStringLiteral(".png"))))
+            return false;
+        shown.prompts.fileNames.push_back(out.absoluteFilePath(name + QStringLiteral(".pdf")));
+        shown.frame->findChild<QAction*>(QStringLiteral("exportPdf"))->trigger();
+        return shown.prompts.messages.isEmpty();
+    };
+    for (const auto& report : reports)
+        if (!shoot(f, report.command, QString::fromLatin1(report.name)))
             return 1;
-        f.prompts.fileNames.push_back(out.absoluteFilePath(name + QStringLiteral(".pdf")));
-        exportPdf->trigger();
-    }
-    return f.prompts.messages.isEmpty() ? 0 : 1;
+
+    FrameFixture pushes;
+    pushes.frame->resize(820, 620);
+    pushes.open(writePushMeasurement(pushes, QStringLiteral("Pushes.qvd"), 20000));
+    return shoot(pushes, qv::app::cmd::PushesReport, QStringLiteral("pushes-report")) ? 0 : 1;
 }
