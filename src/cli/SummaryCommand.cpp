@@ -29,7 +29,9 @@ constexpr const char* kHelp
       "force (N) and mean impulse (N s) with the default detection levels; sorted by date.\n"
       "Files that cannot be read are reported on stderr and the others are still listed\n"
       "(exit status 1).\n"
-      "  --format text   aligned columns, numbers with the locale's decimal mark (default)\n"
+      "  --format text   aligned columns, numbers with the locale's decimal mark, under a\n"
+      "                  line naming the program's version and the detection's levels\n"
+      "                  (default)\n"
       "  --format csv    RFC 4180 CSV with ISO dates and a dot as the decimal mark\n"
       "  --locale-decimal  CSV numbers with the locale's decimal mark\n"
       "  --code-page CP  code page of names in files from older installations\n"
@@ -103,6 +105,8 @@ int run(const std::vector<std::string>& argv)
             results::appendCsvRecord(text, row);
         std::cout << text;
     } else {
+        // which program found the pushes, and how
+        std::cout << analysis::detectionStamp({}) << "\n\n";
         std::cout << alignedText(rows, 3); // texts to the left, numbers to the right
     }
     if (!std::cout.flush())

@@ -97,6 +97,11 @@ bool intervalWorkbook(std::string_view subjectName, int32_t testDateTime,
         error = "cannot start the workbook";
         return false;
     }
+    // the document's comments name how every sheet's figures were found
+    std::string comments = pushes.stamp;
+    lxw_doc_properties properties {};
+    properties.comments = comments.data();
+    workbook_set_properties(workbook, &properties);
     lxw_format* bold = workbook_add_format(workbook);
     format_set_bold(bold);
     lxw_format* title = workbook_add_format(workbook);

@@ -28,7 +28,8 @@ struct PushesSheet {
 // spreadsheet document: a "Name: " and a "Date: " row, the two title rows,
 // then one row per list row with the interval as text and force, speed
 // and power as numbers; then a "Pushes" worksheet: the stamp, the push
-// table's titles and its rows, numbers as numbers. The workbook's bytes in
+// table's titles and its rows, numbers as numbers. The stamp is also the
+// document's comments. The workbook's bytes in
 // `bytes`; false (and `error` says why) when it cannot be made.
 bool intervalWorkbook(std::string_view subjectName, int32_t testDateTime,
     std::span<const IntervalSheet> sheets, const PushesSheet& pushes, std::string& bytes,

@@ -100,6 +100,24 @@ TEST_F(ExportFormats, LocaleDecimalCsvQuotesTheCommaNumbers)
     EXPECT_NE(slurp(out).find(",\"" + rows[1][1] + "\","), std::string::npos);
 }
 
+TEST_F(ExportFormats, WorkbookCommentsStateTheVersionAndTheDetectionLevels)
+{
+    if (std::system("command -v unzip >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "unzip is not installed";
+    const auto book = dir / "book.xlsx";
+    const CliResult r = runCli(
+        dir, { "export", file.string(), book.string(), "--attempt", "all", "--enter-level", "55" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto core = dir / "core.xml";
+    const std::string command
+        = "unzip -p '" + book.string() + "' docProps/core.xml >'" + core.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    qv::analysis::PushDetectionSettings levels;
+    levels.enterLevel = 55.0;
+    EXPECT_NE(slurp(core).find(qv::analysis::detectionStamp(levels)), std::string::npos)
+        << slurp(core);
+}
+
 TEST_F(ExportFormats, LibreOfficeReadsTheWorkbookSheetsAndTheCsv)
 {
     if (std::system("command -v soffice >/dev/null 2>&1") != 0)

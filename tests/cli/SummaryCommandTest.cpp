@@ -70,3 +70,20 @@ TEST(SummaryCommand, AttemptsOfManyFilesSortedByDate)
     EXPECT_EQ(rows[4][2], dates[1]);
     EXPECT_EQ(rows[6][2], dates[2]);
 }
+
+// The text names the program and the levels its push columns were found
+// with; the CSV starts with its header.
+TEST(SummaryCommand, TextStatesHowThePushesWereFound)
+{
+    TempDir dir;
+    auto ws = std::make_unique<qv::core::Workspace>();
+    fillMeasurement(*ws, 2, 1200, 5);
+    CollectingReporter reporter;
+    ASSERT_TRUE(qv::results::writeMeasurementFile(dir / "m.qvd", *ws, reporter));
+    const CliResult text = runCli(dir, { "summary", (dir / "m.qvd").string() });
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.rfind(qv::analysis::detectionStamp({}) + "\n\n", 0), 0u) << text.out;
+    const CliResult csv = runCli(dir, { "summary", (dir / "m.qvd").string(), "--format", "csv" });
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out.rfind("File,Subject,Date,", 0), 0u) << csv.out;
+}

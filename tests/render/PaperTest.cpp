@@ -36,7 +36,7 @@ private slots:
             CursorReadoutInput readouts;
             readouts.record = &f.ws->record;
             readouts.cursorRight = 10000;
-            drawCurveGraphPage(paper, "Family Given", 0, readouts, f.input(0, 10000));
+            drawCurveGraphPage(paper, { "Family Given", 0, {} }, readouts, f.input(0, 10000));
         }
         // 300 dpi: 0.1 mm = 1.18 px
         QProcess ppm;

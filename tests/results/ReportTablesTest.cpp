@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -38,16 +39,21 @@ std::string printfWithoutMinusZero(const char* format, float value)
 TEST(ReportTables, ColumnTables)
 {
     EXPECT_EQ(kIntervalTable.titles[1], "Force \n(N)");
-    EXPECT_EQ(kIntervalTable.screenWidths, (std::array<int, 4> { 120, 150, 150, 150 }));
-    EXPECT_EQ(kIntervalTable.printWidths, (std::array<int, 4> { 420, 380, 380, 380 }));
+    EXPECT_EQ(
+        kIntervalTable.screenWidths, (std::array<int, kMaxReportColumns> { 120, 150, 150, 150 }));
+    EXPECT_EQ(
+        kIntervalTable.printWidths, (std::array<int, kMaxReportColumns> { 420, 380, 380, 380 }));
     EXPECT_EQ(kAttemptTable.titles[0], "Attempt\n(#) ");
-    EXPECT_EQ(kAttemptTable.screenWidths, (std::array<int, 4> { 80, 150, 150, 150 }));
-    EXPECT_EQ(kAttemptTable.printWidths, (std::array<int, 4> { 220, 420, 420, 420 }));
+    EXPECT_EQ(
+        kAttemptTable.screenWidths, (std::array<int, kMaxReportColumns> { 80, 150, 150, 150 }));
+    EXPECT_EQ(
+        kAttemptTable.printWidths, (std::array<int, kMaxReportColumns> { 220, 420, 420, 420 }));
     EXPECT_EQ(kPowerTitleTable.titles[1], "Force\n(N)");
     EXPECT_EQ(&copyTitleTable(0), &kIntervalTable);
     EXPECT_EQ(&copyTitleTable(1), &kPowerTitleTable);
     for (const ColumnTable* table : { &kIntervalTable, &kAttemptTable, &kPowerTitleTable })
-        for (std::string_view title : table->titles)
+        for (std::string_view title :
+            std::span(table->titles).first(std::size_t(table->columnCount)))
             EXPECT_EQ(std::count(title.begin(), title.end(), '\n'), 1) << title;
 }
 

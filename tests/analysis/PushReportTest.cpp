@@ -1,0 +1,45 @@
+#include "SyntheticAttempt.h"
+
+#include "analysis/PushReport.h"
+#include "analysis/PushTable.h"
+#include "results/CsvExport.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv::analysis;
+
+// The Pushes report lists the push table without its attempt column, so a
+// copy pastes under the same names as the companion's CSV.
+TEST(PushReport, ColumnsAreThePushTablesAfterTheAttempt)
+{
+    ASSERT_EQ(std::size_t(kPushReportTable.columnCount), kPushColumnCount - 1);
+    for (std::size_t i = 0; i + 1 < kPushColumnCount; ++i)
+        EXPECT_EQ(qv::results::oneLineTitle(kPushReportTable.titles[i]), kPushColumns[i + 1]);
+    for (std::size_t i = 0; i < kAttemptPushColumns.size(); ++i)
+        EXPECT_EQ(
+            qv::results::oneLineTitle(kSummaryPushTable.titles[4 + i]), kAttemptPushColumns[i]);
+}
+
+TEST(PushReport, RowsAndFiguresOfAnAttempt)
+{
+    SyntheticAttempt attempt;
+    attempt.samples = 8400; // twelve whole pushes from 300 ms
+    attempt.regular(300.0, 700.0, 250.0, 500.0);
+    const auto ws = syntheticWorkspace({ attempt });
+    const AttemptPushes found = analyseAttempt(ws->record, 0, {});
+    ASSERT_EQ(found.pushes.size(), 12u);
+    const auto rows = pushReportRows(found);
+    ASSERT_EQ(rows.size(), 12u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const PushRowTexts whole = pushRow(1, int(i + 1), found.pushes[i]);
+        EXPECT_EQ(rows[i], qv::results::RowTexts(whole.begin() + 1, whole.end()));
+    }
+
+    const std::vector<std::string> lines = attemptFigureLines(found.figures);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].rfind("12 whole pushes, stroke rate 85.7 /min", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("Odd against even pushes: peak force ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("Mean: push time ", 0), 0u) << lines[2];
+    // the last line ends with the cycle, which every push but the last has
+    EXPECT_NE(lines[4].find("cycle 700 ms"), std::string::npos) << lines[4];
+}
