@@ -1,8 +1,10 @@
-#include "FrameFixture.h"
 #include "ModalWindow.h"
+#include "PushMeasurement.h"
 
 #include "app/CforceList.h"
 #include "app/CommandIds.h"
+
+#include "analysis/PushDetectionSettings.h"
 
 #include <QAction>
 #include <QPrintPreviewDialog>
@@ -203,6 +205,39 @@ private slots:
         QCOMPARE(next, 1997);
     }
 
+    // 28 pushes a page under the attempt's figures, each page's foot
+    // stating the program's version and the detection's levels.
+    void pushesPagesHoldTwentyEightRowsAndTheStamp()
+    {
+        FrameFixture f;
+        f.open(writePushMeasurement(f, QStringLiteral("p.qvd"), 20000));
+        f.frame->runCommand(cmd::PushesReport);
+        const int rows = f.view().forceList()->rowsModel().rowCount();
+        QVERIFY(rows > 28 && rows <= 56);
+        const QString pdf = exportPdf(f, QStringLiteral("pushes.pdf"));
+        const QStringList pages = pageTexts(pdf);
+        QCOMPARE(pages.size(), 2);
+        const QString stamp = QString::fromStdString(qv::analysis::pageStamp({}));
+        static const QRegularExpression row(
+            QStringLiteral(R"(^ *(\d+) +[01] +\d+ +\d+ )"), QRegularExpression::MultilineOption);
+        int next = 1;
+        for (int k = 0; k < 2; ++k) {
+            QVERIFY(pages[k].contains(QStringLiteral("Xurel Pushes - Attempt 1")));
+            QVERIFY(pages[k].contains(QStringLiteral("page %1 of 2").arg(k + 1)));
+            QVERIFY(pages[k].contains(QStringLiteral("whole pushes, stroke rate")));
+            QVERIFY(pages[k].simplified().contains(stamp));
+            int onPage = 0;
+            for (auto it = row.globalMatch(pages[k]); it.hasNext(); ++onPage)
+                QCOMPARE(it.next().captured(1).toInt(), next++);
+            QCOMPARE(onPage, k == 0 ? 28 : rows - 28);
+        }
+        // the stamp on the page's last 7 mm
+        const QList<Word> words = wordsOf(pdf);
+        const Word* version = find(words, QStringLiteral("Quorvalenta"));
+        QVERIFY(version);
+        QVERIFY(version->bottom - kMarginMm <= 277.5 && version->top - kMarginMm >= 270.0);
+    }
+
     void printPreviewShowsEveryPage()
     {
         FrameFixture f;
@@ -214,9 +249,10 @@ private slots:
             auto* dialog = qobject_cast<QPrintPreviewDialog*>(window);
             auto* preview = window->findChild<QPrintPreviewWidget*>();
             QVERIFY(dialog && preview);
-            // the printer's paper: 8 mm rows below 54 mm of heading and header
+            // the printer's paper: 8 mm rows below 54 mm of heading and header,
+            // above the 7 mm footer
             const double height = dialog->printer()->pageRect(QPrinter::Millimeter).height();
-            const int rowsPerPage = (int(height * 10) - 540) / 80;
+            const int rowsPerPage = (int(height * 10) - 540 - 70) / 80;
             expected = (1996 + rowsPerPage - 1) / rowsPerPage;
             QTRY_VERIFY(preview->pageCount() > 0);
             shown = preview->pageCount();
