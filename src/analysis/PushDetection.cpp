@@ -34,8 +34,9 @@ int32_t lowest(std::span<const float> force, int32_t from, int32_t to)
     return int32_t(std::min_element(force.begin() + from, force.begin() + to + 1) - force.begin());
 }
 
-// The first highest sample of from .. to; the value kept in a register runs
-// several times faster than max_element's reload through the iterator.
+// The first highest sample of from .. to. A loop keeping the value, not
+// max_element: that reloads it through the iterator and makes the whole
+// analysis a third slower (bench/analysis).
 int32_t highest(std::span<const float> force, int32_t from, int32_t to)
 {
     int32_t at = from;

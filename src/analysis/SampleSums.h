@@ -1,24 +1,15 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
+#include <numeric>
 #include <span>
 
 namespace qv::analysis {
 
-// Sum of a run of samples. Four running sums instead of one: each addition
-// then waits for the one four samples back, not the one before, so a
-// push's samples add up several times faster.
+// Sum of a run of samples, in double so a long push loses nothing.
 inline double sumOf(std::span<const float> samples)
 {
-    std::array<double, 4> sums {};
-    std::size_t i = 0;
-    for (; i + 4 <= samples.size(); i += 4)
-        for (std::size_t lane = 0; lane < 4; ++lane)
-            sums[lane] += samples[i + lane];
-    for (; i < samples.size(); ++i)
-        sums[0] += samples[i];
-    return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    return std::accumulate(samples.begin(), samples.end(), 0.0);
 }
 
 // The largest rise over `window` samples in the run (more than one
