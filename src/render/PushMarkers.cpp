@@ -62,61 +62,73 @@ QPolygon spanOutline(const Rect& r, const CurveGraphInput& in, const ScaleFactor
     return outline;
 }
 
+// What a marker is drawn with: the force axis and the samples of the
+// window that may be read.
+struct Marking {
+    const ForceAxis& force;
+    CurveSamples& samples;
+    int32_t first;
+    int32_t last;
+};
+
+// Calls `mark(painter, push, marking)` for each push on a painter clipped to
+// the plot, without a pen; nothing when the graph shows no force.
+template <class Mark>
+void markPushes(
+    Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s, Mark mark)
+{
+    const std::optional<ForceAxis> f = forceAxis(in, s);
+    int32_t first = 0;
+    int32_t last = 0;
+    if (!f || !visible(in, first, last))
+        return;
+    CurveSamples samples(*in.record, in.selectedAttempt, core::Force, f->axis.min, f->axis.max);
+    const Marking marking { *f, samples, first, last };
+    QPainter& painter = surface.painter();
+    painter.save();
+    surface.setLineClip(r);
+    painter.setPen(Qt::NoPen);
+    for (const analysis::Push& push : in.pushes->pushes)
+        mark(painter, push, marking);
+    surface.clearLineClip();
+    painter.restore();
+}
+
 } // namespace
 
 void drawPushSpans(
     Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s)
 {
-    const std::optional<ForceAxis> f = forceAxis(in, s);
-    int32_t first = 0;
-    int32_t last = 0;
-    if (!f || !visible(in, first, last))
-        return;
-    CurveSamples samples(*in.record, in.selectedAttempt, core::Force, f->axis.min, f->axis.max);
-    QPainter& painter = surface.painter();
-    painter.save();
-    surface.setLineClip(r);
-    painter.setPen(Qt::NoPen);
-    for (const analysis::Push& push : in.pushes->pushes) {
-        const int32_t from = std::max(push.span.onset, first);
-        const int32_t to = std::min(push.span.end, last);
-        if (from >= to)
-            continue;
-        painter.setBrush(QBrush(kSpanColor, push.span.cut() ? Qt::BDiagPattern : Qt::SolidPattern));
-        painter.drawPolygon(spanOutline(r, in, s, *f, samples, from, to));
-    }
-    surface.clearLineClip();
-    painter.restore();
+    markPushes(
+        surface, r, in, s, [&](QPainter& painter, const analysis::Push& push, const Marking& m) {
+            const int32_t from = std::max(push.span.onset, m.first);
+            const int32_t to = std::min(push.span.end, m.last);
+            if (from >= to)
+                return;
+            painter.setBrush(
+                QBrush(kSpanColor, push.span.cut() ? Qt::BDiagPattern : Qt::SolidPattern));
+            painter.drawPolygon(spanOutline(r, in, s, m.force, m.samples, from, to));
+        });
 }
 
 void drawPushPeaks(
     Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s)
 {
-    const std::optional<ForceAxis> f = forceAxis(in, s);
-    int32_t first = 0;
-    int32_t last = 0;
-    if (!f || !visible(in, first, last))
-        return;
-    CurveSamples samples(*in.record, in.selectedAttempt, core::Force, f->axis.min, f->axis.max);
     // A small triangle pointing down at the peak: 3 pixels on screen, 1 mm on paper.
     const int size = surface.isPrinting() ? 10 : 3;
     const int up = surface.isPrinting() ? size : -size;
-    QPainter& painter = surface.painter();
-    painter.save();
-    surface.setLineClip(r);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kPeakColor);
-    for (const analysis::Push& push : in.pushes->pushes) {
-        const int32_t peak = push.span.peak;
-        if (peak < first || peak > last)
-            continue;
-        const int x = mapX(r.left, peak, in.windowStart, s.pixelsPerSample);
-        const int y = mapY(r.bottom, samples.value(peak), f->axis.min, f->factor) + up / 3;
-        painter.drawPolygon(
-            QPolygon({ QPoint(x, y), QPoint(x - size, y + up * 2), QPoint(x + size, y + up * 2) }));
-    }
-    surface.clearLineClip();
-    painter.restore();
+    markPushes(
+        surface, r, in, s, [&](QPainter& painter, const analysis::Push& push, const Marking& m) {
+            const int32_t peak = push.span.peak;
+            if (peak < m.first || peak > m.last)
+                return;
+            const int x = mapX(r.left, peak, in.windowStart, s.pixelsPerSample);
+            const int y
+                = mapY(r.bottom, m.samples.value(peak), m.force.axis.min, m.force.factor) + up / 3;
+            painter.setBrush(kPeakColor);
+            painter.drawPolygon(QPolygon(
+                { QPoint(x, y), QPoint(x - size, y + up * 2), QPoint(x + size, y + up * 2) }));
+        });
 }
 
 } // namespace qv::render
