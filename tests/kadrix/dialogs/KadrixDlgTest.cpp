@@ -1,6 +1,7 @@
 #include "DialogTestSupport.h"
 
 #include "dialogs/KadrixDlg.h"
+#include "kadrix/register/OtherStation.h"
 
 #include <QFile>
 #include <QtTest>
@@ -22,16 +23,7 @@ QStringList entries(QComboBox* list)
 
 reg::SubjectInfo skater()
 {
-    return { .Meno = u"Ôsmy",
-        .Priezvisko = u"Skúška",
-        .Rok = 1980,
-        .Mesiac = 5,
-        .Den = 12,
-        .Klub = u"Ice",
-        .KG = 70,
-        .CM = 180,
-        .Komentar = u"fast",
-        .Pohlavie = 1 };
+    return reg::test::stationSkater(u"fast");
 }
 
 } // namespace
@@ -288,10 +280,9 @@ private slots:
         t.reg.writeClubs();
         KadrixDlg dialog(t.reg, t.messages);
         dialog.clubList()->setCurrentIndex(0);
-        reg::Register other(t.messages);
-        other.dataRoot = t.reg.dataRoot;
-        QVERIFY(other.readClubs());
-        QCOMPARE(other.addClub(u"Lev"), reg::AddClubResult::Added);
+        reg::test::OtherStation<RecordingMessages> other(t.reg);
+        QVERIFY(other.reg.readClubs());
+        QCOMPARE(other.reg.addClub(u"Lev"), reg::AddClubResult::Added);
         dialog.newClubEdit()->setText(QStringLiteral("Aqua"));
         dialog.addClubButton()->click();
         QCOMPARE(t.messages.shown, QStringList());

@@ -1,5 +1,6 @@
 // Two stations on one register folder: each is a Register of its own over
 // the same root, as two programs on a network share are.
+#include "OtherStation.h"
 #include "RegisterFixture.h"
 
 #include "register/RegisterLock.h"
@@ -13,53 +14,32 @@ namespace {
 
 class RegisterSharing : public RegisterFixture {
 protected:
-    RegisterSharing()
-    {
-        other.dataRoot = reg.dataRoot;
-        other.applicationFolder = reg.applicationFolder;
-    }
-
-    static SubjectInfo skater()
-    {
-        return { .Meno = u"Ôsmy",
-            .Priezvisko = u"Skúška",
-            .Rok = 1980,
-            .Mesiac = 5,
-            .Den = 12,
-            .Klub = u"Ice",
-            .KG = 70,
-            .CM = 180,
-            .Komentar = u"",
-            .Pohlavie = 1 };
-    }
-
-    RecordingMessages otherMessages;
-    Register other { otherMessages };
+    OtherStation<RecordingMessages> other { reg };
 };
 
 TEST_F(RegisterSharing, AClubAddedElsewhereIsMergedNotLost)
 {
     reg.readClubs();
-    other.readClubs();
-    ASSERT_EQ(other.addClub(u"Ice"), AddClubResult::Added);
+    other.reg.readClubs();
+    ASSERT_EQ(other.reg.addClub(u"Ice"), AddClubResult::Added);
     EXPECT_EQ(reg.addClub(u"ICE"), AddClubResult::AlreadyExists); // checked against the disk
     ASSERT_EQ(reg.addClub(u"Lev"), AddClubResult::Added);
     EXPECT_EQ(reg.clubNames, (std::vector<std::u16string> { u"Ice", u"Lev" }));
-    ASSERT_TRUE(other.readClubs());
-    EXPECT_EQ(other.clubNames, (std::vector<std::u16string> { u"Ice", u"Lev" }));
+    ASSERT_TRUE(other.reg.readClubs());
+    EXPECT_EQ(other.reg.clubNames, (std::vector<std::u16string> { u"Ice", u"Lev" }));
 }
 
 TEST_F(RegisterSharing, AnEditOverAnotherStationsChangeIsAskedAbout)
 {
-    other.currentSubject = skater();
-    ASSERT_EQ(other.saveSubject(), SaveResult::Saved);
+    other.reg.currentSubject = stationSkater();
+    ASSERT_EQ(other.reg.saveSubject(), SaveResult::Saved);
     reg.loadSubject(u"Skúška_Ôsmy_1980");
 
-    SubjectInfo theirs = skater();
+    SubjectInfo theirs = stationSkater();
     theirs.KG = 72;
     theirs.Komentar = u"new skates";
-    other.currentSubject = theirs;
-    ASSERT_EQ(other.saveSubject(), SaveResult::Saved);
+    other.reg.currentSubject = theirs;
+    ASSERT_EQ(other.reg.saveSubject(), SaveResult::Saved);
 
     reg.currentSubject.CM = 181; // this station's edit of what it read
     const SubjectInfo mine = reg.currentSubject;
@@ -75,33 +55,33 @@ TEST_F(RegisterSharing, AnEditOverAnotherStationsChangeIsAskedAbout)
     reg.currentSubject = mine;
     messages.answer = true;
     theirs.KG = 73;
-    other.currentSubject = theirs;
-    ASSERT_EQ(other.saveSubject(), SaveResult::Saved);
+    other.reg.currentSubject = theirs;
+    ASSERT_EQ(other.reg.saveSubject(), SaveResult::Saved);
     EXPECT_EQ(reg.saveSubject(), SaveResult::Saved);
     EXPECT_EQ(messages.asked.size(), 2u);
     EXPECT_EQ(reg.readSubject(u"Skúška_Ôsmy_1980"), mine);
     EXPECT_EQ(reg.saveSubject(), SaveResult::Saved); // its own version: no question
     EXPECT_EQ(messages.asked.size(), 2u);
-    EXPECT_TRUE(otherMessages.asked.empty());
+    EXPECT_TRUE(other.messages.asked.empty());
 }
 
 TEST_F(RegisterSharing, ANewSubjectEnteredElsewhereMeanwhileIsAskedAbout)
 {
     reg.listSubjects();
-    other.currentSubject = skater();
-    ASSERT_EQ(other.saveSubject(), SaveResult::Saved);
+    other.reg.currentSubject = stationSkater();
+    ASSERT_EQ(other.reg.saveSubject(), SaveResult::Saved);
 
-    SubjectInfo mine = skater();
+    SubjectInfo mine = stationSkater();
     mine.KG = 60;
     reg.currentSubject = mine;
     EXPECT_EQ(reg.saveSubject(), SaveResult::KeptTheirs);
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_NE(messages.asked[0].find(u"is already in the register, entered on another station"),
         std::u16string::npos);
-    EXPECT_EQ(reg.readSubject(u"Skúška_Ôsmy_1980"), skater());
+    EXPECT_EQ(reg.readSubject(u"Skúška_Ôsmy_1980"), stationSkater());
     EXPECT_EQ(reg.subjectNames, std::vector<std::u16string> { u"Skúška_Ôsmy_1980" });
 
-    reg.currentSubject = skater(); // the same entry: nothing would be lost
+    reg.currentSubject = stationSkater(); // the same entry: nothing would be lost
     EXPECT_EQ(reg.saveSubject(), SaveResult::Saved);
     EXPECT_EQ(messages.asked.size(), 1u);
 }
@@ -129,7 +109,7 @@ TEST_F(RegisterSharing, ALockOfAStoppedProcessTimesOutAndGoesWithIt)
     EXPECT_EQ(messages.shown[0],
         u"The register " + reg.dataRoot
             + u" is in use by another station for too long; nothing was changed. Try again.");
-    reg.currentSubject = skater();
+    reg.currentSubject = stationSkater();
     EXPECT_EQ(reg.saveSubject(), SaveResult::NotWritten);
     EXPECT_FALSE(exists(u"Skúška_Ôsmy_1980"));
 
