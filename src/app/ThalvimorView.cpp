@@ -14,6 +14,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 #include <algorithm>
 #include <optional>
@@ -49,6 +50,15 @@ CThalvimorView::CThalvimorView(core::Workspace& workspace, DialogBarHost& host, 
     setPalette(p);
     setMinimumSize(740, 460);
     forceList_ = new CforceList(this);
+    // Ctrl+C in a report's list copies the selected rows as Copy does: the
+    // summary has no bar and no other copy
+    auto* copy = new QShortcut(QKeySequence::Copy, forceList_);
+    copy->setContext(Qt::WidgetShortcut);
+    connect(copy, &QShortcut::activated, this, [this] {
+        if (displayMode_ == DisplayMode::DigitalReport || displayMode_ == DisplayMode::PushesReport
+            || displayMode_ == DisplayMode::SummaryReport)
+            copyRows(false);
+    });
 }
 
 render::CurveGraphInput CThalvimorView::graphInput() const

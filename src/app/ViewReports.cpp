@@ -198,11 +198,15 @@ void CThalvimorView::copyRows(bool all)
         for (const int row : selected)
             rows.push_back(forceList_->rowTexts(row));
     }
-    // pushes paste into a spreadsheet as columns; the digital report's copy
-    // keeps its aligned text
-    const std::string text = displayMode_ == DisplayMode::PushesReport
-        ? results::tabSeparatedText(analysis::kPushReportTable, rows)
-        : results::copyText(results::copyTitleTable(ws_.record.powerTest), rows);
+    // pushes and the summary paste into a spreadsheet as columns; the
+    // digital report's copy keeps its aligned text
+    std::string text;
+    if (displayMode_ == DisplayMode::PushesReport)
+        text = results::tabSeparatedText(analysis::kPushReportTable, rows);
+    else if (displayMode_ == DisplayMode::SummaryReport)
+        text = results::tabSeparatedText(analysis::kSummaryPushTable, rows);
+    else
+        text = results::copyText(results::copyTitleTable(ws_.record.powerTest), rows);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(QString::fromLocal8Bit(text.data(), qsizetype(text.size())));
 }

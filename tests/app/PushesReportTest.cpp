@@ -132,6 +132,31 @@ private slots:
             lines[0] + QStringLiteral("\r\n") + lines[3] + QStringLiteral("\r\n"));
     }
 
+    // The summary has no bar: Ctrl+C in its list copies the selected rows
+    // with their push columns.
+    void ctrlCCopiesTheSummarysRows()
+    {
+        FrameFixture f;
+        f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
+        f.frame->runCommand(cmd::Summary);
+        f.frame->activateWindow();
+        list(f).setFocus();
+        QTRY_VERIFY(list(f).hasFocus());
+        list(f).selectRow(1);
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(&list(f), QKeySequence::Copy);
+        const QStringList lines
+            = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0],
+            QStringLiteral("Attempt (#)\tSpeed (km/h)\tPower (W)\tForce (N)\tPushes\t"
+                           "Stroke rate (1/min)\tMean peak force (N)\tMean impulse (N s)"));
+        QStringList row;
+        for (int column = 0; column < 8; ++column)
+            row << cell(f, 1, column).simplified();
+        QCOMPARE(lines[1], row.join(QLatin1Char('\t')));
+    }
+
     void printsTwentyEightPushesAPage()
     {
         FrameFixture f;
