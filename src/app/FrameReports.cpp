@@ -33,6 +33,8 @@ QString reportName(DisplayMode mode)
         return QStringLiteral("summary");
     case DisplayMode::DiagnoseGraph:
         return QStringLiteral("diagnose");
+    case DisplayMode::PushesReport:
+        return QStringLiteral("pushes");
     default:
         return QStringLiteral("report");
     }

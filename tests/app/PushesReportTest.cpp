@@ -174,6 +174,12 @@ private slots:
         f.open(writePushMeasurement(f, QStringLiteral("short.qvd")));
         f.frame->runCommand(cmd::PushesReport);
         QCOMPARE(f.view().printPage(painter, 3.78, 0), 1);
+        // Export PDF proposes the report's name beside the measurement
+        f.prompts.fileNames.push_back(f.dir.filePath(QStringLiteral("short-pushes.pdf")));
+        f.frame->findChild<QAction*>(QStringLiteral("exportPdf"))->trigger();
+        QCOMPARE(
+            f.prompts.proposedNames.last(), f.dir.filePath(QStringLiteral("short-pushes.pdf")));
+        QVERIFY(QFile::exists(f.dir.filePath(QStringLiteral("short-pushes.pdf"))));
     }
 
     void detectionLevelsRefillTheReportAndTheSummary()
