@@ -45,6 +45,18 @@ std::string cellText(const NumberText& f, double value, int width, int precision
     return text;
 }
 
+// The texts moved in: a braced list would copy each one.
+RowTexts rowOf(std::string a, std::string b, std::string c, std::string d)
+{
+    RowTexts row;
+    row.reserve(kReportColumns);
+    row.push_back(std::move(a));
+    row.push_back(std::move(b));
+    row.push_back(std::move(c));
+    row.push_back(std::move(d));
+    return row;
+}
+
 RowTexts intervalRowTexts(const IntervalRow& row, const NumberText& f)
 {
     std::string label;
@@ -52,8 +64,8 @@ RowTexts intervalRowTexts(const IntervalRow& row, const NumberText& f)
     NumberText::appendInteger(label, row.firstSample, 8);
     label += " -";
     NumberText::appendInteger(label, row.lastSample, 8);
-    return { std::move(label), cellText(f, row.force, 6, 1), cellText(f, row.speed, 6, 0),
-        cellText(f, row.power, 6, 1) };
+    return rowOf(std::move(label), cellText(f, row.force, 6, 1), cellText(f, row.speed, 6, 0),
+        cellText(f, row.power, 6, 1));
 }
 
 } // namespace
@@ -66,8 +78,8 @@ RowTexts intervalRowTexts(const IntervalRow& row)
 RowTexts attemptRowTexts(int attempt, const core::AttemptResult& result)
 {
     const NumberText f;
-    return { NumberText::integer(attempt + 1, 8), cellText(f, result[1], 6, 0),
-        cellText(f, result[2], 6, 2), cellText(f, result[0], 6, 2) };
+    return rowOf(NumberText::integer(attempt + 1, 8), cellText(f, result[1], 6, 0),
+        cellText(f, result[2], 6, 2), cellText(f, result[0], 6, 2));
 }
 
 std::vector<RowTexts> intervalRowTexts(std::span<const IntervalRow> means)
