@@ -4,6 +4,8 @@
 
 #include "results/NumberText.h"
 
+#include <cmath>
+
 namespace qv::analysis {
 
 const results::ColumnTable kPushReportTable { 13,
@@ -38,10 +40,14 @@ constexpr FigureName kFigureNames[] {
     { PushFigure::Cycle, "cycle", "ms" },
 };
 
+// A value that rounds to zero shows as 0: "-0.0 %" reads as a fall.
 std::string figureText(const results::NumberText& text, const std::optional<double>& value,
     int decimals, const char* unit)
 {
-    return value ? text.fixed(*value, 0, decimals) + ' ' + unit : std::string("-");
+    if (!value)
+        return "-";
+    const double shown = std::abs(*value) < 0.5 * std::pow(10.0, -decimals) ? 0.0 : *value;
+    return text.fixed(shown, 0, decimals) + ' ' + unit;
 }
 
 } // namespace
