@@ -36,7 +36,7 @@ int32_t lowest(std::span<const float> force, int32_t from, int32_t to)
 
 // The first highest sample of from .. to. A loop keeping the value, not
 // max_element: that reloads it through the iterator and makes the whole
-// analysis a third slower (bench/analysis).
+// analysis a fifth slower (bench/analysis).
 int32_t highest(std::span<const float> force, int32_t from, int32_t to)
 {
     int32_t at = from;
