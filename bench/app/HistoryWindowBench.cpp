@@ -110,6 +110,7 @@ struct Window {
         qv::app::FrameContext context;
         context.prompts = &prompts;
         context.subjectRegister = &subjects;
+        context.subjectChosen = true;
         context.historyCachePath = season().cache;
         frame = std::make_unique<qv::app::CMainFrame>(*ws, context);
         frame->show();

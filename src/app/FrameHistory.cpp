@@ -23,18 +23,24 @@ HistoryWindow* CMainFrame::historyWindow() const
     return history_;
 }
 
+bool CMainFrame::subjectValid(SubjectRegister& subjects)
+{
+    subjectValid_ = subjects.hasValidSubject();
+    updateHistoryCommand();
+    return subjectValid_;
+}
+
 void CMainFrame::updateHistoryCommand()
 {
-    SubjectRegister* subjects = context_.subjectRegister;
     if (QAction* history = actions_.value(cmd::History))
-        history->setEnabled(
-            commandEnabled(cmd::History, ws_.record) && subjects && subjects->hasValidSubject());
+        history->setEnabled(commandEnabled(cmd::History, ws_.record) && context_.subjectRegister
+            && subjectValid_);
 }
 
 void CMainFrame::showHistory()
 {
     SubjectRegister* subjects = context_.subjectRegister;
-    if (!subjects || !subjects->hasValidSubject())
+    if (!subjects || !subjectValid_)
         return;
     if (!history_) {
         history_ = new HistoryWindow(*prompts_, this);

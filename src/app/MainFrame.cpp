@@ -77,6 +77,7 @@ CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, 
     , ws_(workspace)
     , context_(context)
     , recovery_(workspace, context.recoveryPath)
+    , subjectValid_(context.subjectChosen)
 {
     if (!context_.prompts)
         ownPrompts_ = std::make_unique<QtOperatorPrompts>(this);
@@ -346,7 +347,7 @@ void CMainFrame::offerRecovery()
     // The register starts with no subject: it takes the recovered one, so
     // the save flow's subject dialog offers it instead of blank fields.
     SubjectRegister* subjects = context_.subjectRegister;
-    if (subjects && !subjects->hasValidSubject())
+    if (subjects && !subjectValid(*subjects))
         subjects->takeOverDetails(ws_.subjectDetails);
     showSubject();
     view_->resetView();
@@ -358,10 +359,11 @@ void CMainFrame::offerRecovery()
 bool CMainFrame::saveMeasurement()
 {
     SubjectRegister* subjects = context_.subjectRegister;
-    if (subjects && !subjects->hasValidSubject()) {
+    if (subjects && !subjectValid(*subjects)) {
         if (!subjects->subjectDialog())
             return false;
         subjects->fillDetails(ws_.subjectDetails);
+        subjectValid_ = true;
         showSubject();
     }
     const results::FileType& type = results::saveFileType(ws_.record.powerTest);
@@ -411,8 +413,10 @@ void CMainFrame::subjectInfo()
 {
     const core::SubjectDetails before = ws_.subjectDetails;
     if (SubjectRegister* subjects = context_.subjectRegister) {
-        if (subjects->subjectDialog())
+        if (subjects->subjectDialog()) {
             subjects->fillDetails(ws_.subjectDetails);
+            subjectValid_ = true;
+        }
     } else {
         CSubjectDlg dialog(ws_.subjectDetails, *prompts_, this);
         dialog.exec();
@@ -439,8 +443,10 @@ void CMainFrame::openMeasurement(results::OpenCommand command)
     }
     lastFilePath_.clear();
     std::string subjectFolder;
-    if (subjects && loadResult == SubjectRegister::kLoadSubjectData)
+    if (subjects && loadResult == SubjectRegister::kLoadSubjectData) {
         subjectFolder = subjects->subjectFolder();
+        subjectValid_ = true;
+    }
     const QString folder = subjectFolder.empty()
         ? QString::fromStdString(context_.dataDirectory.string())
         : QString::fromStdString(subjectFolder);
@@ -475,7 +481,7 @@ bool CMainFrame::openMeasurementFile(
         if (subjectFolder.empty()
             || !beginsWithFolder(lastFilePath_, QString::fromStdString(subjectFolder)))
             subjects->selectByPath(lastFilePath_.toStdString());
-        if (subjects->hasValidSubject())
+        if (subjectValid(*subjects))
             subjects->fillDetails(ws_.subjectDetails);
         else
             subjects->takeOverDetails(ws_.subjectDetails);

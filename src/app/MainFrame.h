@@ -64,6 +64,8 @@ struct FrameContext {
     // Where the history keeps the results of files it has read; nothing is
     // kept when empty.
     std::filesystem::path historyCachePath;
+    // The register already holds a valid subject (chosen at start-up).
+    bool subjectChosen = false;
 };
 
 // The program's main window: menu, toolbar, status bar, one dialog bar at
@@ -160,8 +162,11 @@ private:
     void addCompareItem();
     void compareWith();
     void about();
-    // History is there only for a valid subject of the register.
+    // History is there only for a valid subject of the register. Its state
+    // follows what the flows learn of the subject, so that refreshing it
+    // never adds a call to the register's designed sequences.
     void updateHistoryCommand();
+    bool subjectValid(SubjectRegister& subjects);
     QPrinter& printer();
 
     core::Workspace& ws_;
@@ -186,6 +191,7 @@ private:
     std::unique_ptr<TestRunner> testRunner_;
     std::unique_ptr<SimulatorPanel> simulatorPanel_;
     QPointer<HistoryWindow> history_;
+    bool subjectValid_;
     CalibrationFields calibrationFields_;
 };
 

@@ -63,6 +63,8 @@ CMainFrame& Program::showFrame()
     context.calibrationPath = startup_.paths.calibrationPath;
     context.recoveryPath = startup_.paths.recoveryPath;
     context.historyCachePath = startup_.paths.historyCachePath;
+    context.subjectChosen
+        = subjects_ && !startup_.commandLine.firstPart.empty() && subjectNote_.empty();
     frame_ = std::make_unique<CMainFrame>(*workspace_, context);
     frame_->show();
     // A misspelt subject is told at once, not when Save asks for one; in the

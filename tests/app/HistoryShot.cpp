@@ -42,6 +42,7 @@ int main(int argc, char* argv[])
     subjects.folder = reg.programFolder().toStdString();
     FrameContext context;
     context.subjectRegister = &subjects;
+    context.subjectChosen = true;
     FrameFixture f(context);
     if (!hands::press(*f.frame, QStringLiteral("Subject"), QStringLiteral("History")))
         return 1;

@@ -83,6 +83,7 @@ private slots:
         subjects.folder = reg->programFolder().toStdString();
         FrameContext context;
         context.subjectRegister = &subjects;
+        context.subjectChosen = true;
         context.historyCachePath = userData.filePath(QStringLiteral("history-cache")).toStdString();
         f = std::make_unique<FrameFixture>(context);
     }
@@ -104,8 +105,11 @@ private slots:
             f->frame->commandAction(cmd::History));
         QVERIFY(f->frame->commandAction(cmd::History)->isEnabled());
 
+        // the save flow finds the register without a subject, and the
+        // operator cancels the subject dialog
         subjects.valid = false;
-        f->frame->showSubject();
+        subjects.dialogAnswers = { false };
+        QVERIFY(!f->frame->saveMeasurement());
         QVERIFY(!f->frame->commandAction(cmd::History)->isEnabled());
         QVERIFY(!f->frame->runCommand(cmd::History));
         QVERIFY(!f->frame->historyWindow());

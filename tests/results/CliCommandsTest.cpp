@@ -111,10 +111,14 @@ TEST_F(CliCommands, SummaryIsTheAttemptTable)
     const CliRun r = run("summary " + file.string());
     EXPECT_EQ(r.status, 0) << r.err;
     computeAttemptResults(ws->record);
-    // A title line, then per attempt the file, the subject, the date and the
-    // Summary table's texts.
+    // The program and its push detection, a blank line, a title line, then
+    // per attempt the file, the subject, the date and the Summary table's texts.
     std::istringstream lines(r.out);
     std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.rfind("Quorvalenta ", 0), 0u) << line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "");
     ASSERT_TRUE(std::getline(lines, line));
     EXPECT_EQ(line.rfind("File", 0), 0u) << line;
     for (const RowTexts& row : attemptTableRows(ws->record)) {
