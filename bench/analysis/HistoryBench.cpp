@@ -2,76 +2,23 @@
 // 61000 samples, 4.9 MB each) spread over a season: read with an empty
 // cache, read again with the cache, and the same files read raw in the same
 // run; each prints its time per file and what 500 files would take.
-#include "FullMeasurement.h"
+#include "SeasonOnDisk.h"
 
 #include "analysis/SubjectHistory.h"
-#include "results/MeasurementFile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFiles = 50;
-
-struct SilentReporter : qv::core::Reporter {
-    void report(const std::string&) override { std::abort(); }
-};
-
-std::size_t rawRead(const fs::path& path, std::vector<char>& buffer)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::size_t got = 0;
-    ssize_t n;
-    while ((n = ::read(fd, buffer.data() + got, buffer.size() - got)) > 0)
-        got += static_cast<std::size_t>(n);
-    ::close(fd);
-    return got;
-}
-
-// The subject's folder, written once: two files a test day, a week apart.
-struct Season {
-    fs::path folder;
-    fs::path cache;
-    std::vector<fs::path> files;
-
-    Season()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "qvbench.XXXXXX").string();
-        folder = ::mkdtemp(tmpl.data());
-        const fs::path subject = folder / "Skater";
-        cache = folder / "history-cache";
-        SilentReporter reporter;
-        for (int f = 0; f < kFiles; ++f) {
-            const auto ws = fullMeasurement(uint32_t(f + 1));
-            ws->record.testDateTime = 1788256800 + f / 2 * 7 * 86400 + f % 2 * 3600;
-            char day[16];
-            std::snprintf(day, sizeof day, "2026_%02d_%02d", 1 + f / 8, 1 + f / 2 % 4 * 7);
-            const fs::path dayFolder = subject / "QUORVALENTA" / day;
-            fs::create_directories(dayFolder);
-            qv::results::writeMeasurementFile(
-                dayFolder / ("test" + std::to_string(f % 2 + 1) + ".qvd"), *ws, reporter);
-        }
-        files = qv::analysis::historyFiles(subject);
-        // Every benchmark starts from the files in the page cache, as a
-        // register read a moment ago is.
-        std::vector<char> buffer(std::size_t(6) << 20);
-        for (const fs::path& file : files)
-            rawRead(file, buffer);
-    }
-    ~Season() { fs::remove_all(folder); }
-};
+using Season = qv::bench::SeasonOnDisk;
+using qv::bench::rawRead;
 
 Season& season()
 {

@@ -4,7 +4,7 @@
 // same files read raw in the same run. Each prints its time per file, what
 // 500 files would take, and the longest the window went without handling an
 // event meanwhile (what the operator would feel as a frozen window).
-#include "../analysis/FullMeasurement.h"
+#include "../analysis/SeasonOnDisk.h"
 
 #include "support/ScriptedPrompts.h"
 #include "support/ScriptedSubjectRegister.h"
@@ -14,7 +14,6 @@
 #include "app/MainFrame.h"
 
 #include "core/Workspace.h"
-#include "results/MeasurementFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,70 +23,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <memory>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFiles = 50;
-
-struct SilentReporter : qv::core::Reporter {
-    void report(const std::string&) override { std::abort(); }
-};
-
-std::size_t rawRead(const fs::path& path, std::vector<char>& buffer)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    std::size_t got = 0;
-    ssize_t n;
-    while ((n = ::read(fd, buffer.data() + got, buffer.size() - got)) > 0)
-        got += static_cast<std::size_t>(n);
-    ::close(fd);
-    return got;
-}
-
-// A subject's folder in a temporary register, two files a test day, a week
-// apart, and the per-user cache beside it.
-struct Season {
-    fs::path root;
-    fs::path programFolder;
-    fs::path cache;
-    std::vector<fs::path> files;
-
-    Season()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "qvbench.XXXXXX").string();
-        root = ::mkdtemp(tmpl.data());
-        programFolder = root / "Family_Given_1990" / "QUORVALENTA";
-        cache = root / "history-cache";
-        SilentReporter reporter;
-        for (int f = 0; f < kFiles; ++f) {
-            const auto ws = fullMeasurement(uint32_t(f + 1));
-            ws->record.testDateTime = 1788256800 + f / 2 * 7 * 86400 + f % 2 * 3600;
-            char day[16];
-            std::snprintf(day, sizeof day, "2026_%02d_%02d", 1 + f / 8, 1 + f / 2 % 4 * 7);
-            fs::create_directories(programFolder / day);
-            const fs::path file
-                = programFolder / day / ("test" + std::to_string(f % 2 + 1) + ".qvd");
-            qv::results::writeMeasurementFile(file, *ws, reporter);
-            files.push_back(file);
-        }
-        // every run starts from the files in the page cache, as a register
-        // read a moment ago is
-        std::vector<char> buffer(std::size_t(6) << 20);
-        for (const fs::path& file : files)
-            rawRead(file, buffer);
-    }
-    ~Season() { fs::remove_all(root); }
-};
+using Season = qv::bench::SeasonOnDisk;
+using qv::bench::rawRead;
 
 Season& season()
 {
