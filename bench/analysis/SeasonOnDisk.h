@@ -57,8 +57,7 @@ struct SeasonOnDisk {
             std::snprintf(day, sizeof day, "2026_%02d_%02d", 1 + f / 8, 1 + f / 2 % 4 * 7);
             fs::create_directories(programFolder / day);
             results::writeMeasurementFile(
-                programFolder / day / ("test" + std::to_string(f % 2 + 1) + ".qvd"), *ws,
-                reporter);
+                programFolder / day / ("test" + std::to_string(f % 2 + 1) + ".qvd"), *ws, reporter);
         }
         files = analysis::historyFiles(subject);
         // every run starts from the files in the page cache, as a register

@@ -33,8 +33,8 @@ bool CMainFrame::subjectValid(SubjectRegister& subjects)
 void CMainFrame::updateHistoryCommand()
 {
     if (QAction* history = actions_.value(cmd::History))
-        history->setEnabled(commandEnabled(cmd::History, ws_.record) && context_.subjectRegister
-            && subjectValid_);
+        history->setEnabled(
+            commandEnabled(cmd::History, ws_.record) && context_.subjectRegister && subjectValid_);
 }
 
 void CMainFrame::showHistory()

@@ -6,11 +6,11 @@
 #include "CommandIds.h"
 #include "DialogBar.h"
 #include "OperatorPrompts.h"
+#include "PdfExport.h"
 #include "SpreadsheetLaunch.h"
 #include "ThalvimorView.h"
 
 #include "core/Workspace.h"
-#include "render/PdfPage.h"
 
 #include <QAction>
 #include <QDir>
@@ -71,19 +71,12 @@ void CMainFrame::exportPdf()
               .filePath(report + QStringLiteral(".pdf"))
         : held.dir().filePath(
             held.completeBaseName() + QLatin1Char('-') + report + QStringLiteral(".pdf"));
-    const auto chosen = prompts_->saveFileName(
-        proposed, QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
-    if (!chosen)
-        return;
-    std::string error;
-    if (!render::writePdfPages(
-            chosen->toStdString(),
-            [this](QPainter& painter, double pixelsPerMm, int page) {
-                return view_->printPage(painter, pixelsPerMm, page);
-            },
-            &error))
-        statusBar()->showMessage(
-            QStringLiteral("Cannot write %1: %2").arg(*chosen, QString::fromStdString(error)));
+    const QString problem = exportPdfPages(
+        *prompts_, proposed, [this](QPainter& painter, double pixelsPerMm, int page) {
+            return view_->printPage(painter, pixelsPerMm, page);
+        });
+    if (!problem.isEmpty())
+        statusBar()->showMessage(problem);
 }
 
 void CMainFrame::exportSpreadsheet()

@@ -1,12 +1,12 @@
 #include "HistoryWindow.h"
 
 #include "OperatorPrompts.h"
+#include "PdfExport.h"
 #include "TrendView.h"
 
 #include "analysis/HistoryTable.h"
 #include "analysis/PushDetectionSettings.h"
 #include "analysis/SubjectHistory.h"
-#include "render/PdfPage.h"
 #include "render/Surface.h"
 #include "render/TrendChart.h"
 
@@ -274,19 +274,12 @@ void HistoryWindow::exportPdf()
                             .arg(text(figure.substr(0, figure.find(" (")))
                                      .toLower()
                                      .replace(QLatin1Char(' '), QLatin1Char('-'))));
-    const auto chosen = prompts_.saveFileName(
-        proposed, QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
-    if (!chosen)
-        return;
-    std::string error;
-    if (!render::writePdfPages(
-            chosen->toStdString(),
-            [this](QPainter& painter, double pixelsPerMm, int) {
-                return printPage(painter, pixelsPerMm);
-            },
-            &error))
-        prompts_.message(
-            QStringLiteral("Cannot write %1: %2").arg(*chosen, QString::fromStdString(error)));
+    const QString problem
+        = exportPdfPages(prompts_, proposed, [this](QPainter& painter, double pixelsPerMm, int) {
+              return printPage(painter, pixelsPerMm);
+          });
+    if (!problem.isEmpty())
+        prompts_.message(problem);
 }
 
 void HistoryWindow::closeEvent(QCloseEvent* event)
