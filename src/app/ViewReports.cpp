@@ -111,7 +111,7 @@ void CThalvimorView::showSummaryReport()
     liveCanvas_ = QImage();
     results::computeAttemptResults(ws_.record);
     forceList_->empty();
-    // each attempt's pushes after its three results: wider than the designed list
+    // each attempt's pushes after its three results need a wider list
     forceList_->fill(
         analysis::kSummaryPushTable, analysis::summaryRows(ws_.record, pushMarks_.detection()));
     forceList_->setGeometry(10, 50, 720, 160);
