@@ -200,7 +200,11 @@ ScaleFactors drawCurveGraph(Surface& surface, const Rect& r, const CurveGraphInp
     return s;
 }
 
-void drawCurves(Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s)
+namespace {
+
+// Both curves of `in` in the given colours, clipped to the plot.
+void plotCurvePair(Surface& surface, const Rect& r, const CurveGraphInput& in,
+    const ScaleFactors& s, const QColor& y1Color, const QColor& y2Color)
 {
     int32_t first = 0;
     int32_t last = 0;
@@ -208,10 +212,17 @@ void drawCurves(Surface& surface, const Rect& r, const CurveGraphInput& in, cons
         return;
     const QPen oldPen = surface.pen();
     surface.setLineClip(plotClip(r, std::min(r.left, r.right)));
-    plotCurve(surface, r, in, s, leftCurve(in, s), first, last);
-    plotCurve(surface, r, in, s, rightCurve(in, s), first, last);
+    plotCurve(surface, r, in, s, leftCurve(in, s, y1Color), first, last);
+    plotCurve(surface, r, in, s, rightCurve(in, s, y2Color), first, last);
     surface.clearLineClip();
     surface.setPen(oldPen);
+}
+
+} // namespace
+
+void drawCurves(Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s)
+{
+    plotCurvePair(surface, r, in, s, kY1Color, kY2Color);
 }
 
 CurveGraphInput comparedInput(const CurveGraphInput& in)
@@ -234,19 +245,8 @@ CurveGraphInput comparedInput(const CurveGraphInput& in)
 void drawComparedCurves(
     Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s)
 {
-    if (!in.comparison)
-        return;
-    const CurveGraphInput compared = comparedInput(in);
-    int32_t first = 0;
-    int32_t last = 0;
-    if (!sampleRange(compared, first, last))
-        return;
-    const QPen oldPen = surface.pen();
-    surface.setLineClip(plotClip(r, std::min(r.left, r.right)));
-    plotCurve(surface, r, compared, s, leftCurve(compared, s, kY1ComparedColor), first, last);
-    plotCurve(surface, r, compared, s, rightCurve(compared, s, kY2ComparedColor), first, last);
-    surface.clearLineClip();
-    surface.setPen(oldPen);
+    if (in.comparison)
+        plotCurvePair(surface, r, comparedInput(in), s, kY1ComparedColor, kY2ComparedColor);
 }
 
 void drawComparedColumns(Surface& surface, const Rect& r, const CurveGraphInput& in,
