@@ -11,6 +11,8 @@
 #include "register/RegisterCalls.h"
 #include "register/RegisterScript.h"
 
+#include <cstdlib>
+
 namespace {
 
 using namespace kadrix;
@@ -92,8 +94,8 @@ void KadrixDirA(std::string& folder)
 void KadrixInicW(std::u16string dataDirectory, std::u16string applicationFolder)
 {
     guarded([&] {
-        reg::initialise(
-            app().reg, app().ui, std::move(dataDirectory), std::move(applicationFolder));
+        reg::initialise(app().reg, app().ui, std::move(dataDirectory), std::move(applicationFolder),
+            std::getenv("QUORVALENTA_CODE_PAGE"));
     });
 }
 

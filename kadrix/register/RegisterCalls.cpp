@@ -3,8 +3,6 @@
 #include "register/TextConvert.h"
 #include "xml/XmlEncoding.h"
 
-#include <cstdlib>
-
 namespace kadrix::reg {
 
 namespace {
@@ -51,13 +49,12 @@ bool subjectDialog(Register& reg, RegisterUi& ui)
     return true;
 }
 
-void initialise(
-    Register& reg, RegisterUi& ui, std::u16string dataDirectory, std::u16string applicationFolder)
+void initialise(Register& reg, RegisterUi& ui, std::u16string dataDirectory,
+    std::u16string applicationFolder, const char* codePageName)
 {
     const SplashScope splash(ui, u"Initialization");
-    // QUORVALENTA_CODE_PAGE names another ANSI code page (windows-1252, ...).
-    if (const char* name = std::getenv("QUORVALENTA_CODE_PAGE")) {
-        const int codePage = xml::codePageForName(xml::fromUtf8(name));
+    if (codePageName) {
+        const int codePage = xml::codePageForName(xml::fromUtf8(codePageName));
         if (codePage > 0)
             reg.ansiCodePage = codePage;
     }

@@ -17,9 +17,10 @@ int32_t loadDialog(Register& reg, RegisterUi& ui);
 // KadrixectDialog: saves the subject after OK; after Cancel the current
 // subject is the one before the dialog.
 bool subjectDialog(Register& reg, RegisterUi& ui);
-// KadrixInicW.
-void initialise(
-    Register& reg, RegisterUi& ui, std::u16string dataDirectory, std::u16string applicationFolder);
+// KadrixInicW. codePageName (QUORVALENTA_CODE_PAGE to the exports, may be
+// null) names another ANSI code page: windows-1252, ...
+void initialise(Register& reg, RegisterUi& ui, std::u16string dataDirectory,
+    std::u16string applicationFolder, const char* codePageName);
 
 SubjectDetailsW toWide(const SubjectDetailsA& record);
 SubjectDetailsA toNarrow(const SubjectDetailsW& record);

@@ -41,16 +41,44 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }
 
-# Configures and builds one tree: build_tree DIR [cmake options...]
+# Runs one stage and then prints its wall and CPU time, so a slowdown is
+# seen when it comes: stage NAME command [arguments...]
+stage() {
+  local name="$1"
+  shift
+  local TIMEFORMAT="== $name: %0R s wall, %0U s user + %0S s system CPU"
+  time "$@"
+}
+
+# Configures one tree: configure_tree DIR [cmake options...]
+# Line tables are all the debug information the tests' and the sanitizers'
+# stack traces use; full debug information tripled a test file's compile time.
+configure_tree() {
+  local dir="$1"
+  shift
+  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "$@" >/dev/null
+}
+
+# Builds a configured tree: build_configured DIR [targets...]; all without targets.
+build_configured() {
+  local dir="$1"
+  shift
+  local targets=()
+  local t
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
+}
+
+# Configures and builds one tree, each a stage: build_tree DIR [cmake options...]
 # BUILD_TARGETS (space-separated) limits the build to those targets.
 build_tree() {
   local dir="$1"
   shift
-  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-  local targets=()
-  local t
-  for t in ${BUILD_TARGETS:-}; do targets+=(--target "$t"); done
-  cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
+  local name="${dir##*/}"
+  stage "configure $name" configure_tree "$dir" "$@"
+  # shellcheck disable=SC2086
+  stage "build $name" build_configured "$dir" ${BUILD_TARGETS:-}
 }
 
 # Packs a built tree (configured with -DCMAKE_INSTALL_PREFIX=/usr) into its

@@ -9,7 +9,6 @@
 #include "results/NumericLocale.h"
 #include "results/ReportTables.h"
 #include "results/SignalConversion.h"
-#include "results/UtcZone.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +58,6 @@ TEST(SubjectHistory, FilesAreTheDatedFoldersMeasurements)
 
 TEST(SubjectHistory, RowsMatchEachFilesSummaryInDateOrder)
 {
-    UtcZone utc;
     HistoryRegister reg;
     reg.fill();
     const PushDetectionSettings settings { .enterLevel = 60.0 };
@@ -139,7 +137,6 @@ TEST(SubjectHistory, StopEndsTheReadingAfterTheCurrentFile)
 
 TEST(SubjectHistory, CsvHasTheColumnsAndADotInAnyLocale)
 {
-    UtcZone utc;
     NumericLocale comma(kCommaLocale);
     if (!comma.active())
         GTEST_SKIP() << kCommaLocale << " is not installed";

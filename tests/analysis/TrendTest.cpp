@@ -1,7 +1,5 @@
 #include "analysis/Trend.h"
 
-#include "results/UtcZone.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,7 +25,6 @@ HistoryRow row(int32_t testDateTime, const char* file, int32_t attempt, float po
 
 TEST(Trend, DayBestAndPooledSpreadOfAKnownTable)
 {
-    UtcZone utc;
     const std::vector<HistoryRow> rows {
         row(kMorning, "a.qvd", 1, 10.0f),
         row(kMorning, "a.qvd", 2, 14.0f),

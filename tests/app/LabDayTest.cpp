@@ -57,13 +57,31 @@ const QStringList kSubjectFields { QStringLiteral("Jana"), QStringLiteral("Horva
     QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("1998"), QStringLiteral("HK Orol"),
     QStringLiteral("62"), QStringLiteral("168"), QStringLiteral("sprinter") };
 
+// The lab's folder, alive for the whole process.
+QTemporaryDir& labFolder()
+{
+    static QTemporaryDir lab;
+    return lab;
+}
+
 } // namespace
 
 class LabDayTest : public QObject {
     Q_OBJECT
 
+public:
+    // Before the application and Qt Test's threads: the program finds its
+    // folders through the environment, as on a fresh installation.
+    static void initMain()
+    {
+        qputenv("QUORVALENTA_HOME",
+            QFile::encodeName(labFolder().filePath(QStringLiteral("Quorvalenta"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(labFolder().filePath(QStringLiteral("user"))));
+        qunsetenv("QUORVALENTA_UNIT");
+    }
+
 private:
-    QTemporaryDir lab_;
+    QTemporaryDir& lab_ = labFolder();
     ScriptedPrompts prompts_;
     std::unique_ptr<Program> program_;
     CMainFrame* frame_ = nullptr;
@@ -285,9 +303,6 @@ private slots:
         QVERIFY(lab_.isValid());
         // the program's folder, fresh as unpacked
         QVERIFY(QDir().mkpath(programDir()));
-        qputenv("QUORVALENTA_HOME", QFile::encodeName(programDir()));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(lab_.filePath(QStringLiteral("user"))));
-        qunsetenv("QUORVALENTA_UNIT");
         // the program's settings stay out of the user's
         QSettings::setDefaultFormat(QSettings::IniFormat);
         QSettings::setPath(

@@ -174,13 +174,9 @@ private slots:
         ws.record.attemptCount = 3;
         ws.record.testDateTime = 0;
         ws.subjectDetails.name = "Novak Jan";
-        qputenv("TZ", "UTC");
-        tzset();
         QCOMPARE(QString::fromStdString(qv::results::recoveryQuestion(ws)),
             QStringLiteral("The measurement of 01.01.1970 00:00:00, Novak Jan, 3 attempts, was "
                            "not saved when the program last ended. Restore it?"));
-        qunsetenv("TZ");
-        tzset();
     }
 
     void theMeasurementRestoredIsTheOneTheQuestionNamed()

@@ -2,7 +2,6 @@
 
 #include "analysis/HistoryRegister.h"
 #include "results/CsvRows.h"
-#include "results/UtcZone.h"
 
 #include "analysis/HistoryTable.h"
 #include "analysis/SubjectHistory.h"
@@ -61,7 +60,6 @@ TEST_F(HistoryRun, CsvEqualsTheWindowsCopyAll)
             + ": Incompatible data: not a measurement file, or a damaged one\n");
     const auto rows = parseCsv(r.out);
 
-    UtcZone utc;
     const History history = readHistory(historyFiles(reg.subject()), {});
     EXPECT_EQ(rows, copiedRows(historyCopyText(history.rows)));
     ASSERT_EQ(rows.size(), 10u);

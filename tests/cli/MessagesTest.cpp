@@ -1,7 +1,6 @@
 #include "CliFixture.h"
 
 #include "results/NumericLocale.h"
-#include "results/UtcZone.h"
 
 #include "results/ReportTables.h"
 #include "results/SpreadsheetExport.h"
@@ -99,7 +98,6 @@ TEST(Messages, NamesArePrintedSafely)
     ASSERT_TRUE(qv::results::readMeasurementFile(m, *ws, reporter));
     EXPECT_EQ(ws->subjectDetails.name, name);
     const NumericLocale c("C");
-    const UtcZone utc;
     EXPECT_EQ(slurp(exported),
         qv::results::spreadsheetDocument(
             name, ws->record.testDateTime, qv::results::intervalTableRows(ws->record, 0, 1)));

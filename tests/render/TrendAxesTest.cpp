@@ -1,7 +1,5 @@
 #include "render/TrendAxes.h"
 
-#include "results/UtcZone.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,7 +21,6 @@ struct TimeCase {
 
 TEST(TrendAxes, TimeTicksStayReadableFromADayToFiveYears)
 {
-    UtcZone utc;
     const TimeCase cases[] = {
         { "one day", 18 * kHour, "12:00", 3 * kHour }, // ... 21:00, 02.09.2026, 03:00
         { "one week", 7 * kDay, "02.09.2026", kDay },
@@ -49,7 +46,6 @@ TEST(TrendAxes, TimeTicksStayReadableFromADayToFiveYears)
 
 TEST(TrendAxes, TicksLieOnLocalBoundaries)
 {
-    UtcZone utc;
     for (const auto& tick : timeTicks(kStart, kStart + 300 * kDay, 12)) {
         EXPECT_EQ(tick.time % kDay, 0) << tick.label; // midnight
         EXPECT_EQ(tick.label.substr(0, 2).find_first_not_of("0123456789"), std::string::npos);

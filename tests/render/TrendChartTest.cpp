@@ -1,7 +1,5 @@
 #include "render/TrendChart.h"
 
-#include "results/UtcZone.h"
-
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -60,7 +58,6 @@ class TrendChartTest : public QObject {
 private slots:
     void dotsLineAndBandLieWhereTheAxesPutThem()
     {
-        UtcZone utc;
         const auto trend = knownTrend();
         QImage image(740, 480, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -95,7 +92,6 @@ private slots:
 
     void thePaperPageUsesTheSameDrawing()
     {
-        UtcZone utc;
         const auto trend = knownTrend();
         QImage image(740, 580, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -115,7 +111,6 @@ private slots:
 
     void theDotUnderAPositionIsFound()
     {
-        UtcZone utc;
         const auto trend = knownTrend();
         const TrendScale scale { { 70, 54, 715, 430 }, kMorning - kDay, kMorning + 41 * kDay, 400.0,
             520.0 };

@@ -1,6 +1,5 @@
 #include "NumericLocale.h"
 #include "TestMeasurement.h"
-#include "UtcZone.h"
 #include "core/CollectingReporter.h"
 #include "core/TempDir.h"
 
@@ -152,7 +151,6 @@ TEST_F(CliCommands, ExportWritesTheDocument)
     const CliRun r
         = run("export " + file.string() + " " + out.string() + " --attempt 3 --interval 500");
     EXPECT_EQ(r.status, 0) << r.err;
-    const UtcZone utc;
     EXPECT_EQ(slurp(out),
         spreadsheetDocument(ws->subjectDetails.name, ws->record.testDateTime,
             intervalTableRows(ws->record, 2, 500)));

@@ -1,6 +1,5 @@
 #include "CsvRows.h"
 #include "NumericLocale.h"
-#include "UtcZone.h"
 #include "core/TempDir.h"
 
 #include "results/SpreadsheetExport.h"
@@ -74,7 +73,6 @@ std::string cell(const std::string& type, const std::string& text)
 
 TEST(SpreadsheetExport, EmptyListDocument)
 {
-    const UtcZone utc;
     EXPECT_EQ(spreadsheetDocument("Jana Nováková", kTestTime, {}),
         kHead + informationRows("Jana Nováková") + kHeaderRows + kTail);
     // an empty name still gives "Name: " and CR LF
@@ -84,7 +82,6 @@ TEST(SpreadsheetExport, EmptyListDocument)
 
 TEST(SpreadsheetExport, CellTypes)
 {
-    const UtcZone utc;
     const std::vector<RowTexts> rows {
         { "       1 -       1", " 123,4", "    12", " 411.3" },
         { "  2500", "", " -0,5 ", "nan" },
@@ -99,7 +96,6 @@ TEST(SpreadsheetExport, CellTypes)
 
 TEST(SpreadsheetExport, MarkupInTextsIsEscaped)
 {
-    const UtcZone utc;
     const std::vector<RowTexts> rows { { "<1>", "&", "1", "2" } };
     const std::string doc = spreadsheetDocument("Tom & Jerry <\x01\"Team\">", kTestTime, rows);
     EXPECT_NE(doc.find("Name: Tom &amp; Jerry &lt;\"Team\"&gt;\r\n </ss:Data>"), std::string::npos);

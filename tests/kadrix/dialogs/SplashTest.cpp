@@ -163,7 +163,7 @@ private slots:
         QVERIFY(clubs.open(QIODevice::WriteOnly));
         clubs.write("<kluby><klub>"); // unreadable
         clubs.close();
-        reg::initialise(reg, ui, t.reg.dataRoot, u"QUORVALENTA");
+        reg::initialise(reg, ui, t.reg.dataRoot, u"QUORVALENTA", nullptr);
         QVERIFY(clock.elapsed() >= 1000);
         QCOMPARE(painted.texts,
             (QStringList { QStringLiteral("Initialization"), QStringLiteral("Reading clubs ..."),

@@ -116,7 +116,7 @@ protected:
 // subject's application folder).
 TEST_F(LargeRegister, StartAndLoadingEverySubjectRewriteNothing)
 {
-    initialise(reg, ui, toWide(root.string()), u"QUORVALENTA");
+    initialise(reg, ui, toWide(root.string()), u"QUORVALENTA", nullptr);
 
     std::vector<std::pair<std::u16string, int32_t>> listed;
     for (size_t i = 0; i < reg.subjectNames.size(); ++i)

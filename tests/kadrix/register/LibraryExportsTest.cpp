@@ -78,8 +78,6 @@ class HeadlessLibrary : public ::testing::Test {
 protected:
     HeadlessLibrary()
     {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
         std::string pattern
             = (std::filesystem::temp_directory_path() / "kadrixlib.XXXXXX").string();
         root = ::mkdtemp(pattern.data());

@@ -52,7 +52,7 @@ TEST_F(RegisterCalls, InitialisationShowsItsStepsAndScans)
     makeDirectory(u"A_a_1990/QUORVALENTA");
     reg.currentSubject.Meno = u"kept";
     reg.subjectValid = true;
-    initialise(reg, ui, toWide(root.string()), u"QUORVALENTA");
+    initialise(reg, ui, toWide(root.string()), u"QUORVALENTA", nullptr);
     EXPECT_EQ(ui.events,
         (std::vector<std::u16string> { u"show Initialization", u"text Reading clubs ...",
             u"text Reading subjects ...", u"hide" }));
@@ -63,7 +63,7 @@ TEST_F(RegisterCalls, InitialisationShowsItsStepsAndScans)
     EXPECT_TRUE(reg.subjectValid);
 }
 
-TEST_F(RegisterCalls, TheEnvironmentNamesTheAnsiCodePage)
+TEST_F(RegisterCalls, ANamedCodePageDecodesTheClubList)
 {
     writeFile(u"kluby.xml", "\r\n<kluby><klub>\xE8</klub></kluby>");
     struct Case {
@@ -74,9 +74,7 @@ TEST_F(RegisterCalls, TheEnvironmentNamesTheAnsiCodePage)
     for (const Case& c :
         { Case { "windows-1252", 1252, u"è" }, Case { "no-such-page", 1250, u"č" } }) {
         reg.ansiCodePage = 1250;
-        ::setenv("QUORVALENTA_CODE_PAGE", c.name, 1);
-        initialise(reg, ui, toWide(root.string()), u"QUORVALENTA");
-        ::unsetenv("QUORVALENTA_CODE_PAGE");
+        initialise(reg, ui, toWide(root.string()), u"QUORVALENTA", c.name);
         EXPECT_EQ(reg.ansiCodePage, c.codePage) << c.name;
         EXPECT_EQ(reg.clubNames, std::vector<std::u16string> { c.club }) << c.name;
     }
@@ -85,7 +83,7 @@ TEST_F(RegisterCalls, TheEnvironmentNamesTheAnsiCodePage)
 TEST_F(RegisterCalls, UnreadableClubListIsShownForASecond)
 {
     writeFile(u"kluby.xml", "<kluby><klub>Ice</kluby>");
-    initialise(reg, ui, toWide(root.string()), u"QUORVALENTA");
+    initialise(reg, ui, toWide(root.string()), u"QUORVALENTA", nullptr);
     EXPECT_EQ(ui.events,
         (std::vector<std::u16string> { u"show Initialization", u"text Reading clubs ...",
             u"text kluby.xml not found", u"hold 1000", u"text Reading subjects ...", u"hide" }));
@@ -96,7 +94,7 @@ TEST_F(RegisterCalls, UnreadableClubListIsShownForASecond)
 TEST_F(RegisterCalls, AFreshInstallGetsItsRootAndAnEmptyClubList)
 {
     const std::filesystem::path fresh = root / "DATA";
-    initialise(reg, ui, toWide(fresh.string()), u"QUORVALENTA");
+    initialise(reg, ui, toWide(fresh.string()), u"QUORVALENTA", nullptr);
     EXPECT_EQ(ui.events,
         (std::vector<std::u16string> { u"show Initialization", u"text Reading clubs ...",
             u"text Reading subjects ...", u"hide" }));
@@ -169,7 +167,7 @@ TEST_F(RegisterCalls, CancelAfterPickUpLeavesTheSubjectAsItWas)
 // opens, without a restart.
 TEST_F(RegisterCalls, DialogsListWhatIsOnDiskWhenTheyOpen)
 {
-    initialise(reg, ui, toWide(root.string()), u"QUORVALENTA");
+    initialise(reg, ui, toWide(root.string()), u"QUORVALENTA", nullptr);
     writeFile(u"kluby.xml", "<kluby><klub>Ice</klub></kluby>");
     makeDirectory(u"A_a_1990/QUORVALENTA");
     std::vector<std::u16string> listed;

@@ -7,11 +7,6 @@ namespace {
 
 class RegisterOperations : public RegisterFixture {
 protected:
-    void SetUp() override
-    {
-        ::setenv("TZ", "UTC0", 1);
-        ::tzset();
-    }
     void saveSubject(const std::u16string& family, const std::u16string& given, int32_t year)
     {
         reg.currentSubject = {};

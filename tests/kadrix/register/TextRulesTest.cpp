@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <stdlib.h>
+#include <cstdlib>
+#include <string_view>
 
 namespace kadrix::reg {
 namespace {
@@ -114,20 +115,9 @@ TEST(TextRules, NarrowTextIsUtf8AndNeverRefused)
     EXPECT_EQ(toNarrow(std::u16string(1, char16_t(0xD800)) + u"x"), "?x");
 }
 
-class Calendar : public ::testing::Test {
-protected:
-    void SetUp() override { useZone("UTC0"); }
-    void TearDown() override { useZone("UTC0"); }
-    static void useZone(const char* zone)
-    {
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    static constexpr std::time_t now = 1797422400; // 2026-12-16 12:00 UTC
-};
-
-TEST_F(Calendar, AgeFollowsTheBirthDateRules)
+TEST(Calendar, AgeFollowsTheBirthDateRules)
 {
+    constexpr std::time_t now = 1797422400; // 2026-12-16 12:00 UTC
     struct Case {
         int32_t year, month, day;
         std::optional<int32_t> age;
@@ -151,20 +141,34 @@ TEST_F(Calendar, AgeFollowsTheBirthDateRules)
             << c.year << "-" << c.month << "-" << c.day;
 }
 
-TEST_F(Calendar, BirthIsMidnightStandardTime)
+TEST(Calendar, DateFolderIsTheLocalDay)
 {
-    useZone("CET-1CEST,M3.5.0,M10.5.0/3");
+    EXPECT_EQ(dateFolderName(1238196600), u"2009_03_27"); // 2009-03-27 23:30 UTC
+}
+
+// A lab in Central Europe: ctest runs this suite once more with TZ set to
+// CENTRAL_EUROPEAN_ZONE for the whole process.
+class CentralEuropeanCalendar : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* zone = std::getenv("TZ");
+        if (!zone || std::string_view(zone) != CENTRAL_EUROPEAN_ZONE)
+            GTEST_SKIP() << "runs with TZ=" << CENTRAL_EUROPEAN_ZONE;
+    }
+};
+
+TEST_F(CentralEuropeanCalendar, BirthIsMidnightStandardTime)
+{
     // Born 1 July 2000, midnight CET (not CEST) = 30 June 23:00 UTC: the
     // 366th whole day, which makes the first year, begins 1 July 2001 23:00 UTC.
     EXPECT_EQ(ageInYears(2000, 7, 1, 994026600), 0); // 1 July 2001 22:30 UTC
     EXPECT_EQ(ageInYears(2000, 7, 1, 994030200), 1); // 1 July 2001 23:30 UTC
 }
 
-TEST_F(Calendar, DateFolderIsTheLocalDay)
+TEST_F(CentralEuropeanCalendar, DateFolderIsTheLocalDay)
 {
-    EXPECT_EQ(dateFolderName(1238196600), u"2009_03_27"); // 2009-03-27 23:30 UTC
-    useZone("CET-1CEST,M3.5.0,M10.5.0/3");
-    EXPECT_EQ(dateFolderName(1238196600), u"2009_03_28");
+    EXPECT_EQ(dateFolderName(1238196600), u"2009_03_28"); // 2009-03-27 23:30 UTC
     EXPECT_EQ(dateFolderName(0), u"1970_01_01");
     EXPECT_EQ(dateFolderName(-1), u"1970_01_01");
 }
