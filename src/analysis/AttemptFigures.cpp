@@ -1,5 +1,6 @@
 #include "AttemptFigures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,13 +8,16 @@ namespace qv::analysis {
 
 namespace {
 
+constexpr double kSymmetricBand = 10.0;
+constexpr double kUnevenBand = 15.0;
+
 struct Series {
-    std::vector<double> x; // push number, from 1
+    std::vector<double> x;
     std::vector<double> y;
 
-    void add(std::size_t number, double value)
+    void add(double at, double value)
     {
-        x.push_back(double(number));
+        x.push_back(at);
         y.push_back(value);
     }
     double mean() const
@@ -25,20 +29,29 @@ struct Series {
     }
 };
 
-Series wholeSeries(std::span<const Push> pushes, PushFigure figure, int parity = -1)
+enum class Along { Number, Seconds };
+
+// A figure of the whole pushes, of one leg or of both, against the push's
+// number (from 1) or its onset in seconds.
+Series wholeSeries(std::span<const Push> pushes, PushFigure figure,
+    std::optional<Leg> leg = std::nullopt, Along along = Along::Number)
 {
     Series series;
     for (std::size_t i = 0; i < pushes.size(); ++i) {
         const std::optional<double>& value = pushes[i][figure];
-        if (!pushes[i].span.cut() && value && (parity < 0 || int((i + 1) % 2) == parity))
-            series.add(i + 1, *value);
+        if (pushes[i].span.cut() || !value || (leg && pushes[i].span.leg != *leg))
+            continue;
+        series.add(along == Along::Number ? double(i + 1) : pushes[i].span.onset / 1000.0, *value);
     }
     return series;
 }
 
-std::optional<double> variation(const Series& s, double mean)
+std::optional<double> variation(const Series& s)
 {
-    if (s.y.size() < 2 || mean == 0.0)
+    if (s.y.size() < 2)
+        return std::nullopt;
+    const double mean = s.mean();
+    if (mean == 0.0)
         return std::nullopt;
     double squares = 0.0;
     for (const double v : s.y)
@@ -46,10 +59,11 @@ std::optional<double> variation(const Series& s, double mean)
     return 100.0 * std::sqrt(squares / double(s.y.size() - 1)) / std::fabs(mean);
 }
 
-std::optional<double> trendPer10(const Series& s, double mean)
+std::optional<double> trendPer10(const Series& s)
 {
-    if (s.y.size() < 2 || mean == 0.0)
+    if (s.y.size() < 2)
         return std::nullopt;
+    const double mean = s.mean();
     double xMean = 0.0;
     for (const double v : s.x)
         xMean += v;
@@ -60,19 +74,32 @@ std::optional<double> trendPer10(const Series& s, double mean)
         sxy += (s.x[i] - xMean) * (s.y[i] - mean);
         sxx += (s.x[i] - xMean) * (s.x[i] - xMean);
     }
+    if (mean == 0.0 || sxx == 0.0)
+        return std::nullopt;
     return 100.0 * 10.0 * (sxy / sxx) / mean;
 }
 
-std::optional<double> balance(std::span<const Push> pushes, PushFigure figure, double mean)
+std::optional<double> balance(std::span<const Push> pushes, PushFigure figure)
 {
-    const Series odd = wholeSeries(pushes, figure, 1);
-    const Series even = wholeSeries(pushes, figure, 0);
-    if (odd.y.empty() || even.y.empty() || mean == 0.0)
+    const Series left = wholeSeries(pushes, figure, Leg::Left);
+    const Series right = wholeSeries(pushes, figure, Leg::Right);
+    if (left.y.empty() || right.y.empty())
         return std::nullopt;
-    return 100.0 * (odd.mean() - even.mean()) / mean;
+    const double both = (left.mean() + right.mean()) / 2.0;
+    if (both == 0.0)
+        return std::nullopt;
+    return 100.0 * (left.mean() - right.mean()) / both;
 }
 
 } // namespace
+
+AsymmetryBand asymmetryBand(double percent)
+{
+    const double size = std::fabs(percent);
+    return size >= kUnevenBand   ? AsymmetryBand::Uneven
+        : size >= kSymmetricBand ? AsymmetryBand::Watch
+                                 : AsymmetryBand::Even;
+}
 
 AttemptFigures summarisePushes(std::span<const Push> pushes)
 {
@@ -83,18 +110,34 @@ AttemptFigures summarisePushes(std::span<const Push> pushes)
         const Series series = wholeSeries(pushes, PushFigure(f));
         if (series.y.empty())
             continue;
-        const double mean = series.mean();
-        figures.mean[f] = mean;
-        figures.variation[f] = variation(series, mean);
+        figures.mean[f] = series.mean();
+        figures.variation[f] = variation(series);
+        figures.variationLeft[f] = variation(wholeSeries(pushes, PushFigure(f), Leg::Left));
+        figures.variationRight[f] = variation(wholeSeries(pushes, PushFigure(f), Leg::Right));
     }
-    if (const auto& cycle = figures.meanOf(PushFigure::Cycle); cycle && *cycle > 0.0)
-        figures.strokeRate = 60000.0 / *cycle;
-    if (const auto& peak = figures.meanOf(PushFigure::PeakForce)) {
-        figures.peakTrend = trendPer10(wholeSeries(pushes, PushFigure::PeakForce), *peak);
-        figures.peakBalance = balance(pushes, PushFigure::PeakForce, *peak);
+    double cycleTime = 0.0;
+    int32_t strokes = 0;
+    std::vector<double> cycles;
+    for (std::size_t i = 0; i + 1 < pushes.size(); ++i) {
+        const auto& cycle = pushes[i][PushFigure::Cycle];
+        if (pushes[i].span.cut() || !cycle)
+            continue;
+        cycleTime += *cycle;
+        strokes += pushes[i + 1].span.strokes;
+        cycles.push_back(*cycle);
     }
-    if (const auto& impulse = figures.meanOf(PushFigure::Impulse))
-        figures.impulseBalance = balance(pushes, PushFigure::Impulse, *impulse);
+    if (cycleTime > 0.0 && strokes > 0)
+        figures.strokeRate = 60000.0 * strokes / cycleTime;
+    if (!cycles.empty()) {
+        const auto middle = cycles.begin() + std::ptrdiff_t(cycles.size() / 2);
+        std::nth_element(cycles.begin(), middle, cycles.end());
+        figures.medianCycle = *middle;
+    }
+    figures.peakTrend = trendPer10(wholeSeries(pushes, PushFigure::NetPeak));
+    figures.peakTrendPer10s
+        = trendPer10(wholeSeries(pushes, PushFigure::NetPeak, std::nullopt, Along::Seconds));
+    figures.peakBalance = balance(pushes, PushFigure::NetPeak);
+    figures.impulseBalance = balance(pushes, PushFigure::Impulse);
     return figures;
 }
 

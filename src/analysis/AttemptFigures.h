@@ -8,17 +8,30 @@
 
 namespace qv::analysis {
 
+using FigureValues = std::array<std::optional<double>, kPushFigureCount>;
+
+// How far apart the legs are: under 10 %, 10 to 15 %, 15 % or more (the
+// bands coaches use for a side to work on).
+enum class AsymmetryBand { Even, Watch, Uneven };
+AsymmetryBand asymmetryBand(double percent);
+
 // What the whole pushes of one attempt add up to; cut pushes are left out.
 // A figure that cannot be had from the pushes there are is empty.
 struct AttemptFigures {
     int32_t wholePushes = 0;
-    std::optional<double> strokeRate; // pushes per minute, from the mean cycle
-    std::array<std::optional<double>, kPushFigureCount> mean;
-    std::array<std::optional<double>, kPushFigureCount> variation; // coefficient, %
-    std::optional<double> peakTrend; // % of the mean peak force per 10 pushes, least squares
-    // Mean of the odd pushes minus mean of the even ones (numbered from 1 in
-    // the attempt, as the push table numbers them), in % of the mean: a skater
-    // on the treadmill pushes with alternate legs.
+    // Pushes per minute: strokes over the time of the cycles, so a missed
+    // push's long cycle counts as the two strokes it spans.
+    std::optional<double> strokeRate;
+    std::optional<double> medianCycle; // ms
+    FigureValues mean;
+    FigureValues variation; // coefficient, %
+    FigureValues variationLeft; // the same over one leg's pushes
+    FigureValues variationRight;
+    // The fade: the net peak's least-squares slope in % of its mean, per
+    // 10 pushes and per 10 s.
+    std::optional<double> peakTrend;
+    std::optional<double> peakTrendPer10s;
+    // Left minus right in % of the two legs' mean (net peak force, impulse).
     std::optional<double> peakBalance;
     std::optional<double> impulseBalance;
 

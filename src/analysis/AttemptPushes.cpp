@@ -1,7 +1,6 @@
 #include "AttemptPushes.h"
 
-#include "Baseline.h"
-#include "PushDetection.h"
+#include "PushDetector.h"
 #include "SampleSums.h"
 
 #include "core/CalibrationCheck.h"
@@ -18,8 +17,16 @@ namespace {
 
 // Any int32 count times less than this stays a finite float.
 constexpr double kLargestForceFactor = 1.0e29;
+constexpr double kGravity = 9.81;
 
 } // namespace
+
+double bodyWeightN(const core::MeasurementRecord& record)
+{
+    return record.bodyWeight > 0.0f && record.bodyWeight < 1000.0f
+        ? double(record.bodyWeight) * kGravity
+        : 0.0;
+}
 
 AttemptPushes analyseAttempt(
     const core::MeasurementRecord& record, int32_t attempt, const PushDetectionSettings& settings)
@@ -41,19 +48,27 @@ AttemptPushes analyseAttempt(
     const std::unique_ptr<float[]> buffer(new float[std::size_t(n)]);
     const std::span<float> force(buffer.get(), std::size_t(n));
     results::convertSamples(record, attempt, Quantity::Force, 0, force);
-    const Baseline baseline = findBaseline(force, factor);
-    result.baseline = baseline.level;
-    const std::vector<PushSpan> spans = findPushes(force, baseline.level, baseline.noise, settings);
+    const double weight = bodyWeightN(record);
+    PushDetector detector(settings, factor, weight);
+    detector.add(force);
+    detector.finish();
+    const std::vector<PushSpan>& spans = detector.pushes();
+    const std::span<const float> filtered = detector.filtered();
+    result.baseline = detector.baseline();
 
-    std::vector<double> meanPower;
-    meanPower.reserve(spans.size());
-    std::vector<float> power;
+    std::vector<PushBelt> belt;
+    belt.reserve(spans.size());
+    std::vector<float> samples;
     for (const PushSpan& s : spans) {
-        power.resize(std::size_t(std::max(s.end - s.onset, 1)));
-        results::convertSamples(record, attempt, Quantity::Power, s.onset, power);
-        meanPower.push_back(sumOf(power) / double(power.size()));
+        samples.resize(std::size_t(std::max(s.end - s.onset, 1)));
+        PushBelt b;
+        results::convertSamples(record, attempt, Quantity::Power, s.onset, samples);
+        b.meanPower = sumOf(samples) / double(samples.size());
+        results::convertSamples(record, attempt, Quantity::Speed, s.onset, samples);
+        b.work = pushWork(s, filtered, samples);
+        belt.push_back(b);
     }
-    result.pushes = measurePushes(spans, force, result.baseline, meanPower);
+    result.pushes = measurePushes(spans, filtered, belt, weight);
     result.figures = summarisePushes(result.pushes);
     return result;
 }

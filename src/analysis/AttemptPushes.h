@@ -13,7 +13,7 @@ namespace qv::analysis {
 
 // One attempt split into its pushes.
 struct AttemptPushes {
-    double baseline = 0.0; // N
+    double baseline = 0.0; // N, where the plate was at the attempt's end
     std::vector<Push> pushes;
     AttemptFigures figures;
 };
@@ -26,6 +26,9 @@ struct AttemptPushes {
 // pushes. Cheap enough to run on every repaint.
 AttemptPushes analyseAttempt(
     const core::MeasurementRecord& record, int32_t attempt, const PushDetectionSettings& settings);
+
+// The measurement's body weight in N, 0 when it has none.
+double bodyWeightN(const core::MeasurementRecord& record);
 
 // The same for attempts 0 .. attemptCount - 1.
 std::vector<AttemptPushes> analyseMeasurement(

@@ -66,6 +66,12 @@ void appendAttempt(std::string& out, const AttemptSummary& attempt)
     for (const auto& variation : f.variation)
         appendFigure(out, variation);
     appendFigure(out, f.peakTrend);
+    appendFigure(out, f.peakTrendPer10s);
+    appendFigure(out, f.medianCycle);
+    for (const auto& variation : f.variationLeft)
+        appendFigure(out, variation);
+    for (const auto& variation : f.variationRight)
+        appendFigure(out, variation);
     appendFigure(out, f.peakBalance);
     appendFigure(out, f.impulseBalance);
     out += '\n';
@@ -83,6 +89,10 @@ std::string levelsLine(const PushDetectionSettings& s)
     appendNumber(line, s.shortestPushMs);
     line += ' ';
     appendNumber(line, s.shortestGapMs);
+    line += ' ';
+    appendNumber(line, int32_t(s.mains));
+    line += ' ';
+    appendNumber(line, int32_t(s.firstLeg));
     return line + '\n';
 }
 
@@ -164,6 +174,12 @@ AttemptSummary readAttempt(Reader& in)
     for (auto& variation : f.variation)
         variation = in.figure();
     f.peakTrend = in.figure();
+    f.peakTrendPer10s = in.figure();
+    f.medianCycle = in.figure();
+    for (auto& variation : f.variationLeft)
+        variation = in.figure();
+    for (auto& variation : f.variationRight)
+        variation = in.figure();
     f.peakBalance = in.figure();
     f.impulseBalance = in.figure(true);
     return attempt;

@@ -5,22 +5,39 @@
 
 namespace qv::analysis {
 
-// The levels push detection works with. The window keeps them in the
-// program's settings, never with the calibration: they say how figures were
-// found, not how the unit measures.
+// The mains frequency whose hum is taken out of the force before pushes are
+// looked for.
+enum class Mains : int32_t { Off = 0, Hz50 = 50, Hz60 = 60 };
+
+// Which leg pushes first in an attempt; the rest alternate.
+enum class Leg : int32_t { Left = 0, Right = 1 };
+
+// The levels and rules push detection works with. The window keeps them in
+// the program's settings, never with the calibration: they say how figures
+// were found, not how the unit measures.
 struct PushDetectionSettings {
-    double enterLevel = 40.0; // N above the baseline at which a rise becomes a push
-    double leaveLevel = 15.0; // N above the baseline below which it has ended
+    // N above the baseline at which a rise becomes a push and below which it
+    // has ended. They are floors: on a noisy plate or under a heavy skater
+    // the levels rise with the noise and the body weight.
+    double enterLevel = 40.0;
+    double leaveLevel = 15.0;
     // A rise is a ripple, not a push, when its peak above the baseline stays
-    // under this share of the attempt's median push peak, when it is shorter
-    // than `shortestPushMs`, or when it starts closer than `shortestGapMs`
-    // to the previous push's end.
+    // under this share of the median peak of the pushes before it, or when
+    // it is shorter than `shortestPushMs`. A rise that starts closer than
+    // `shortestGapMs` to the previous push's onset belongs to that push.
     double ripplePeakPercent = 10.0;
-    int32_t shortestPushMs = 50;
-    int32_t shortestGapMs = 150;
+    int32_t shortestPushMs = 100;
+    int32_t shortestGapMs = 200;
+    Mains mains = Mains::Hz50;
+    Leg firstLeg = Leg::Left;
 
     bool operator==(const PushDetectionSettings&) const = default;
 };
+
+// "50 Hz", "60 Hz" or "off".
+std::string mainsText(Mains mains);
+// "left" or "right".
+std::string legText(Leg leg);
 
 // The levels in one line, numbers in the current locale's decimal mark.
 std::string detectionLevelsText(const PushDetectionSettings& settings);

@@ -38,6 +38,12 @@ constexpr FigureName kFigureNames[] {
     { PushFigure::Rfd, "RFD", "N/s" },
     { PushFigure::PeakRfd, "peak RFD", "N/s" },
     { PushFigure::Cycle, "cycle", "ms" },
+    { PushFigure::NetPeak, "net peak force", "N" },
+    { PushFigure::NetPeakPerWeight, "net peak", "body weights" },
+    { PushFigure::Work, "work", "J" },
+    { PushFigure::CyclePower, "cycle power", "W" },
+    { PushFigure::Rfd50, "RFD 0-50 ms", "N/s" },
+    { PushFigure::Rfd100, "RFD 0-100 ms", "N/s" },
 };
 
 // A value that rounds to zero shows as 0: "-0.0 %" reads as a fall.
@@ -58,7 +64,7 @@ std::vector<results::RowTexts> pushReportRows(const AttemptPushes& attempt)
     rows.reserve(attempt.pushes.size());
     for (std::size_t i = 0; i < attempt.pushes.size(); ++i) {
         const PushRowTexts texts = pushRow(1, int(i + 1), attempt.pushes[i]);
-        rows.emplace_back(texts.begin() + 1, texts.end());
+        rows.emplace_back(texts.begin() + 1, texts.begin() + 1 + kPushReportTable.columnCount);
     }
     return rows;
 }
@@ -68,10 +74,12 @@ std::vector<std::string> attemptFigureLines(const AttemptFigures& figures)
     const results::NumberText text;
     std::vector<std::string> lines {
         std::to_string(figures.wholePushes) + " whole pushes, stroke rate "
-            + figureText(text, figures.strokeRate, 1, "/min") + ", peak force trend "
-            + figureText(text, figures.peakTrend, 1, "% per 10 pushes"),
-        "Odd against even pushes: peak force " + figureText(text, figures.peakBalance, 1, "%")
-            + ", impulse " + figureText(text, figures.impulseBalance, 1, "%"),
+            + figureText(text, figures.strokeRate, 1, "/min") + ", median cycle "
+            + figureText(text, figures.medianCycle, 0, "ms") + ", net peak force trend "
+            + figureText(text, figures.peakTrend, 1, "% per 10 pushes") + ", "
+            + figureText(text, figures.peakTrendPer10s, 1, "% per 10 s"),
+        "Left against right: net peak force " + balanceText(figures.peakBalance) + ", impulse "
+            + balanceText(figures.impulseBalance),
     };
     constexpr std::size_t kPerLine = 3;
     for (std::size_t i = 0; i < std::size(kFigureNames); ++i) {

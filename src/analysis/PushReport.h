@@ -13,7 +13,8 @@
 namespace qv::analysis {
 
 // The Pushes report: one row per push of one attempt, the push table's
-// columns after "Attempt"; each title on one line is its CSV header name.
+// columns after "Attempt" as far as a page holds them (up to mean power);
+// each title on one line is its CSV header name.
 extern const results::ColumnTable kPushReportTable;
 
 // The report's rows of an attempt's pushes, texts as pushRow gives them.

@@ -4,12 +4,14 @@
 #include "results/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qv::analysis {
 
 namespace {
 
 constexpr std::size_t kFirstFigureColumn = 5;
+constexpr std::size_t kLegColumn = kFirstFigureColumn + kPushFigureCount;
 
 std::string number(
     const results::NumberText& text, const std::optional<double>& value, int decimals)
@@ -28,6 +30,7 @@ PushRowTexts rowTexts(
     row[4] = std::to_string(push.span.end);
     for (std::size_t f = 0; f < kPushFigureCount; ++f)
         row[kFirstFigureColumn + f] = number(text, push.figures[f], figureDecimals(PushFigure(f)));
+    row[kLegColumn] = legText(push.span.leg);
     return row;
 }
 
@@ -59,9 +62,11 @@ std::string attemptLine(const results::NumberText& text, int attemptNumber, cons
         return value ? text.fixed(*value, 0, 1) + unit : std::string("-");
     };
     return "Attempt " + std::to_string(attemptNumber) + ": " + std::to_string(f.wholePushes)
-        + " whole pushes, stroke rate " + figure(f.strokeRate, " /min") + ", peak force trend "
-        + figure(f.peakTrend, " % per 10 pushes") + ", odd against even pushes: peak force "
-        + figure(f.peakBalance, " %") + ", impulse " + figure(f.impulseBalance, " %") + '\n';
+        + " whole pushes, stroke rate " + figure(f.strokeRate, " /min") + ", median cycle "
+        + figure(f.medianCycle, " ms") + ", net peak force trend "
+        + figure(f.peakTrend, " % per 10 pushes") + ", " + figure(f.peakTrendPer10s, " % per 10 s")
+        + "; left against right: net peak force " + balanceText(f.peakBalance) + ", impulse "
+        + balanceText(f.impulseBalance) + '\n';
 }
 
 // Numbers to the right, so the decimal marks line up.
@@ -94,9 +99,15 @@ int figureDecimals(PushFigure figure)
     case PushFigure::PeakForce:
     case PushFigure::MeanForce:
     case PushFigure::MeanPower:
+    case PushFigure::NetPeak:
+    case PushFigure::Work:
+    case PushFigure::CyclePower:
         return 1;
     case PushFigure::Impulse:
+    case PushFigure::NetPeakPerWeight:
         return 2;
+    case PushFigure::Rfd50:
+    case PushFigure::Rfd100:
     case PushFigure::PushTime:
     case PushFigure::TimeToPeak:
     case PushFigure::Rfd:
@@ -105,6 +116,24 @@ int figureDecimals(PushFigure figure)
         return 0;
     }
     return 0;
+}
+
+std::string balanceText(const std::optional<double>& percent)
+{
+    if (!percent)
+        return "-";
+    // A value that rounds to zero shows as 0: "-0.0 %" reads as a side.
+    const double shown = std::fabs(*percent) < 0.05 ? 0.0 : *percent;
+    std::string out = results::NumberText().fixed(shown, 0, 1) + " %";
+    switch (asymmetryBand(*percent)) {
+    case AsymmetryBand::Uneven:
+        return out + " (15 % or more)";
+    case AsymmetryBand::Watch:
+        return out + " (10 % or more)";
+    case AsymmetryBand::Even:
+        break;
+    }
+    return out;
 }
 
 PushRowTexts pushRow(int attemptNumber, int pushNumber, const Push& push)
@@ -136,6 +165,9 @@ std::string pushesText(std::span<const AttemptPushes> attempts, int firstAttempt
             rows.push_back(std::move(row));
         rows.push_back(statisticsRow(text, "Mean", attempts[a].figures.mean, false));
         rows.push_back(statisticsRow(text, "CV (%)", attempts[a].figures.variation, true));
+        rows.push_back(statisticsRow(text, "CV left (%)", attempts[a].figures.variationLeft, true));
+        rows.push_back(
+            statisticsRow(text, "CV right (%)", attempts[a].figures.variationRight, true));
         attemptEnds.push_back(rows.size());
     }
     // Aligned as one table, so the columns of all attempts line up.

@@ -9,22 +9,30 @@
 
 namespace qv::analysis {
 
-inline constexpr std::size_t kPushColumnCount = 14;
+inline constexpr std::size_t kPushColumnCount = 21;
 using PushRowTexts = std::array<std::string, kPushColumnCount>;
 
-// The push table's titles, as the CSV header names them.
+// The push table's titles, as the CSV header names them: the figures in
+// their order, then the leg. Columns are only ever added at the end, so a
+// reader of older tables finds its columns where they were.
 inline constexpr std::array<std::string_view, kPushColumnCount> kPushColumns { "Attempt", "Push",
     "Cut", "Onset (ms)", "End (ms)", "Push time (ms)", "Time to peak (ms)", "Peak force (N)",
     "Mean force (N)", "Impulse (N s)", "RFD (N/s)", "Peak RFD (N/s)", "Cycle (ms)",
-    "Mean power (W)" };
+    "Mean power (W)", "Net peak force (N)", "Net peak (body weights)", "Work (J)",
+    "Cycle power (W)", "RFD 0-50 ms (N/s)", "RFD 0-100 ms (N/s)", "Leg" };
 
 // Decimals of each figure in every table of pushes.
 int figureDecimals(PushFigure figure);
 
-// One row of the table: attempt and push counted from 1, Cut 1 or 0,
+// One row of the table: attempt and push counted from 1, Cut 1 or 0, Leg
+// "left" or "right",
 // numbers in the current locale's decimal mark without padding, an empty
 // text where a figure does not exist.
 PushRowTexts pushRow(int attemptNumber, int pushNumber, const Push& push);
+
+// A left against right asymmetry in %, flagged "(10 % or more)" or
+// "(15 % or more)"; "-" when there is none.
+std::string balanceText(const std::optional<double>& percent);
 
 // The CSV of the pushes: the header record, then one record per push of each
 // attempt in turn, the first numbered `firstAttemptNumber`; nothing else.

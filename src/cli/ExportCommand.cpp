@@ -19,7 +19,9 @@ namespace qv::cli {
 namespace {
 
 constexpr const char* kUsage = "export FILE OUT [--format xml|csv|xlsx] [--attempt N|all] "
-                               "[--interval L] [--enter-level N] [--leave-level N] "
+                               "[--interval L] [--enter-level N] [--leave-level N] [--ripple P] "
+                               "[--min-push MS] [--min-gap MS] "
+                               "[--mains 50|60|off] [--first-leg left|right] "
                                "[--locale-decimal] [--code-page CP] [--force]";
 
 constexpr const char* kHelp
@@ -36,7 +38,6 @@ constexpr const char* kHelp
       "  --attempt N     the attempt, counted from 1 (default 1); \"all\" writes one\n"
       "                  worksheet per attempt (xlsx only)\n"
       "  --interval L    intervals of L ms (default 1)\n"
-      "  --enter-level N, --leave-level N  the push detection's levels (default 40, 15)\n"
       "  --locale-decimal  CSV numbers with the locale's decimal mark (default a dot)\n"
       "  --code-page CP  code page of names in files from older installations\n"
       "                  (default windows-1250)\n"
@@ -94,7 +95,7 @@ std::string exportedBytes(Format format, const core::Workspace& workspace, bool 
 int run(const std::vector<std::string>& argv)
 {
     const Arguments arguments(argv,
-        { "attempt", "interval", "code-page", "format", "enter-level", "leave-level" },
+        withPushOptions({ "attempt", "interval", "code-page", "format" }),
         { "locale-decimal", "force" });
     if (!arguments.error.empty() || arguments.positional.size() != 2)
         return usageError(
@@ -110,10 +111,10 @@ int run(const std::vector<std::string>& argv)
     const auto interval = arguments.number("interval", 1, 1);
     if (!attempt || !interval)
         return usageError("export", "--attempt and --interval take a whole number from 1", kUsage);
-    const auto levels = pushSettings(arguments);
+    std::string settingsError;
+    const auto levels = pushSettings(arguments, settingsError);
     if (!levels)
-        return usageError("export",
-            "--enter-level and --leave-level take a number from 0, leave not above enter", kUsage);
+        return usageError("export", settingsError, kUsage);
 
     // A CSV's pushes go to a second file, which must be as free to write.
     std::vector<std::filesystem::path> outputs { out };
@@ -160,7 +161,8 @@ int run(const std::vector<std::string>& argv)
     return 0;
 }
 
-const bool registered = registerCommand({ "export", kUsage, &run, kHelp });
+const bool registered
+    = registerCommand({ "export", kUsage, &run, std::string(kHelp) + kPushLevelsHelp });
 
 } // namespace
 

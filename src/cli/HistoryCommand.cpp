@@ -28,8 +28,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage = "history PATH... [--format text|csv] [--pdf OUT --figure NAME] "
-                               "[--force] [--enter-level N] [--leave-level N]";
+constexpr const char* kUsage
+    = "history PATH... [--format text|csv] [--pdf OUT --figure NAME] "
+      "[--force] [--enter-level N] [--leave-level N] [--ripple P] [--min-push MS] [--min-gap MS] "
+      "[--mains 50|60|off] [--first-leg left|right]";
 
 constexpr const char* kHelp
     = "Lists every attempt of the measurements of each PATH, oldest first: a subject's\n"
@@ -107,8 +109,7 @@ bool writeTrendPdf(const fs::path& out, const analysis::Trend& trend, const std:
 
 int run(const std::vector<std::string>& argv)
 {
-    const Arguments arguments(
-        argv, { "format", "pdf", "figure", "enter-level", "leave-level" }, { "force" });
+    const Arguments arguments(argv, withPushOptions({ "format", "pdf", "figure" }), { "force" });
     if (!arguments.error.empty() || arguments.positional.empty())
         return usageError("history",
             arguments.error.empty() ? "expects one PATH or more" : arguments.error, kUsage);
@@ -126,10 +127,10 @@ int run(const std::vector<std::string>& argv)
                     + ": not a numeric column title (see --help)",
                 kUsage);
     }
-    const auto settings = pushSettings(arguments);
+    std::string settingsError;
+    const auto settings = pushSettings(arguments, settingsError);
     if (!settings)
-        return usageError("history",
-            "--enter-level and --leave-level take a number from 0, leave not above enter", kUsage);
+        return usageError("history", settingsError, kUsage);
 
     const std::vector<fs::path> files = filesOf(arguments.positional);
     const fs::path out = arguments.has("pdf") ? fs::path(arguments.options.at("pdf")) : fs::path();

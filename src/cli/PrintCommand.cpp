@@ -14,14 +14,15 @@ namespace {
 
 constexpr const char* kUsage
     = "print FILE --report curve|digital|summary|diagnose|pushes [--attempt N] [--interval L] "
-      "[--from A --to B] [--pushes] [--enter-level N] [--leave-level N] --pdf OUT "
+      "[--from A --to B] [--pushes] [--enter-level N] [--leave-level N] [--ripple P] [--min-push "
+      "MS] [--min-gap MS] "
+      "[--mains 50|60|off] [--first-leg left|right] --pdf OUT "
       "[--code-page CP] [--force]";
 
 int run(const std::vector<std::string>& argv)
 {
     const Arguments arguments(argv,
-        { "report", "attempt", "interval", "from", "to", "pdf", "code-page", "enter-level",
-            "leave-level" },
+        withPushOptions({ "report", "attempt", "interval", "from", "to", "pdf", "code-page" }),
         { "force", "pushes" });
     if (!arguments.error.empty() || arguments.positional.size() != 1)
         return usageError(
@@ -40,10 +41,10 @@ int run(const std::vector<std::string>& argv)
     if (!attempt || !interval || !from || !to)
         return usageError("print",
             "--attempt and --interval take a whole number from 1, --from and --to from 0", kUsage);
-    const auto detection = pushSettings(arguments);
+    std::string settingsError;
+    const auto detection = pushSettings(arguments, settingsError);
     if (!detection)
-        return usageError("print",
-            "--enter-level and --leave-level take a number from 0, leave not above enter", kUsage);
+        return usageError("print", settingsError, kUsage);
 
     // The axes as the program has them: from its calibration file, the
     // defaults without one; the file is read and so never written.

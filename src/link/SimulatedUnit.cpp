@@ -54,6 +54,20 @@ void SimulatedUnit::setNoise(double rawUnits)
     noise_ = std::abs(rawUnits);
 }
 
+void SimulatedUnit::setPlate(double driftN, double humN, double humHz)
+{
+    std::lock_guard lock(mutex_);
+    driftN_ = driftN;
+    humN_ = humN;
+    humHz_ = humHz;
+}
+
+void SimulatedUnit::setLeftStronger(double share)
+{
+    std::lock_guard lock(mutex_);
+    leftStronger_ = share;
+}
+
 void SimulatedUnit::setTimeScale(double factor)
 {
     std::lock_guard lock(mutex_);
@@ -246,11 +260,15 @@ void SimulatedUnit::emitFrame(int64_t frame)
     double kg = weightKg_;
     if (strokePeakKg_ > 0.0 && strokesPerMinute_ > 0.0) {
         // A push takes the first 60 % of each stroke as a half sine.
-        const double phase = std::fmod(seconds * strokesPerMinute_ / 60.0, 1.0);
+        const double strokes = seconds * strokesPerMinute_ / 60.0;
+        const double phase = std::fmod(strokes, 1.0);
+        const bool left = std::fmod(std::floor(strokes), 2.0) == 0.0;
         if (phase < 0.6)
-            kg += strokePeakKg_ * std::sin(std::numbers::pi * phase / 0.6);
+            kg += strokePeakKg_ * (left ? 1.0 + leftStronger_ : 1.0)
+                * std::sin(std::numbers::pi * phase / 0.6);
     }
-    const double force = kg * kGravity;
+    const double force = kg * kGravity + driftN_ * std::sin(2.0 * std::numbers::pi * seconds / 60.0)
+        + humN_ * std::sin(2.0 * std::numbers::pi * humHz_ * seconds);
     const int32_t ch1
         = clampChannel(truth_.forceOffset + force / truth_.newtonsPerUnit + noise(), 0);
     const int32_t ch2

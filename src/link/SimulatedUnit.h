@@ -36,6 +36,11 @@ public:
     void setStrokes(double peakKg, double strokesPerMinute); // pushes on top; 0 = none
     void setSpeed(double kmh); // belt speed; 0 = belt stopped
     void setNoise(double rawUnits); // uniform noise of +- rawUnits on both channels
+    // What a real plate adds: its zero wandering +- `driftN` to and fro once
+    // a minute, mains hum of `humN` at `humHz`; and a skater whose left leg
+    // (every other push, the first one left) pushes `leftStronger` harder.
+    void setPlate(double driftN, double humN, double humHz);
+    void setLeftStronger(double share);
     void setTimeScale(double factor); // simulated seconds per real second; 1 = real time
 
     // Faults.
@@ -81,6 +86,10 @@ private:
     double strokesPerMinute_ = 0.0;
     double speedKmh_ = 0.0;
     double noise_ = 1.0;
+    double driftN_ = 0.0;
+    double humN_ = 0.0;
+    double humHz_ = 50.0;
+    double leftStronger_ = 0.0;
     double timeScale_ = 1.0;
 
     int lossPending_ = 0;

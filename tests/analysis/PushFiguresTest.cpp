@@ -58,11 +58,15 @@ TEST(PushFigures, trendAndBalanceOfAlternateLegs)
     ASSERT_EQ(found.figures.wholePushes, 16);
     const double meanPeak = *found.figures.meanOf(PushFigure::PeakForce);
     EXPECT_NEAR(meanPeak, 700.0 + 500.0 - 37.5 + 50.0, 2.0);
+    // Fade and balance are of the force the legs add, not of the body weight
+    // under them, which would halve a 10 % side difference.
+    const double meanNetPeak = *found.figures.meanOf(PushFigure::NetPeak);
+    EXPECT_NEAR(meanNetPeak, 500.0 - 37.5 + 50.0, 2.0);
     // Least squares also sees the harder leg start and the softer one end.
     const double slope = -5.0 - 50.0 * 8.0 / 340.0;
-    EXPECT_NEAR(*found.figures.peakTrend, 1000.0 * slope / meanPeak, 0.1);
-    // Odd pushes (1, 3, ...) are the harder ones; the fade moves the means 5 N apart.
-    EXPECT_NEAR(*found.figures.peakBalance, 100.0 * (100.0 + 5.0) / meanPeak, 0.2);
+    EXPECT_NEAR(*found.figures.peakTrend, 1000.0 * slope / meanNetPeak, 0.1);
+    // Left pushes (1, 3, ...) are the harder ones; the fade moves the means 5 N apart.
+    EXPECT_NEAR(*found.figures.peakBalance, 100.0 * (100.0 + 5.0) / meanNetPeak, 0.2);
     EXPECT_GT(*found.figures.impulseBalance, 0.0);
     EXPECT_NEAR(*found.figures.variation[std::size_t(PushFigure::PushTime)], 0.0, 1.0);
 }

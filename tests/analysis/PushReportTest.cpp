@@ -8,12 +8,13 @@
 
 using namespace qv::analysis;
 
-// The Pushes report lists the push table without its attempt column, so a
-// copy pastes under the same names as the companion's CSV.
+// The Pushes report lists the push table without its attempt column, as
+// far as a page holds it, so a copy pastes under the same names as the
+// companion's CSV.
 TEST(PushReport, ColumnsAreThePushTablesAfterTheAttempt)
 {
-    ASSERT_EQ(std::size_t(kPushReportTable.columnCount), kPushColumnCount - 1);
-    for (std::size_t i = 0; i + 1 < kPushColumnCount; ++i)
+    ASSERT_LE(std::size_t(kPushReportTable.columnCount), kPushColumnCount - 1);
+    for (std::size_t i = 0; i < std::size_t(kPushReportTable.columnCount); ++i)
         EXPECT_EQ(qv::results::oneLineTitle(kPushReportTable.titles[i]), kPushColumns[i + 1]);
     for (std::size_t i = 0; i < kAttemptPushColumns.size(); ++i)
         EXPECT_EQ(
@@ -32,17 +33,19 @@ TEST(PushReport, RowsAndFiguresOfAnAttempt)
     ASSERT_EQ(rows.size(), 12u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const PushRowTexts whole = pushRow(1, int(i + 1), found.pushes[i]);
-        EXPECT_EQ(rows[i], qv::results::RowTexts(whole.begin() + 1, whole.end()));
+        EXPECT_EQ(rows[i],
+            qv::results::RowTexts(
+                whole.begin() + 1, whole.begin() + 1 + kPushReportTable.columnCount));
     }
 
     const std::vector<std::string> lines = attemptFigureLines(found.figures);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0].rfind("12 whole pushes, stroke rate 85.7 /min", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("Odd against even pushes: peak force ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].rfind("Left against right: net peak force ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("Mean: push time ", 0), 0u) << lines[2];
     // regular pushes neither fade nor favour a leg, and say so without a minus
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("-0.0"), std::string::npos) << line;
-    // the last line ends with the cycle, which every push but the last has
+    // the cycle, which every push but the last has, ends its line
     EXPECT_NE(lines[4].find("cycle 700 ms"), std::string::npos) << lines[4];
 }

@@ -111,3 +111,40 @@ TEST(SimulatedSkater, everyPushFoundAtItsEdges)
         EXPECT_NEAR(*found.figures.strokeRate, s.strokesPerMinute, 0.01 * s.strokesPerMinute);
     }
 }
+
+// The simulated unit's skater on a real plate: drifting, humming at 50 Hz,
+// the left leg 10 % stronger. Every push is found, the legs alternate and
+// the asymmetry reads 66 against 60 kg (9.5 % of their mean), with the sign
+// of whichever leg the recording began with.
+TEST(SimulatedSkater, aRealPlateAndAStrongerLeg)
+{
+    auto workspace = recordingWorkspace(kSamples);
+    auto owned = std::make_unique<SimulatedUnit>(7);
+    owned->setWeight(75);
+    owned->setStrokes(60, 120);
+    owned->setSpeed(18);
+    owned->setPlate(25, 12, 50);
+    owned->setLeftStronger(0.10);
+    owned->setTimeScale(50);
+    qv::link::UnitLink link(*workspace, std::move(owned));
+    auto& block = workspace->testControl;
+    ASSERT_TRUE(link.StartAcquisition(block));
+    const bool done = waitUntil([&] { return block.stopped.load(std::memory_order_acquire) == 1; },
+        std::chrono::seconds(30));
+    link.StopAcquisition();
+    ASSERT_TRUE(done);
+
+    auto& record = workspace->record;
+    record.sampleCount[0] = kSamples;
+    record.attemptCount = 1;
+    record.testCalibration = { 148.0f, 0.981f, 15, 50, 6000.0f };
+    const auto found = qv::analysis::analyseAttempt(record, 0, {});
+    // 120 strokes a minute over 15 s, one of them perhaps cut at either end
+    EXPECT_GE(found.figures.wholePushes, 28);
+    EXPECT_LE(found.pushes.size(), 31u);
+    for (std::size_t k = 1; k < found.pushes.size(); ++k)
+        EXPECT_NE(found.pushes[k].span.leg, found.pushes[k - 1].span.leg) << "push " << k + 1;
+    ASSERT_TRUE(found.figures.strokeRate && found.figures.peakBalance);
+    EXPECT_NEAR(*found.figures.strokeRate, 120.0, 1.2);
+    EXPECT_NEAR(std::fabs(*found.figures.peakBalance), 100.0 * (66.0 - 60.0) / 63.0, 2.0);
+}

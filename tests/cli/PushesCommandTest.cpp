@@ -19,9 +19,13 @@ namespace {
 
 using Table = std::vector<std::vector<std::string>>;
 
+// The columns of earlier versions stay first and in their order, so a
+// reader of older tables finds them where they were; new ones follow.
 constexpr const char* kHeader
     = "Attempt,Push,Cut,Onset (ms),End (ms),Push time (ms),Time to peak (ms),Peak force (N),"
-      "Mean force (N),Impulse (N s),RFD (N/s),Peak RFD (N/s),Cycle (ms),Mean power (W)\r\n";
+      "Mean force (N),Impulse (N s),RFD (N/s),Peak RFD (N/s),Cycle (ms),Mean power (W),"
+      "Net peak force (N),Net peak (body weights),Work (J),Cycle power (W),"
+      "RFD 0-50 ms (N/s),RFD 0-100 ms (N/s),Leg\r\n";
 
 // Two attempts of a skater: pushes cut by the second one's start and by
 // both attempts' ends.
@@ -50,12 +54,13 @@ protected:
             SCOPED_TRACE("attempt " + std::to_string(attempt) + " push " + std::to_string(p + 1));
             const auto& row = rows[from + p];
             const auto& push = a.pushes[p];
-            ASSERT_EQ(row.size(), 14u);
+            ASSERT_EQ(row.size(), 21u);
             EXPECT_EQ(row[0], std::to_string(attempt));
             EXPECT_EQ(row[1], std::to_string(p + 1));
             EXPECT_EQ(row[2], push.span.cut() ? "1" : "0");
             EXPECT_EQ(std::stoi(row[3]), push.span.onset);
             EXPECT_EQ(std::stoi(row[4]), push.span.end);
+            EXPECT_EQ(row[20], push.span.leg == qv::analysis::Leg::Left ? "left" : "right");
             for (std::size_t f = 0; f < qv::analysis::kPushFigureCount; ++f) {
                 const auto& value = push.figures[f];
                 const std::string& field = row[5 + f];
@@ -116,6 +121,43 @@ TEST_F(PushesCommand, OneAttemptAndItsFiguresAsText)
     EXPECT_EQ(r.status, 1);
     r = runCli(dir, { "pushes", file.string(), "--leave-level", "50" });
     EXPECT_EQ(r.status, 2) << "leave above enter";
+}
+
+// The detection's rules are the companion's options as they are the dialog's
+// settings, and the stamp names every one.
+TEST_F(PushesCommand, DetectionOptionsReachTheDetectionAndTheStamp)
+{
+    CliResult r = runCli(dir,
+        { "pushes", file.string(), "--attempt", "1", "--format", "csv", "--first-leg", "right",
+            "--mains", "off", "--min-push", "120", "--min-gap", "250", "--ripple", "12" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Table rows = parseCsv(r.out);
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(rows[1][20], "right");
+    EXPECT_EQ(rows[2][20], "left");
+
+    r = runCli(
+        dir, { "pushes", file.string(), "--attempt", "1", "--mains", "60", "--min-gap", "250" });
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string stamp = r.out.substr(0, r.out.find('\n'));
+    for (const char* named : { "enter 40.0 N", "leave 15.0 N", "10.0 %", "100 ms",
+             "at least 250 ms apart", "mains hum 60 Hz", "first leg left" })
+        EXPECT_NE(stamp.find(named), std::string::npos) << named << " in " << stamp;
+
+    struct Bad {
+        const char* option;
+        const char* value;
+        const char* says;
+    };
+    for (const Bad& bad : { Bad { "--mains", "55", "--mains takes 50, 60 or off" },
+             Bad { "--first-leg", "both", "--first-leg takes left or right" },
+             Bad { "--min-push", "-5", "--min-push takes a whole number" },
+             Bad { "--min-gap", "60001", "--min-gap takes a whole number" },
+             Bad { "--ripple", "x", "--ripple takes a number from 0" } }) {
+        r = runCli(dir, { "pushes", file.string(), bad.option, bad.value });
+        EXPECT_EQ(r.status, 2) << bad.option;
+        EXPECT_NE(r.err.find(bad.says), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(PushesCommand, CsvExportWritesThePushesBesideTheReport)

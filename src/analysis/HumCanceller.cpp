@@ -1,0 +1,68 @@
+#include "HumCanceller.h"
+
+#include <algorithm>
+
+namespace qv::analysis {
+
+namespace {
+
+// Each phase is seen once a period: over some 20 periods (0.4 s at 50 Hz)
+// the estimate follows a hum that changes, and averages the noise away.
+constexpr double kFollow = 1.0 / 20.0;
+
+std::size_t periodOf(Mains mains)
+{
+    switch (mains) {
+    case Mains::Hz50:
+        return 20;
+    case Mains::Hz60:
+        return 50;
+    case Mains::Off:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
+HumCanceller::HumCanceller(Mains mains)
+    : period_(periodOf(mains))
+    , level_(period_)
+{
+}
+
+void HumCanceller::learn(int32_t i, double above)
+{
+    if (period_ == 0)
+        return;
+    double& level = level_[std::size_t(i) % period_];
+    const double change = kFollow * (above - level);
+    level += change;
+    sum_ += change;
+}
+
+void HumCanceller::start(std::span<const float> force, std::span<const bool> quiet)
+{
+    if (period_ == 0 || force.size() < 2 * period_)
+        return;
+    std::vector<double> prefix(force.size() + 1);
+    for (std::size_t i = 0; i < force.size(); ++i)
+        prefix[i + 1] = prefix[i] + force[i];
+    std::vector<double> sums(period_);
+    std::vector<int32_t> counts(period_);
+    const std::size_t before = period_ / 2;
+    for (std::size_t i = before; i + period_ - before <= force.size(); ++i) {
+        if (!quiet[i])
+            continue;
+        const double mean = (prefix[i - before + period_] - prefix[i - before]) / double(period_);
+        sums[i % period_] += force[i] - mean;
+        ++counts[i % period_];
+    }
+    sum_ = 0.0;
+    for (std::size_t p = 0; p < period_; ++p) {
+        level_[p] = counts[p] > 0 ? sums[p] / counts[p] : 0.0;
+        sum_ += level_[p];
+    }
+}
+
+} // namespace qv::analysis
