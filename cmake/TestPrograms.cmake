@@ -18,19 +18,20 @@ function(qv_gtest name)
 endfunction()
 
 # A program of Qt Test's (a test or a picture tool) in a test folder, with
-# the tests' shared helpers (ModalWindow.h) and the folder's precompiled header.
+# the tests' shared helpers (ModalWindow.h) and the folder's precompiled
+# header: qv_qt_test_program(name SOURCES ... LIBS ...)
 function(qv_qt_test_program name)
-  add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE Qt6::Test)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  qv_share_qt_test_header(${name})
+  qv_share_qt_test_header(${name} ${ARG_LIBS})
 endfunction()
 
 # Qt Test executables run on the offscreen platform: qv_qtest(name SOURCES ... LIBS ... [LABELS ...])
 function(qv_qtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  qv_qt_test_program(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  qv_qt_test_program(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${QV_TEST_ENVIRONMENT}"

@@ -3,9 +3,9 @@
 // A modal window answered by a test once it is up.
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <QtTest>
 
 #include <functional>
 

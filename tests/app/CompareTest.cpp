@@ -13,7 +13,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 

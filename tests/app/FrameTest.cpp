@@ -11,9 +11,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QtTest>
 
 using namespace qv::app;
 
@@ -45,9 +45,8 @@ private slots:
         for (QAction* a : f.frame->menuBar()->actions())
             menus << a->text();
         QCOMPARE(menus,
-            (QStringList {
-                "&File", "&View", "Subject", "Exercise", "Report", "Setup", "Calibration",
-                "About" }));
+            (QStringList { "&File", "&View", "Subject", "Exercise", "Report", "Setup",
+                "Calibration", "About" }));
         QCOMPARE(f.frame->commandAction(cmd::Open)->text(), QStringLiteral("&Open Force"));
         QCOMPARE(f.frame->commandAction(cmd::Open)->shortcut(), QKeySequence("Ctrl+O"));
         QCOMPARE(f.frame->commandAction(cmd::Print)->shortcut(), QKeySequence("Ctrl+P"));

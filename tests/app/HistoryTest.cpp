@@ -21,8 +21,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
-#include <QtTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -29,7 +29,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

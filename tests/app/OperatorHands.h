@@ -20,10 +20,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
-#include <QtTest>
 
 #include <cmath>
 #include <functional>

@@ -9,7 +9,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 using namespace qv::app;
 

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 using namespace qv::app;
 

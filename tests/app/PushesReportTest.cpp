@@ -20,7 +20,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QSettings>
-#include <QtTest>
+#include <QTest>
 
 using namespace qv::app;
 

@@ -12,7 +12,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 using namespace qv::app;
 

@@ -23,8 +23,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

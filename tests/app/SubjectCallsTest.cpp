@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 using namespace qv::app;
 

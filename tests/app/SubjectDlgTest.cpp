@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace qv::app;
 

@@ -8,7 +8,7 @@
 
 #include <QComboBox>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 using namespace qv::app;
 

@@ -9,7 +9,7 @@
 #include "core/GraphSettings.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 using namespace qv::app;
 

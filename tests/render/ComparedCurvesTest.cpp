@@ -2,7 +2,7 @@
 
 #include "render/ComparedReadouts.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qv::render;
 

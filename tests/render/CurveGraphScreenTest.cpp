@@ -7,7 +7,7 @@
 
 #include "render/KeptReadoutSums.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <bit>
 #include <cmath>

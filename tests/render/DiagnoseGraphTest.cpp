@@ -3,7 +3,7 @@
 #include "render/CursorReadouts.h"
 #include "render/DiagnoseGraph.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "render/CursorReadouts.h"
 #include "render/HeaderStrip.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace qv::render;
 

@@ -1,6 +1,6 @@
 #include "RenderFixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <random>
 

@@ -7,7 +7,7 @@
 
 #include "analysis/AttemptPushes.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <numbers>

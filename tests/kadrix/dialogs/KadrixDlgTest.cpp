@@ -4,7 +4,7 @@
 #include "kadrix/register/OtherStation.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 #include <map>
 
 using namespace kadrix;

@@ -7,8 +7,8 @@
 #include "register/RegisterCalls.h"
 
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 #include <functional>
 
 using namespace kadrix;

@@ -9,7 +9,7 @@
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 using namespace kadrix;
 using namespace kadrix::dialogs;

@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 #include <cstdio>
 
 using namespace kadrix;

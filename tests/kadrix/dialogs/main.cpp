@@ -1,5 +1,5 @@
 #include <QApplication>
-#include <QtTest>
+#include <QTest>
 
 // Defined in the test files; run one after the other in one application.
 int runKadrixDlgTest(int argc, char** argv);

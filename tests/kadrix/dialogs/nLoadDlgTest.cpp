@@ -2,7 +2,7 @@
 
 #include "dialogs/nLoadDlg.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
