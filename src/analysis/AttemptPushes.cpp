@@ -19,6 +19,22 @@ namespace {
 constexpr double kLargestForceFactor = 1.0e29;
 constexpr double kGravity = 9.81;
 
+// The belt's speed over `out.size()` samples from `first`, as
+// convertSamples gives it; converted again only where the unit's count
+// changes, which on a steady belt is seldom (a division per sample took a
+// twentieth of analysis_bench).
+void beltSpeed(
+    const core::MeasurementRecord& record, int32_t attempt, int32_t first, std::span<float> out)
+{
+    const int32_t* raw = record.samples.speed(attempt) + first;
+    float speed = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (i == 0 || raw[i] != raw[i - 1])
+            speed = results::convertSample(record, first + int32_t(i), Quantity::Speed, attempt);
+        out[i] = speed;
+    }
+}
+
 } // namespace
 
 double bodyWeightN(const core::MeasurementRecord& record)
@@ -64,7 +80,7 @@ AttemptPushes analyseAttempt(
         PushBelt b;
         results::convertSamples(record, attempt, Quantity::Power, s.onset, samples);
         b.meanPower = sumOf(samples) / double(samples.size());
-        results::convertSamples(record, attempt, Quantity::Speed, s.onset, samples);
+        beltSpeed(record, attempt, s.onset, samples);
         b.work = pushWork(s, filtered, samples);
         belt.push_back(b);
     }

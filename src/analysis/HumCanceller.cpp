@@ -10,7 +10,7 @@ namespace {
 // the estimate follows a hum that changes, and averages the noise away.
 constexpr double kFollow = 1.0 / 20.0;
 
-std::size_t periodOf(Mains mains)
+uint32_t periodOf(Mains mains)
 {
     switch (mains) {
     case Mains::Hz50:
@@ -27,18 +27,19 @@ std::size_t periodOf(Mains mains)
 
 HumCanceller::HumCanceller(Mains mains)
     : period_(periodOf(mains))
+    , inverse_(period_ == 0 ? 0.0 : 1.0 / double(period_))
     , level_(period_)
 {
 }
 
-void HumCanceller::learn(int32_t i, double above)
+void HumCanceller::learnAt(uint32_t phase, double above)
 {
     if (period_ == 0)
         return;
-    double& level = level_[std::size_t(i) % period_];
+    double& level = level_[phase];
     const double change = kFollow * (above - level);
     level += change;
-    sum_ += change;
+    mean_ += change * inverse_;
 }
 
 void HumCanceller::start(std::span<const float> force, std::span<const bool> quiet)
@@ -58,10 +59,10 @@ void HumCanceller::start(std::span<const float> force, std::span<const bool> qui
         sums[i % period_] += force[i] - mean;
         ++counts[i % period_];
     }
-    sum_ = 0.0;
+    mean_ = 0.0;
     for (std::size_t p = 0; p < period_; ++p) {
         level_[p] = counts[p] > 0 ? sums[p] / counts[p] : 0.0;
-        sum_ += level_[p];
+        mean_ += level_[p] / double(period_);
     }
 }
 

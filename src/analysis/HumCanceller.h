@@ -20,21 +20,40 @@ public:
     // The hum at sample `i`.
     float at(int32_t i) const
     {
-        return period_ == 0 ? 0.0f
-                            : float(level_[std::size_t(i) % period_] - sum_ / double(period_));
+        return period_ == 0 ? 0.0f : float(level_[uint32_t(i) % period_] - mean());
+    }
+    // The hum at the sample after the one asked last, from sample 0: a
+    // phase that steps on, with no division per sample.
+    float next()
+    {
+        if (period_ == 0)
+            return 0.0f;
+        const double level = level_[cursor_];
+        cursor_ = cursor_ + 1 == period_ ? 0 : cursor_ + 1;
+        return float(level - mean());
     }
     // `above`: the quiet plate's force at sample `i` above its baseline.
-    void learn(int32_t i, double above);
+    void learn(int32_t i, double above)
+    {
+        learnAt(period_ == 0 ? 0 : uint32_t(i) % period_, above);
+    }
+    // The same for the sample next() gave last, without a division.
+    void learnLatest(double above) { learnAt(cursor_ == 0 ? period_ - 1 : cursor_ - 1, above); }
     // The first estimate, from the quiet samples of a stretch starting at
     // sample 0: the force above its mean over a period around it.
     void start(std::span<const float> force, std::span<const bool> quiet);
 
-    std::size_t period() const { return period_; }
+    uint32_t period() const { return period_; }
 
 private:
-    std::size_t period_;
+    void learnAt(uint32_t phase, double above);
+    double mean() const { return mean_; }
+
+    uint32_t period_;
+    uint32_t cursor_ = 0;
+    double inverse_; // of the period
     std::vector<double> level_;
-    double sum_ = 0.0;
+    double mean_ = 0.0; // of the levels, which hold no steady force
 };
 
 } // namespace qv::analysis

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GrowingArray.h"
 #include "HumCanceller.h"
 #include "PushDetection.h"
 #include "PushDetectionSettings.h"
@@ -42,7 +43,7 @@ public:
     // The force without spikes and hum, as far as it is known (two samples
     // behind, and nothing in the first second until the baseline is
     // learnt); the pushes' figures are taken from it.
-    std::span<const float> filtered() const { return clean_; }
+    std::span<const float> filtered() const { return { clean_.data(), cleanCount_ }; }
     // The baseline and noise at the latest sample looked at.
     double baseline() const { return baseline_; }
     double noise() const;
@@ -55,6 +56,7 @@ private:
     enum class State { Learning, Idle, Rising, Falling, Ignoring, Settling };
 
     void process(bool last);
+    void makeRoom(std::size_t samples);
     void learn();
     void step(int32_t j);
     void idle(int32_t j, float f);
@@ -74,17 +76,24 @@ private:
     double bodyWeight_;
     SpikeFilter spikes_;
     HumCanceller hum_;
-    std::vector<float> clean_;
+    // Sized ahead and filled up to `cleanCount_` (see process).
+    GrowingArray<float> clean_;
+    std::size_t cleanCount_ = 0;
     State state_ = State::Learning;
     int32_t next_ = 0; // first filtered sample not looked at
+    int32_t latest_ = -1; // the sample being looked at
 
     double baseline_ = 0.0;
     double variance_ = 0.0;
     // Per sample looked at, the baseline and variance after it, so a rise
     // found late can take them from before its onset.
-    std::vector<float> baselines_;
-    std::vector<float> variances_;
+    struct Followed {
+        float baseline;
+        float variance;
+    };
+    GrowingArray<Followed> history_;
 
+    int32_t followed_ = 0; // quiet samples the baseline has followed
     float enter_ = 0.0f;
     float leave_ = 0.0f;
     float edge_ = 0.0f;

@@ -45,9 +45,13 @@ double peakForce(std::span<const float> force, const PushSpan& s)
 
 double pushWork(const PushSpan& span, std::span<const float> force, std::span<const float> speedKmh)
 {
+    const double step = span.end > span.onset
+        ? (double(span.baselineAfter) - span.baselineBefore) / (span.end - span.onset)
+        : 0.0;
+    double baseline = span.baselineBefore;
     double sum = 0.0;
-    for (int32_t i = span.onset; i < span.end; ++i)
-        sum += (force[std::size_t(i)] - span.baselineAt(i)) * speedKmh[std::size_t(i - span.onset)];
+    for (int32_t i = span.onset; i < span.end; ++i, baseline += step)
+        sum += (force[std::size_t(i)] - baseline) * speedKmh[std::size_t(i - span.onset)];
     return sum / 3.6 / kSamplesPerSecond;
 }
 

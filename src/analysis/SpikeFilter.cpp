@@ -9,8 +9,7 @@ namespace {
 
 // Median of five without a sort: after ordering the pairs and their lows
 // and highs, the lowest and highest of the first four can no longer be the
-// middle one (bench/analysis: a sort of five per sample costs the analysis
-// a third of its time budget).
+// middle one.
 float median5(float a, float b, float c, float d, float e)
 {
     auto order = [](float& x, float& y) {
@@ -41,6 +40,13 @@ void SpikeFilter::add(float force)
         computeUpTo(raw_.size() - kDelay);
 }
 
+void SpikeFilter::add(std::span<const float> force)
+{
+    raw_.insert(raw_.end(), force.begin(), force.end());
+    if (raw_.size() > kDelay)
+        computeUpTo(raw_.size() - kDelay);
+}
+
 void SpikeFilter::finish()
 {
     computeUpTo(raw_.size());
@@ -49,17 +55,28 @@ void SpikeFilter::finish()
 void SpikeFilter::computeUpTo(std::size_t upTo)
 {
     const std::size_t n = raw_.size();
-    for (std::size_t i = median_.size(); i < upTo; ++i) {
-        float median;
+    median_.makeRoom(upTo, count_);
+    const float* const raw = raw_.data();
+    float* const out = median_.data();
+    for (std::size_t i = count_; i < upTo; ++i) {
+        const float x = raw[i];
         if (i >= kDelay && i + kDelay < n) {
-            median = median5(raw_[i - 2], raw_[i - 1], raw_[i], raw_[i + 1], raw_[i + 2]);
-        } else {
-            const std::size_t first = i - std::min(i, kDelay);
-            const std::size_t last = std::min(n, i + kDelay + 1);
-            median = shortMedian(std::span(raw_).subspan(first, last - first));
+            // With both neighbours near, three of the five samples are, and
+            // so is their median: no need to find it.
+            if (std::fabs(x - raw[i - 1]) <= spike_ && std::fabs(x - raw[i + 1]) <= spike_) {
+                out[i] = x;
+                continue;
+            }
+            const float median = median5(raw[i - 2], raw[i - 1], x, raw[i + 1], raw[i + 2]);
+            out[i] = std::fabs(x - median) > spike_ ? median : x;
+            continue;
         }
-        median_.push_back(std::fabs(raw_[i] - median) > spike_ ? median : raw_[i]);
+        const std::size_t first = i - std::min(i, kDelay);
+        const std::size_t last = std::min(n, i + kDelay + 1);
+        const float median = shortMedian(std::span(raw_).subspan(first, last - first));
+        out[i] = std::fabs(x - median) > spike_ ? median : x;
     }
+    count_ = std::max(count_, upTo);
 }
 
 } // namespace qv::analysis

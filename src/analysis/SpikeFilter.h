@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GrowingArray.h"
+
 #include <span>
 #include <vector>
 
@@ -22,17 +24,19 @@ public:
     }
 
     void add(float force);
+    void add(std::span<const float> force);
     // The attempt has ended: the last two samples come out.
     void finish();
 
-    std::span<const float> filtered() const { return median_; }
+    std::span<const float> filtered() const { return { median_.data(), count_ }; }
 
 private:
     void computeUpTo(std::size_t upTo);
 
     float spike_;
     std::vector<float> raw_;
-    std::vector<float> median_;
+    GrowingArray<float> median_;
+    std::size_t count_ = 0;
 };
 
 } // namespace qv::analysis
