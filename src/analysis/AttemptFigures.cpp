@@ -106,6 +106,8 @@ AttemptFigures summarisePushes(std::span<const Push> pushes)
     AttemptFigures figures;
     for (const Push& push : pushes)
         figures.wholePushes += push.span.cut() ? 0 : 1;
+    if (!pushes.empty())
+        figures.firstLeg = pushes.front().span.leg;
     for (std::size_t f = 0; f < kPushFigureCount; ++f) {
         const Series series = wholeSeries(pushes, PushFigure(f));
         if (series.y.empty())

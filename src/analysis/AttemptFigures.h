@@ -31,6 +31,8 @@ struct AttemptFigures {
     // 10 pushes and per 10 s.
     std::optional<double> peakTrend;
     std::optional<double> peakTrendPer10s;
+    // The leg of the attempt's first push, as the operator set it.
+    std::optional<Leg> firstLeg;
     // Left minus right in % of the two legs' mean (net peak force, impulse).
     std::optional<double> peakBalance;
     std::optional<double> impulseBalance;

@@ -15,10 +15,13 @@ const results::ColumnTable kPushReportTable { 13,
         "Peak\nforce (N)", "Mean\nforce (N)", "Impulse\n(N s)", "RFD\n(N/s)", "Peak RFD\n(N/s)",
         "Cycle\n(ms)", "Mean\npower (W)" } };
 
-const results::ColumnTable kSummaryPushTable { 8, { 68, 88, 88, 88, 68, 100, 100, 100 },
-    { 200, 230, 230, 230, 200, 270, 270, 270 },
+// Narrower on paper than the attempt table, so eleven columns fit a page.
+const results::ColumnTable kSummaryPushTable { 11,
+    { 68, 88, 88, 88, 68, 100, 100, 100, 100, 100, 100 },
+    { 150, 150, 170, 170, 140, 170, 180, 190, 180, 190, 200 },
     { "Attempt\n(#) ", "Speed\n(km/h)", "Power\n(W)", "Force\n(N)", "Pushes\n",
-        "Stroke rate\n(1/min)", "Mean peak\nforce (N)", "Mean\nimpulse (N s)" } };
+        "Stroke rate\n(1/min)", "Mean peak\nforce (N)", "Mean\nimpulse (N s)",
+        "Net peak\nforce (N)", "Left-right\npeak (%)", "Left-right\nimpulse (%)" } };
 
 namespace {
 
@@ -56,6 +59,11 @@ std::string figureText(const results::NumberText& text, const std::optional<doub
     return text.fixed(shown, 0, decimals) + ' ' + unit;
 }
 
+std::string firstLegText(const AttemptFigures& figures)
+{
+    return figures.firstLeg ? " (first push " + legText(*figures.firstLeg) + ")" : std::string();
+}
+
 } // namespace
 
 std::vector<results::RowTexts> pushReportRows(const AttemptPushes& attempt)
@@ -78,8 +86,8 @@ std::vector<std::string> attemptFigureLines(const AttemptFigures& figures)
             + figureText(text, figures.medianCycle, 0, "ms") + ", net peak force trend "
             + figureText(text, figures.peakTrend, 1, "% per 10 pushes") + ", "
             + figureText(text, figures.peakTrendPer10s, 1, "% per 10 s"),
-        "Left against right: net peak force " + balanceText(figures.peakBalance) + ", impulse "
-            + balanceText(figures.impulseBalance),
+        "Left against right" + firstLegText(figures) + ": net peak force "
+            + balanceText(figures.peakBalance) + ", impulse " + balanceText(figures.impulseBalance),
     };
     constexpr std::size_t kPerLine = 3;
     for (std::size_t i = 0; i < std::size(kFigureNames); ++i) {
@@ -101,8 +109,11 @@ std::vector<results::RowTexts> summaryRows(
 {
     std::vector<results::RowTexts> rows = results::attemptTableRows(record);
     for (std::size_t a = 0; a < rows.size(); ++a) {
-        const auto cells = attemptPushCells(analyseAttempt(record, int32_t(a), settings).figures);
+        const AttemptFigures figures = analyseAttempt(record, int32_t(a), settings).figures;
+        const auto cells = attemptPushCells(figures);
+        const auto legs = attemptLegCells(figures);
         rows[a].insert(rows[a].end(), cells.begin(), cells.end());
+        rows[a].insert(rows[a].end(), legs.begin(), legs.end());
     }
     return rows;
 }

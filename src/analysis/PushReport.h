@@ -26,7 +26,7 @@ std::vector<results::RowTexts> pushReportRows(const AttemptPushes& attempt);
 std::vector<std::string> attemptFigureLines(const AttemptFigures& figures);
 
 // The summary with its pushes: the attempt table's four columns, then the
-// attempt's push count, stroke rate, mean peak force and mean impulse.
+// attempt's push cells and leg cells (see attemptPushCells, attemptLegCells).
 extern const results::ColumnTable kSummaryPushTable;
 
 // The attempt table's rows (see results::attemptTableRows; the caller

@@ -193,4 +193,11 @@ std::array<std::string, 4> attemptPushCells(const AttemptFigures& figures)
         number(text, figures.meanOf(PushFigure::Impulse), 2) };
 }
 
+std::array<std::string, 3> attemptLegCells(const AttemptFigures& figures)
+{
+    const results::NumberText text;
+    return { number(text, figures.meanOf(PushFigure::NetPeak), 1),
+        number(text, figures.peakBalance, 1), number(text, figures.impulseBalance, 1) };
+}
+
 } // namespace qv::analysis

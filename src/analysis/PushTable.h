@@ -42,9 +42,16 @@ std::string pushesCsv(std::span<const AttemptPushes> attempts, int firstAttemptN
 // coefficient of variation per figure and a line of the attempt's figures.
 std::string pushesText(std::span<const AttemptPushes> attempts, int firstAttemptNumber);
 
-// The attempt's figures as a summary lists them after its own columns.
+// The attempt's figures as a summary and a history list them after its own
+// columns.
 inline constexpr std::array<std::string_view, 4> kAttemptPushColumns { "Pushes",
     "Stroke rate (1/min)", "Mean peak force (N)", "Mean impulse (N s)" };
 std::array<std::string, 4> attemptPushCells(const AttemptFigures& figures);
+
+// What a summary lists after those: the mean net peak force and the left
+// against right asymmetry of the net peak force and of the impulse, in %.
+inline constexpr std::array<std::string_view, 3> kAttemptLegColumns { "Net peak force (N)",
+    "Left-right peak (%)", "Left-right impulse (%)" };
+std::array<std::string, 3> attemptLegCells(const AttemptFigures& figures);
 
 } // namespace qv::analysis

@@ -3,6 +3,7 @@
 #include "AlignedText.h"
 #include "CommandRegistry.h"
 #include "MeasurementInput.h"
+#include "PushSettingsOptions.h"
 
 #include "analysis/AttemptPushes.h"
 #include "analysis/PushTable.h"
@@ -20,13 +21,16 @@ namespace qv::cli {
 namespace {
 
 constexpr const char* kUsage
-    = "summary FILE... [--format text|csv] [--locale-decimal] [--code-page CP]";
+    = "summary FILE... [--format text|csv] [--locale-decimal] [--code-page CP] "
+      "[--enter-level N] [--leave-level N] [--ripple P] [--min-push MS] [--min-gap MS] "
+      "[--mains 50|60|off] [--first-leg left|right]";
 
 constexpr const char* kHelp
     = "Prints one row per attempt of every FILE: the file, the subject, the date of the test,\n"
       "the attempt and its speed (km/h), power (W) and force (N) as the Summary table shows\n"
       "them, then its pushes: how many whole ones, the stroke rate (1/min), their mean peak\n"
-      "force (N) and mean impulse (N s) with the default detection levels; sorted by date.\n"
+      "force (N), mean impulse (N s), mean net peak force (N) and left against right\n"
+      "asymmetry of the net peak and the impulse (%); sorted by date.\n"
       "Files that cannot be read are reported on stderr and the others are still listed\n"
       "(exit status 1).\n"
       "  --format text   aligned columns, numbers with the locale's decimal mark, under a\n"
@@ -38,7 +42,8 @@ constexpr const char* kHelp
       "                  (default windows-1250)\n";
 
 constexpr std::size_t kFirstPushColumn = 7;
-constexpr std::size_t kColumns = kFirstPushColumn + analysis::kAttemptPushColumns.size();
+constexpr std::size_t kFirstLegColumn = kFirstPushColumn + analysis::kAttemptPushColumns.size();
+constexpr std::size_t kColumns = kFirstLegColumn + analysis::kAttemptLegColumns.size();
 using Row = std::array<std::string, kColumns>;
 
 struct Attempt {
@@ -48,13 +53,18 @@ struct Attempt {
 
 int run(const std::vector<std::string>& argv)
 {
-    const Arguments arguments(argv, { "code-page", "format" }, { "locale-decimal" });
+    const Arguments arguments(
+        argv, withPushOptions({ "code-page", "format" }), { "locale-decimal" });
     if (!arguments.error.empty() || arguments.positional.empty())
         return usageError("summary",
             arguments.error.empty() ? "expects one FILE or more" : arguments.error, kUsage);
     const std::string format = arguments.has("format") ? arguments.options.at("format") : "text";
     if (format != "text" && format != "csv")
         return usageError("summary", "--format takes text or csv", kUsage);
+    std::string settingsError;
+    const auto settings = pushSettings(arguments, settingsError);
+    if (!settings)
+        return usageError("summary", settingsError, kUsage);
     const bool csv = format == "csv";
     if (csv && !arguments.has("locale-decimal"))
         std::setlocale(LC_NUMERIC, "C");
@@ -74,7 +84,7 @@ int run(const std::vector<std::string>& argv)
         const std::string date = csv
             ? results::testDateText(record.testDateTime, "%Y-%m-%d %H:%M:%S")
             : results::testDateText(record.testDateTime);
-        const auto pushes = analysis::analyseMeasurement(record, {});
+        const auto pushes = analysis::analyseMeasurement(record, *settings);
         const auto rows = results::attemptTableRows(record);
         for (std::size_t a = 0; a < rows.size(); ++a) {
             const results::RowTexts& texts = rows[a];
@@ -83,6 +93,8 @@ int run(const std::vector<std::string>& argv)
                 row[3 + i] = results::tableCellText(texts[i]);
             const auto cells = analysis::attemptPushCells(pushes[a].figures);
             std::copy(cells.begin(), cells.end(), row.begin() + kFirstPushColumn);
+            const auto legs = analysis::attemptLegCells(pushes[a].figures);
+            std::copy(legs.begin(), legs.end(), row.begin() + kFirstLegColumn);
             attempts.push_back({ record.testDateTime, std::move(row) });
         }
     }
@@ -96,6 +108,8 @@ int run(const std::vector<std::string>& argv)
         titles[3 + i] = results::oneLineTitle(results::kAttemptTable.titles[i]);
     std::copy(analysis::kAttemptPushColumns.begin(), analysis::kAttemptPushColumns.end(),
         titles.begin() + kFirstPushColumn);
+    std::copy(analysis::kAttemptLegColumns.begin(), analysis::kAttemptLegColumns.end(),
+        titles.begin() + kFirstLegColumn);
     std::vector<Row> rows { titles };
     for (Attempt& attempt : attempts)
         rows.push_back(std::move(attempt.row));
@@ -106,7 +120,7 @@ int run(const std::vector<std::string>& argv)
         std::cout << text;
     } else {
         // which program found the pushes, and how
-        std::cout << analysis::detectionStamp({}) << "\n\n";
+        std::cout << analysis::detectionStamp(*settings) << "\n\n";
         std::cout << alignedText(rows, 3); // texts to the left, numbers to the right
     }
     if (!std::cout.flush())
@@ -114,7 +128,8 @@ int run(const std::vector<std::string>& argv)
     return refused ? 1 : 0;
 }
 
-const bool registered = registerCommand({ "summary", kUsage, &run, kHelp });
+const bool registered
+    = registerCommand({ "summary", kUsage, &run, std::string(kHelp) + kPushLevelsHelp });
 
 } // namespace
 

@@ -19,6 +19,11 @@ TEST(PushReport, ColumnsAreThePushTablesAfterTheAttempt)
     for (std::size_t i = 0; i < kAttemptPushColumns.size(); ++i)
         EXPECT_EQ(
             qv::results::oneLineTitle(kSummaryPushTable.titles[4 + i]), kAttemptPushColumns[i]);
+    ASSERT_EQ(std::size_t(kSummaryPushTable.columnCount),
+        4 + kAttemptPushColumns.size() + kAttemptLegColumns.size());
+    for (std::size_t i = 0; i < kAttemptLegColumns.size(); ++i)
+        EXPECT_EQ(
+            qv::results::oneLineTitle(kSummaryPushTable.titles[8 + i]), kAttemptLegColumns[i]);
 }
 
 TEST(PushReport, RowsAndFiguresOfAnAttempt)
@@ -41,7 +46,8 @@ TEST(PushReport, RowsAndFiguresOfAnAttempt)
     const std::vector<std::string> lines = attemptFigureLines(found.figures);
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0].rfind("12 whole pushes, stroke rate 85.7 /min", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("Left against right: net peak force ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].rfind("Left against right (first push left): net peak force ", 0), 0u)
+        << lines[1];
     EXPECT_EQ(lines[2].rfind("Mean: push time ", 0), 0u) << lines[2];
     // regular pushes neither fade nor favour a leg, and say so without a minus
     for (const std::string& line : lines)

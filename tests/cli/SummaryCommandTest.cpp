@@ -47,14 +47,15 @@ TEST(SummaryCommand, AttemptsOfManyFilesSortedByDate)
     EXPECT_EQ(rows[0],
         (std::vector<std::string> { "File", "Subject", "Date", "Attempt (#)", "Speed (km/h)",
             "Power (W)", "Force (N)", "Pushes", "Stroke rate (1/min)", "Mean peak force (N)",
-            "Mean impulse (N s)" }));
+            "Mean impulse (N s)", "Net peak force (N)", "Left-right peak (%)",
+            "Left-right impulse (%)" }));
     const char* order[]
         = { "early.qvd", "early.qvd", "early.qvd", "middle.cv2", "late.qvd", "late.qvd" };
     const char* dates[] = { "2011-03-07 14:05:19", "2011-03-07 14:05:29", "2011-03-07 14:05:39" };
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const auto& row = rows[i + 1];
-        ASSERT_EQ(row.size(), 11u);
+        ASSERT_EQ(row.size(), 14u);
         EXPECT_EQ(row[0], (dir / order[i]).string());
         const int attempt = std::stoi(row[3]);
         const auto& texts = expected[order[i]].at(std::size_t(attempt - 1));
