@@ -2,6 +2,22 @@
 # so no test changes the environment while a thread may read it.
 set(QV_TEST_ENVIRONMENT "TZ=UTC")
 
+# Every GoogleTest program parses gtest.h: one precompiled header, made by a
+# target that compiles nothing else, serves them all. Qt's libraries ask
+# their users for -fPIC and a header serves only units of the same setting,
+# so every test unit has it.
+function(qv_share_gtest_header target)
+  if(NOT TARGET qv_gtest_header)
+    add_library(qv_gtest_header OBJECT ${PROJECT_SOURCE_DIR}/cmake/Empty.cpp)
+    target_link_libraries(qv_gtest_header PRIVATE GTest::gtest)
+    target_compile_options(qv_gtest_header PRIVATE -fPIC)
+    set_target_properties(qv_gtest_header PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+    target_precompile_headers(qv_gtest_header PRIVATE <gtest/gtest.h>)
+  endif()
+  target_compile_options(${target} PRIVATE -fPIC)
+  target_precompile_headers(${target} REUSE_FROM qv_gtest_header)
+endfunction()
+
 # GUI-free GoogleTest executables: qv_gtest(name SOURCES ... LIBS ... [LABELS ...] [FILTER ...])
 # FILTER limits the tests discovered (a gtest filter).
 function(qv_gtest name)
@@ -9,6 +25,7 @@ function(qv_gtest name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+  qv_share_gtest_header(${name})
   set(filter)
   if(ARG_FILTER)
     set(filter TEST_FILTER ${ARG_FILTER})

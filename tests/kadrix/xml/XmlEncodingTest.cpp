@@ -4,18 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace kadrix::xml {
 namespace {
 
 TEST(XmlEncoding, CodePageForName)
 {
-    const std::pair<std::u16string, int> cases[] = {
+    const std::u16string tooLong(100, u'a');
+    const std::pair<std::u16string_view, int> cases[] = {
         {u"", 0}, {u"UTF-32", 65005}, {u"UTF-32BE", 65005}, {u"utf-32", 12000}, {u"Utf-32be", 12001},
         {u"UTF-8", 65001}, {u"utf8", 65001}, {u"ISO-8859-2", 28592}, {u"Windows-1250", 1250},
         {u"x-cp1250", 1250}, {u"latin2", 28592}, {u"cp1256 ", 1256}, {u"cp1256", 1256}, {u"UTF-16", 1200},
         {u"unicodeFFFE", 1201}, {u"x-mac-ce", 10029}, {u"_iso-2022-jp$sio", 50222}, {u"euc-jp", 20932},
         {u"extended_unix_code_packed_format_for_japanese", 20932}, {u"shifft_jis", 932}, {u"us-ascii", 20127},
-        {u"klingon", -1}, {u"cp1250x", -1}, {u"Ľ", -1}, {std::u16string(100, u'a'), -1}};
+        {u"klingon", -1}, {u"cp1250x", -1}, {u"Ľ", -1}, {tooLong, -1}};
     for (const auto& [name, codePage] : cases)
         EXPECT_EQ(codePageForName(name), codePage) << toUtf8(name);
 }
