@@ -31,7 +31,7 @@ std::string detectionLevelsText(const PushDetectionSettings& settings)
         + number.fixed(settings.ripplePeakPercent, 0, 1) + " % of the median peak or shorter than "
         + results::integerText(settings.shortestPushMs) + " ms; onsets at least "
         + results::integerText(settings.shortestGapMs) + " ms apart; mains hum "
-        + mainsText(settings.mains) + "; first leg " + legText(settings.firstLeg);
+        + mainsText(settings.mains) + "; " + legText(settings.firstLeg) + " leg leads";
 }
 
 std::string detectionStamp(const PushDetectionSettings& settings)
@@ -49,7 +49,7 @@ std::string pageStamp(const PushDetectionSettings& settings)
         + number.fixed(settings.ripplePeakPercent, 0, 1) + " %, shortest "
         + results::integerText(settings.shortestPushMs) + " ms, gap "
         + results::integerText(settings.shortestGapMs) + " ms, mains " + mainsText(settings.mains)
-        + ", first leg " + legText(settings.firstLeg);
+        + ", " + legText(settings.firstLeg) + " leg leads";
 }
 
 } // namespace qv::analysis

@@ -39,7 +39,9 @@ std::string mainsText(Mains mains);
 // "left" or "right".
 std::string legText(Leg leg);
 
-// The levels in one line, numbers in the current locale's decimal mark.
+// The levels in one line, numbers in the current locale's decimal mark;
+// no "fi" in them, which a PDF turns into one ligature its readers cannot
+// search for.
 std::string detectionLevelsText(const PushDetectionSettings& settings);
 
 // "Quorvalenta VERSION, push detection: ...": what every export and printed

@@ -41,12 +41,6 @@ constexpr FigureName kFigureNames[] {
     { PushFigure::Rfd, "RFD", "N/s" },
     { PushFigure::PeakRfd, "peak RFD", "N/s" },
     { PushFigure::Cycle, "cycle", "ms" },
-    { PushFigure::NetPeak, "net peak force", "N" },
-    { PushFigure::NetPeakPerWeight, "net peak", "body weights" },
-    { PushFigure::Work, "work", "J" },
-    { PushFigure::CyclePower, "cycle power", "W" },
-    { PushFigure::Rfd50, "RFD 0-50 ms", "N/s" },
-    { PushFigure::Rfd100, "RFD 0-100 ms", "N/s" },
 };
 
 // A value that rounds to zero shows as 0: "-0.0 %" reads as a fall.
@@ -61,7 +55,7 @@ std::string figureText(const results::NumberText& text, const std::optional<doub
 
 std::string firstLegText(const AttemptFigures& figures)
 {
-    return figures.firstLeg ? " (first push " + legText(*figures.firstLeg) + ")" : std::string();
+    return figures.firstLeg ? " (" + legText(*figures.firstLeg) + " leg leads)" : std::string();
 }
 
 } // namespace

@@ -20,9 +20,11 @@ extern const results::ColumnTable kPushReportTable;
 // The report's rows of an attempt's pushes, texts as pushRow gives them.
 std::vector<results::RowTexts> pushReportRows(const AttemptPushes& attempt);
 
-// The attempt's figures above the rows: whole pushes, stroke rate and the
-// peak force's trend; the odd against even balance; the mean and coefficient
-// of variation of each figure, three to a line.
+// The attempt's figures above the rows: whole pushes, stroke rate, median
+// cycle and the net peak force's trend; left against right, flagged from
+// 10 %; the mean and coefficient of variation of each figure the report's
+// columns show, three to a line (five lines in all, which the pages of 28
+// pushes leave room for).
 std::vector<std::string> attemptFigureLines(const AttemptFigures& figures);
 
 // The summary with its pushes: the attempt table's four columns, then the

@@ -1,5 +1,6 @@
 #include "PushDetectionDlg.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -16,6 +17,12 @@ const QString kLeave = QStringLiteral("pushDetection/leaveLevel");
 const QString kRipplePeak = QStringLiteral("pushDetection/ripplePeakPercent");
 const QString kShortestPush = QStringLiteral("pushDetection/shortestPushMs");
 const QString kShortestGap = QStringLiteral("pushDetection/shortestGapMs");
+const QString kMains = QStringLiteral("pushDetection/mainsHz");
+const QString kFirstLeg = QStringLiteral("pushDetection/firstLeg");
+
+constexpr analysis::Mains kMainsChoices[] { analysis::Mains::Hz50, analysis::Mains::Hz60,
+    analysis::Mains::Off };
+constexpr analysis::Leg kLegChoices[] { analysis::Leg::Left, analysis::Leg::Right };
 
 QDoubleSpinBox* levelBox(double value, double max, const QString& suffix, const char* name)
 {
@@ -38,6 +45,19 @@ QSpinBox* timeBox(int value, const char* name)
     return box;
 }
 
+template <typename T, std::size_t N>
+QComboBox* choiceBox(const T (&choices)[N], T value, std::string (*text)(T), const char* name)
+{
+    auto* box = new QComboBox;
+    box->setObjectName(QString::fromLatin1(name));
+    for (const T choice : choices) {
+        box->addItem(QString::fromStdString(text(choice)), int(choice));
+        if (choice == value)
+            box->setCurrentIndex(box->count() - 1);
+    }
+    return box;
+}
+
 } // namespace
 
 PushDetectionDlg::PushDetectionDlg(const analysis::PushDetectionSettings& settings, QWidget* parent)
@@ -47,6 +67,8 @@ PushDetectionDlg::PushDetectionDlg(const analysis::PushDetectionSettings& settin
     , ripplePeak_(levelBox(settings.ripplePeakPercent, 100.0, QStringLiteral(" %"), "ripplePeak"))
     , shortestPush_(timeBox(settings.shortestPushMs, "shortestPush"))
     , shortestGap_(timeBox(settings.shortestGapMs, "shortestGap"))
+    , mains_(choiceBox(kMainsChoices, settings.mains, &analysis::mainsText, "mains"))
+    , firstLeg_(choiceBox(kLegChoices, settings.firstLeg, &analysis::legText, "firstLeg"))
 {
     setWindowTitle(QStringLiteral("Push detection"));
     auto* form = new QFormLayout(this);
@@ -54,7 +76,9 @@ PushDetectionDlg::PushDetectionDlg(const analysis::PushDetectionSettings& settin
     form->addRow(QStringLiteral("and ends below it by"), leave_);
     form->addRow(QStringLiteral("A ripple peaks under the median push's"), ripplePeak_);
     form->addRow(QStringLiteral("or lasts under"), shortestPush_);
-    form->addRow(QStringLiteral("or starts after the last push within"), shortestGap_);
+    form->addRow(QStringLiteral("A rise is part of the push begun within"), shortestGap_);
+    form->addRow(QStringLiteral("Mains hum taken out"), mains_);
+    form->addRow(QStringLiteral("Each attempt's first push is by the leg"), firstLeg_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &PushDetectionDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &PushDetectionDlg::reject);
@@ -69,6 +93,8 @@ analysis::PushDetectionSettings PushDetectionDlg::settings() const
     s.ripplePeakPercent = ripplePeak_->value();
     s.shortestPushMs = shortestPush_->value();
     s.shortestGapMs = shortestGap_->value();
+    s.mains = analysis::Mains(mains_->currentData().toInt());
+    s.firstLeg = analysis::Leg(firstLeg_->currentData().toInt());
     return s;
 }
 
@@ -93,6 +119,14 @@ analysis::PushDetectionSettings storedPushDetection()
     s.ripplePeakPercent = stored.value(kRipplePeak, d.ripplePeakPercent).toDouble();
     s.shortestPushMs = stored.value(kShortestPush, d.shortestPushMs).toInt();
     s.shortestGapMs = stored.value(kShortestGap, d.shortestGapMs).toInt();
+    const int mains = stored.value(kMains, int(d.mains)).toInt();
+    s.mains = mains == 60 ? analysis::Mains::Hz60
+        : mains == 0      ? analysis::Mains::Off
+                          : analysis::Mains::Hz50;
+    s.firstLeg
+        = stored.value(kFirstLeg, QStringLiteral("left")).toString() == QStringLiteral("right")
+        ? analysis::Leg::Right
+        : analysis::Leg::Left;
     // a hand-edited file must not switch the hysteresis round
     if (s.enterLevel < 0.0 || s.leaveLevel < 0.0 || s.leaveLevel > s.enterLevel
         || s.ripplePeakPercent < 0.0 || s.shortestPushMs < 0 || s.shortestGapMs < 0)
@@ -108,6 +142,8 @@ void storePushDetection(const analysis::PushDetectionSettings& s)
     stored.setValue(kRipplePeak, s.ripplePeakPercent);
     stored.setValue(kShortestPush, s.shortestPushMs);
     stored.setValue(kShortestGap, s.shortestGapMs);
+    stored.setValue(kMains, int(s.mains));
+    stored.setValue(kFirstLeg, QString::fromStdString(analysis::legText(s.firstLeg)));
 }
 
 } // namespace qv::app

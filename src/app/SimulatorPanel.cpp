@@ -13,6 +13,8 @@ namespace qv::app {
 
 namespace {
 
+constexpr double kMainsHz = 50.0;
+
 QDoubleSpinBox* spinBox(double maximum, double value, const QString& suffix, QWidget* parent)
 {
     auto* box = new QDoubleSpinBox(parent);
@@ -53,6 +55,23 @@ SimulatorPanel::SimulatorPanel(link::SimulatedUnit& unit)
         unit_.setStrokes(on ? kSkaterStrokeKg : 0.0, on ? kSkaterStrokesPerMinute : 0.0);
     });
     form->addRow(pushing);
+
+    // A real plate and a real skater, so the push detection can be seen at work.
+    auto* stronger = spinBox(50.0, 0.0, QStringLiteral(" %"), this);
+    stronger->setObjectName(QStringLiteral("leftStronger"));
+    connect(stronger, &QDoubleSpinBox::valueChanged, this,
+        [this](double percent) { unit_.setLeftStronger(percent / 100.0); });
+    form->addRow(QStringLiteral("Left leg stronger by"), stronger);
+    auto* drift = spinBox(100.0, 0.0, QStringLiteral(" N"), this);
+    drift->setObjectName(QStringLiteral("drift"));
+    drift->setToolTip(QStringLiteral("The plate's zero wanders this far to and fro once a minute"));
+    auto* hum = spinBox(30.0, 0.0, QStringLiteral(" N"), this);
+    hum->setObjectName(QStringLiteral("hum"));
+    auto setPlate = [this, drift, hum] { unit_.setPlate(drift->value(), hum->value(), kMainsHz); };
+    connect(drift, &QDoubleSpinBox::valueChanged, this, setPlate);
+    connect(hum, &QDoubleSpinBox::valueChanged, this, setPlate);
+    form->addRow(QStringLiteral("Plate drift"), drift);
+    form->addRow(QStringLiteral("Mains hum at 50 Hz"), hum);
 
     // A demonstration or a check of a whole day need not take the day's time.
     auto* pace = spinBox(100.0, 1.0, QStringLiteral(" \u00d7"), this);

@@ -44,14 +44,14 @@ TEST(PushReport, RowsAndFiguresOfAnAttempt)
     }
 
     const std::vector<std::string> lines = attemptFigureLines(found.figures);
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].rfind("12 whole pushes, stroke rate 85.7 /min", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("Left against right (first push left): net peak force ", 0), 0u)
+    EXPECT_EQ(lines[1].rfind("Left against right (left leg leads): net peak force ", 0), 0u)
         << lines[1];
     EXPECT_EQ(lines[2].rfind("Mean: push time ", 0), 0u) << lines[2];
     // regular pushes neither fade nor favour a leg, and say so without a minus
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("-0.0"), std::string::npos) << line;
-    // the cycle, which every push but the last has, ends its line
+    // the last line ends with the cycle, which every push but the last has
     EXPECT_NE(lines[4].find("cycle 700 ms"), std::string::npos) << lines[4];
 }

@@ -90,8 +90,9 @@ private slots:
                 chooseAttempt(f, 1);
             const QList<QStringList> records = companionRecords(file, attempt);
             QVERIFY(records.size() > 5);
-            // the header names less "Attempt" are the columns' titles on one line
-            QCOMPARE(records[0].mid(1).join(QLatin1Char('\t')) + QStringLiteral("\r\n"),
+            // the header names after "Attempt" are the columns' titles on one line, as
+            // far as the report has columns
+            QCOMPARE(records[0].mid(1, 13).join(QLatin1Char('\t')) + QStringLiteral("\r\n"),
                 QString::fromStdString(
                     qv::results::tabSeparatedText(qv::analysis::kPushReportTable, {})));
             QCOMPARE(list(f).rowsModel().rowCount(), records.size() - 1);
@@ -150,9 +151,10 @@ private slots:
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0],
             QStringLiteral("Attempt (#)\tSpeed (km/h)\tPower (W)\tForce (N)\tPushes\t"
-                           "Stroke rate (1/min)\tMean peak force (N)\tMean impulse (N s)"));
+                           "Stroke rate (1/min)\tMean peak force (N)\tMean impulse (N s)\t"
+                           "Net peak force (N)\tLeft-right peak (%)\tLeft-right impulse (%)"));
         QStringList row;
-        for (int column = 0; column < 8; ++column)
+        for (int column = 0; column < 11; ++column)
             row << cell(f, 1, column).simplified();
         QCOMPARE(lines[1], row.join(QLatin1Char('\t')));
     }
@@ -187,7 +189,7 @@ private slots:
         FrameFixture f;
         f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::Summary);
-        QCOMPARE(list(f).rowsModel().columnCount(), 8);
+        QCOMPARE(list(f).rowsModel().columnCount(), 11);
         const auto whole = qv::analysis::analyseAttempt(f.ws->record, 0, {}).figures.wholePushes;
         QVERIFY(whole > 5);
         QCOMPARE(cell(f, 0, 4), QString::number(whole));

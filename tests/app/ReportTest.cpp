@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <cstdlib>
 #include <limits>
 
 using namespace qv::app;
@@ -282,15 +283,23 @@ private slots:
         // the attempts' pushes after their three results
         QCOMPARE(list(f).geometry(), QRect(10, 50, 720, 160));
         QCOMPARE(list(f).rowsModel().rowCount(), 3);
-        QCOMPARE(list(f).rowsModel().columnCount(), 8);
+        QCOMPARE(list(f).rowsModel().columnCount(), 11);
         QCOMPARE(cell(f, 2, 0), QStringLiteral("       3"));
         QCOMPARE(list(f).rowsModel().headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(),
             QStringLiteral("Stroke rate\n(1/min)"));
-        const auto pushes = qv::analysis::attemptPushCells(
-            qv::analysis::analyseAttempt(f.ws->record, 2, {}).figures);
+        const auto figures = qv::analysis::analyseAttempt(f.ws->record, 2, {}).figures;
+        const auto pushes = qv::analysis::attemptPushCells(figures);
         for (int column = 4; column < 8; ++column)
             QCOMPARE(cell(f, 2, column), localText(pushes[std::size_t(column - 4)]));
-        QCOMPARE(list(f).columnWidth(0), 68);
+        const auto legs = qv::analysis::attemptLegCells(figures);
+        for (int column = 8; column < 11; ++column)
+            QCOMPARE(cell(f, 2, column), localText(legs[std::size_t(column - 8)]));
+        // eleven columns, narrowed in proportion to fit the list
+        int widths = 0;
+        for (int column = 0; column < 11; ++column)
+            widths += list(f).columnWidth(column);
+        QVERIFY(widths <= list(f).width());
+        QVERIFY(std::abs(list(f).columnWidth(1) * 68 - list(f).columnWidth(0) * 88) <= 88);
         const QString speed = cell(f, 0, 1);
 
         // Summary again rebuilds nothing, even when the data changed

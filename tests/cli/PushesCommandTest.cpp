@@ -141,7 +141,7 @@ TEST_F(PushesCommand, DetectionOptionsReachTheDetectionAndTheStamp)
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string stamp = r.out.substr(0, r.out.find('\n'));
     for (const char* named : { "enter 40.0 N", "leave 15.0 N", "10.0 %", "100 ms",
-             "at least 250 ms apart", "mains hum 60 Hz", "first leg left" })
+             "at least 250 ms apart", "mains hum 60 Hz", "left leg leads" })
         EXPECT_NE(stamp.find(named), std::string::npos) << named << " in " << stamp;
 
     struct Bad {
