@@ -68,6 +68,8 @@ void writePushesSheet(
             double value = 0.0;
             if (cellNumber(texts[i], value))
                 worksheet_write_number(worksheet, row, lxw_col_t(i), value, nullptr);
+            else if (!texts[i].empty()) // the leg
+                worksheet_write_string(worksheet, row, lxw_col_t(i), texts[i].c_str(), nullptr);
         }
         ++row;
     }

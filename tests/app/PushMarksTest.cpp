@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QSettings>
 #include <QTest>
@@ -118,6 +119,37 @@ private slots:
         QCOMPARE(storedPushDetection().leaveLevel, 100.0);
         QCOMPARE(PushMarks().detection().enterLevel, 600.0);
         // the defaults again for the other tests
+        storePushDetection({});
+    }
+
+    // The hum to take out and the leading leg are settings like the levels:
+    // chosen in the dialog, kept, and the pushes' legs follow at once.
+    void theDetectionDialogKeepsTheMainsAndTheLeadingLeg()
+    {
+        FrameFixture f;
+        f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
+        f.frame->runCommand(cmd::CurveGraph);
+        QCOMPARE(f.view().pushMarks().of(f.ws->record, 0).pushes.front().span.leg,
+            qv::analysis::Leg::Left);
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<PushDetectionDlg*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto* mains = dialog->findChild<QComboBox*>(QStringLiteral("mains"));
+            auto* leg = dialog->findChild<QComboBox*>(QStringLiteral("firstLeg"));
+            QVERIFY(mains && leg);
+            QCOMPARE(mains->currentText(), QStringLiteral("50 Hz"));
+            mains->setCurrentIndex(mains->findText(QStringLiteral("60 Hz")));
+            leg->setCurrentIndex(leg->findText(QStringLiteral("right")));
+            dialog->accept();
+        });
+        f.frame->findChild<QAction*>(QStringLiteral("pushDetection"))->trigger();
+        const qv::analysis::PushDetectionSettings stored = storedPushDetection();
+        QCOMPARE(stored.mains, qv::analysis::Mains::Hz60);
+        QCOMPARE(stored.firstLeg, qv::analysis::Leg::Right);
+        const auto& pushes = f.view().pushMarks().of(f.ws->record, 0).pushes;
+        QCOMPARE(pushes.size(), std::size_t(10));
+        QCOMPARE(pushes.front().span.leg, qv::analysis::Leg::Right);
+        QCOMPARE(pushes[1].span.leg, qv::analysis::Leg::Left);
         storePushDetection({});
     }
 };

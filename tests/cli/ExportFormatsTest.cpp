@@ -166,6 +166,7 @@ TEST_F(ExportFormats, LibreOfficeReadsTheWorkbookSheetsAndTheCsv)
             const auto& row = pushes.at(2 + pushCount++);
             EXPECT_EQ(std::stoi(row.at(3)), push.span.onset);
             EXPECT_NEAR(number(row.at(7)), *push[qv::analysis::PushFigure::PeakForce], 0.05);
+            EXPECT_EQ(row.at(20), qv::analysis::legText(push.span.leg));
         }
     }
     EXPECT_EQ(pushes.size(), 2 + pushCount);
