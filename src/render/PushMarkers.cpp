@@ -114,9 +114,11 @@ void drawPushSpans(
 void drawPushPeaks(
     Surface& surface, const Rect& r, const CurveGraphInput& in, const ScaleFactors& s)
 {
-    // A small triangle pointing down at the peak: 3 pixels on screen, 1 mm on paper.
+    // A small triangle pointing down at the peak: 3 pixels on screen, 1 mm on paper;
+    // above it the leg, "L" or "R", where the push is wide enough for the letter.
     const int size = surface.isPrinting() ? 10 : 3;
     const int up = surface.isPrinting() ? size : -size;
+    const int letter = surface.isPrinting() ? 25 : 8; // half the letter's box
     markPushes(
         surface, r, in, s, [&](QPainter& painter, const analysis::Push& push, const Marking& m) {
             const int32_t peak = push.span.peak;
@@ -128,6 +130,12 @@ void drawPushPeaks(
             painter.setBrush(kPeakColor);
             painter.drawPolygon(QPolygon(
                 { QPoint(x, y), QPoint(x - size, y + up * 2), QPoint(x + size, y + up * 2) }));
+            if ((push.span.end - push.span.onset) * s.pixelsPerSample < 4.0 * letter)
+                return;
+            const int base = y + up * 2;
+            surface.drawText({ x - letter, base + 5 * up, x + letter, base + up / 3 },
+                Qt::AlignHCenter | Qt::AlignBottom,
+                push.span.leg == analysis::Leg::Left ? QStringLiteral("L") : QStringLiteral("R"));
         });
 }
 

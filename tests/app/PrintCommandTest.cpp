@@ -124,7 +124,11 @@ private slots:
             const QStringList window
                 = pageWords(windowPage(f, kind.command, report + QStringLiteral(".pdf")));
             QVERIFY2(window.size() > 20, kind.report);
-            const QString cli = cliPage(f, file, { QStringLiteral("--report"), report });
+            // the window shows the pushes (View > Pushes is on), whose legs are words
+            QStringList options { QStringLiteral("--report"), report };
+            if (kind.command == cmd::CurveGraph)
+                options << QStringLiteral("--pushes");
+            const QString cli = cliPage(f, file, options);
             QVERIFY2(!cli.isEmpty(), kind.report);
             QCOMPARE(pageWords(cli), window);
             QVERIFY2(pageTexts(cli).value(0).simplified().contains(stamp), kind.report);

@@ -127,6 +127,35 @@ private slots:
         QCOMPARE(on.pixel(xOf(450), yOf(150.0)), off.pixel(xOf(450), yOf(150.0)));
     }
 
+    // Zoomed in far enough, each push is named by its leg above its peak:
+    // they alternate from the left.
+    void wideSpansNameTheirLeg()
+    {
+        RenderFixture f;
+        fill(f);
+        const auto pushes = qv::analysis::analyseAttempt(f.ws->record, 0, {});
+        CurveGraphInput in = f.input(0, 2000);
+        const QImage off = unmarked(f, in);
+        in.pushes = &pushes;
+        const QImage on = draw(f, in);
+        const ScaleFactors s = curveGraphScales(kCurvePlotRect, in);
+        int named = 0;
+        for (const auto& push : pushes.pushes) {
+            if (push.span.cut() || push.span.peak > 2000)
+                continue;
+            QVERIFY((push.span.end - push.span.onset) * s.pixelsPerSample >= 32.0);
+            const int px = mapX(kCurvePlotRect.left, push.span.peak, 0, s.pixelsPerSample);
+            const int py = mapY(kCurvePlotRect.bottom, force(push.span.peak), 0, s.pixelsPerY1Unit);
+            int inked = 0;
+            for (int y = py - 22; y < py - 8; ++y)
+                for (int x = px - 7; x <= px + 7; ++x)
+                    inked += on.pixel(x, y) != off.pixel(x, y);
+            QVERIFY(inked > 3);
+            ++named;
+        }
+        QVERIFY(named >= 2);
+    }
+
     void keptPicturesHoldTheMarks()
     {
         RenderFixture f;
