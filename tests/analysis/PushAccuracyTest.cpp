@@ -226,4 +226,48 @@ TEST(PushAccuracy, sampleBySampleGivesTheWholeAttemptsPushes)
     live.finish();
     EXPECT_EQ(live.pushes(), whole);
     EXPECT_GT(whole.size(), 30u);
+
+    // as a running test's timer hands them over: some 100 samples at a time
+    qv::analysis::PushDetector ticks(settings, SkatingForce::kForceFactor, s.bodyKg * 9.81);
+    for (std::size_t from = 0; from < force.size(); from += 97)
+        ticks.add(std::span(force).subspan(from, std::min<std::size_t>(97, force.size() - from)));
+    ticks.finish();
+    EXPECT_EQ(ticks.pushes(), whole);
+}
+
+// Attempts of a few samples, or one that is a push from end to end, give
+// pushes inside the attempt and the same ones streamed.
+TEST(PushAccuracy, shortAndOddAttemptsStayInside)
+{
+    struct Odd {
+        int32_t samples;
+        double firstOnset;
+        double pushMs;
+    };
+    for (const Odd& odd :
+        { Odd { 1, 300, 400 }, Odd { 2, -100, 400 }, Odd { 5, -2, 400 }, Odd { 40, 10, 400 },
+            Odd { 999, -150, 400 }, Odd { 1001, 500, 400 }, Odd { 3000, -10, 2990 } }) {
+        SCOPED_TRACE(odd.samples);
+        SkatingForce s = skater(80, 60, odd.pushMs);
+        s.samples = odd.samples;
+        s.firstOnset = odd.firstOnset;
+        s.humN = 10;
+        const auto workspace = skatingWorkspace(s);
+        std::vector<float> force(std::size_t(s.samples));
+        qv::results::convertSamples(workspace->record, 0, qv::core::Quantity::Force, 0, force);
+        const auto whole = qv::analysis::findPushes(force, {}, SkatingForce::kForceFactor, 0.0);
+        qv::analysis::PushDetector live({}, SkatingForce::kForceFactor, 0.0);
+        for (const float f : force)
+            live.add(f);
+        live.finish();
+        EXPECT_EQ(live.pushes(), whole);
+        for (const auto& p : whole) {
+            EXPECT_LE(0, p.onset);
+            EXPECT_LE(p.onset, p.peak);
+            EXPECT_LE(p.peak, p.end);
+            EXPECT_LT(p.end, s.samples);
+        }
+        const AttemptPushes found = qv::analysis::analyseAttempt(workspace->record, 0, {});
+        EXPECT_EQ(found.pushes.size(), whole.size());
+    }
 }
