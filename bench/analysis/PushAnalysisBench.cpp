@@ -4,6 +4,8 @@
 #include "FullMeasurement.h"
 
 #include "analysis/AttemptPushes.h"
+#include "analysis/PushDetector.h"
+#include "results/SignalConversion.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,26 @@ void BM_AllPushesOfTenFullAttempts(benchmark::State& state)
     state.counters["pushes"] = double(pushes);
 }
 BENCHMARK(BM_AllPushesOfTenFullAttempts)->Unit(benchmark::kMillisecond);
+
+// One full attempt fed to the detection a sample at a time, as a running
+// test's display will feed it: the cost per attempt of following it live.
+void BM_OneAttemptSampleBySample(benchmark::State& state)
+{
+    const auto ws = fullMeasurement();
+    std::vector<float> force(qv::core::SampleStore::kChannelLength);
+    qv::results::convertSamples(ws->record, 0, qv::core::Force, 0, force);
+    std::size_t pushes = 0;
+    for (auto _ : state) {
+        qv::analysis::PushDetector detector({}, 0.981, 0.0);
+        for (const float f : force)
+            detector.add(f);
+        detector.finish();
+        pushes = detector.pushes().size();
+        benchmark::DoNotOptimize(pushes);
+    }
+    state.counters["pushes"] = double(pushes);
+}
+BENCHMARK(BM_OneAttemptSampleBySample)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,10 +6,6 @@ namespace qv::analysis {
 
 namespace {
 
-// Each phase is seen once a period: over some 20 periods (0.4 s at 50 Hz)
-// the estimate follows a hum that changes, and averages the noise away.
-constexpr double kFollow = 1.0 / 20.0;
-
 uint32_t periodOf(Mains mains)
 {
     switch (mains) {
@@ -29,17 +25,14 @@ HumCanceller::HumCanceller(Mains mains)
     : period_(periodOf(mains))
     , inverse_(period_ == 0 ? 0.0 : 1.0 / double(period_))
     , level_(period_)
+    , centred_(period_)
 {
 }
 
-void HumCanceller::learnAt(uint32_t phase, double above)
+void HumCanceller::recentre()
 {
-    if (period_ == 0)
-        return;
-    double& level = level_[phase];
-    const double change = kFollow * (above - level);
-    level += change;
-    mean_ += change * inverse_;
+    for (uint32_t p = 0; p < period_; ++p)
+        centred_[p] = float(level_[p] - mean_);
 }
 
 void HumCanceller::start(std::span<const float> force, std::span<const bool> quiet)

@@ -23,14 +23,18 @@ public:
         return period_ == 0 ? 0.0f : float(level_[uint32_t(i) % period_] - mean());
     }
     // The hum at the sample after the one asked last, from sample 0: a
-    // phase that steps on, with no division per sample.
+    // phase that steps on, with no division per sample, and the levels
+    // taken as learnt at the period's start (a fifth of analysis_bench went
+    // to the hum when each sample waited for the last one learnt).
     float next()
     {
         if (period_ == 0)
             return 0.0f;
-        const double level = level_[cursor_];
+        if (cursor_ == 0)
+            recentre();
+        const float hum = centred_[cursor_];
         cursor_ = cursor_ + 1 == period_ ? 0 : cursor_ + 1;
-        return float(level - mean());
+        return hum;
     }
     // `above`: the quiet plate's force at sample `i` above its baseline.
     void learn(int32_t i, double above)
@@ -46,14 +50,29 @@ public:
     uint32_t period() const { return period_; }
 
 private:
-    void learnAt(uint32_t phase, double above);
+    void learnAt(uint32_t phase, double above)
+    {
+        if (period_ == 0)
+            return;
+        double& level = level_[phase];
+        const double change = kFollow * (above - level);
+        level += change;
+        mean_ += change * inverse_;
+    }
+    void recentre();
     double mean() const { return mean_; }
+
+    // Each phase is seen once a period: over some 20 periods (0.4 s at
+    // 50 Hz) the estimate follows a hum that changes, and averages the
+    // noise away.
+    static constexpr double kFollow = 1.0 / 20.0;
 
     uint32_t period_;
     uint32_t cursor_ = 0;
     double inverse_; // of the period
     std::vector<double> level_;
     double mean_ = 0.0; // of the levels, which hold no steady force
+    std::vector<float> centred_; // the levels less their mean
 };
 
 } // namespace qv::analysis
