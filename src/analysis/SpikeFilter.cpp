@@ -58,24 +58,32 @@ void SpikeFilter::computeUpTo(std::size_t upTo)
     median_.makeRoom(upTo, count_);
     const float* const raw = raw_.data();
     float* const out = median_.data();
-    for (std::size_t i = count_; i < upTo; ++i) {
+    // Samples with two neighbours on either side, in one loop without the
+    // ends' tests; the ends over the samples there are.
+    const std::size_t first = std::max(count_, kDelay);
+    const std::size_t last = std::min(upTo, n > kDelay ? n - kDelay : 0);
+    auto edge = [&](std::size_t i) {
+        const std::size_t from = i - std::min(i, kDelay);
+        const std::size_t to = std::min(n, i + kDelay + 1);
+        const float median = shortMedian(std::span(raw_).subspan(from, to - from));
+        out[i] = std::fabs(raw[i] - median) > spike_ ? median : raw[i];
+    };
+    std::size_t i = count_;
+    for (; i < std::min(first, upTo); ++i)
+        edge(i);
+    for (; i < last; ++i) {
         const float x = raw[i];
-        if (i >= kDelay && i + kDelay < n) {
-            // With both neighbours near, three of the five samples are, and
-            // so is their median: no need to find it.
-            if (std::fabs(x - raw[i - 1]) <= spike_ && std::fabs(x - raw[i + 1]) <= spike_) {
-                out[i] = x;
-                continue;
-            }
-            const float median = median5(raw[i - 2], raw[i - 1], x, raw[i + 1], raw[i + 2]);
-            out[i] = std::fabs(x - median) > spike_ ? median : x;
+        // With both neighbours near, three of the five samples are, and so
+        // is their median: no need to find it.
+        if (std::fabs(x - raw[i - 1]) <= spike_ && std::fabs(x - raw[i + 1]) <= spike_) {
+            out[i] = x;
             continue;
         }
-        const std::size_t first = i - std::min(i, kDelay);
-        const std::size_t last = std::min(n, i + kDelay + 1);
-        const float median = shortMedian(std::span(raw_).subspan(first, last - first));
+        const float median = median5(raw[i - 2], raw[i - 1], x, raw[i + 1], raw[i + 2]);
         out[i] = std::fabs(x - median) > spike_ ? median : x;
     }
+    for (; i < upTo; ++i)
+        edge(i);
     count_ = std::max(count_, upTo);
 }
 
