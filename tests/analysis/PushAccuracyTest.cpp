@@ -83,6 +83,10 @@ std::vector<Case> cases()
     SkatingForce midPush = skater(88, 70, 420);
     midPush.firstOnset = -180;
     add("starts mid-push", midPush);
+    // noise of some 6 N
+    SkatingForce noisy = skater(76, 90, 360);
+    noisy.noiseRaw = 10;
+    add("a noisy plate (+-10 N)", noisy);
     SkatingForce all = skater(65, 135, 290);
     all.twoHumps = true;
     all.driftN = 25;
