@@ -2,6 +2,7 @@
 
 #include "render/CursorReadouts.h"
 #include "render/HeaderStrip.h"
+#include "results/NumericLocale.h"
 
 #include <QTest>
 
@@ -233,17 +234,16 @@ private slots:
 
     void readoutsUseTheLocaleDecimalMark()
     {
-        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-            QSKIP("de_DE.UTF-8 locale not installed");
+        const NumericLocale comma(kCommaLocale);
+        if (!comma.active())
+            QSKIP("the decimal-comma locale is not installed (scripts/test generates it)");
         RenderFixture f;
         f.fill(
             999, [](int) { return 500; }, [](int) { return 120; });
         CursorReadoutInput in;
         in.record = &f.ws->record;
         in.cursorRight = 999;
-        const QString avr = cursorReadoutTexts(in)[5];
-        std::setlocale(LC_NUMERIC, "C");
-        QCOMPARE(avr, QStringLiteral("avr Y1:   500,0"));
+        QCOMPARE(cursorReadoutTexts(in)[5], QStringLiteral("avr Y1:   500,0"));
     }
 
     void readoutPanelLayout()

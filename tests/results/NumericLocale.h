@@ -1,25 +1,39 @@
 #pragma once
 
 #include <clocale>
-#include <string>
+#include <locale.h>
 
-// Switches LC_NUMERIC for one scope and restores the previous one.
+// Switches LC_NUMERIC for one scope on this thread only: the process's other
+// threads (Qt Test's watchdog, a link's reader) never see the locale change.
 class NumericLocale {
 public:
     explicit NumericLocale(const char* name)
-        : previous_(std::setlocale(LC_NUMERIC, nullptr))
     {
-        active_ = std::setlocale(LC_NUMERIC, name) != nullptr;
+        const locale_t base = ::duplocale(::uselocale(nullptr));
+        if (!base)
+            return;
+        locale_ = ::newlocale(LC_NUMERIC_MASK, name, base);
+        if (!locale_) {
+            ::freelocale(base);
+            return;
+        }
+        previous_ = ::uselocale(locale_);
     }
-    ~NumericLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+    ~NumericLocale()
+    {
+        if (!locale_)
+            return;
+        ::uselocale(previous_);
+        ::freelocale(locale_);
+    }
     NumericLocale(const NumericLocale&) = delete;
     NumericLocale& operator=(const NumericLocale&) = delete;
 
-    bool active() const { return active_; }
+    bool active() const { return locale_ != nullptr; }
 
 private:
-    std::string previous_;
-    bool active_ = false;
+    locale_t locale_ = nullptr;
+    locale_t previous_ = nullptr;
 };
 
 // scripts/test generates this locale; it prints a decimal comma.
