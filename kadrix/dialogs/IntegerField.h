@@ -6,8 +6,9 @@
 
 namespace kadrix::dialogs {
 
-// An edit that takes digits only, right-aligned, as the numeric fields of
-// the register's dialogs.
+// A right-aligned edit for the numeric fields of the register's dialogs.
+// It takes a decimal mark too, so that a fraction typed stays visible and
+// is refused at OK rather than losing its mark in silence.
 QLineEdit* makeIntegerEdit(QWidget* parent);
 
 // The integer a field holds: optional blanks, an optional sign, digits,

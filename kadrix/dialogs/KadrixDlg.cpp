@@ -11,6 +11,14 @@
 
 namespace kadrix::dialogs {
 
+namespace {
+
+// kg and cm a person can have; 0 where it was not measured
+constexpr std::pair<int32_t, int32_t> kWeightRange { 0, 200 };
+constexpr std::pair<int32_t, int32_t> kHeightRange { 0, 300 };
+
+} // namespace
+
 KadrixDlg::KadrixDlg(reg::Register& reg, reg::Messages& messages, QWidget* parent)
     : QDialog(parent)
     , reg_(reg)
@@ -166,15 +174,20 @@ void KadrixDlg::takeValuesFromCurrentSubject()
     day = s.Den;
 }
 
-bool KadrixDlg::exchangeInteger(QLineEdit* edit, int32_t& value, bool fromControls)
+bool KadrixDlg::exchangeInteger(QLineEdit* edit, int32_t& value, bool fromControls,
+    std::optional<std::pair<int32_t, int32_t>> range)
 {
     if (!fromControls) {
         edit->setText(QString::number(value));
         return true;
     }
     const std::optional<int32_t> read = integerIn(edit->text());
-    if (!read) {
-        messages_.show(u"Please enter an integer.");
+    if (!read || (range && (*read < range->first || *read > range->second))) {
+        messages_.show(range ? QStringLiteral("Please enter an integer between %1 and %2.")
+                                   .arg(range->first)
+                                   .arg(range->second)
+                                   .toStdU16String()
+                             : std::u16string(u"Please enter an integer."));
         edit->setFocus();
         edit->selectAll();
         return false;
@@ -191,8 +204,8 @@ bool KadrixDlg::exchange(bool fromControls)
         else
             edit->setText(value);
     };
-    if (!exchangeInteger(weightEdit_, weight, fromControls)
-        || !exchangeInteger(heightEdit_, height, fromControls))
+    if (!exchangeInteger(weightEdit_, weight, fromControls, kWeightRange)
+        || !exchangeInteger(heightEdit_, height, fromControls, kHeightRange))
         return false;
     text(givenNameEdit_, givenName);
     text(familyNameEdit_, familyName);

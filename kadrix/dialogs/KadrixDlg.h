@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace kadrix::dialogs {
 
@@ -69,10 +71,11 @@ private:
     void selectClub(const QString& club);
     void takeValuesFromCurrentSubject();
     // Controls to values (`fromControls`) or values to controls. Reading
-    // stops at a field that holds no integer, with the message and the
-    // focus on it, and returns false.
+    // stops at a field that holds no integer, or one outside its range,
+    // with the message and the focus on it, and returns false.
     bool exchange(bool fromControls);
-    bool exchangeInteger(QLineEdit* edit, int32_t& value, bool fromControls);
+    bool exchangeInteger(QLineEdit* edit, int32_t& value, bool fromControls,
+        std::optional<std::pair<int32_t, int32_t>> range = std::nullopt);
 
     reg::Register& reg_;
     reg::Messages& messages_;

@@ -186,10 +186,19 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty weight") << "weight"
                                       << ""
-                                      << "Please enter an integer.";
+                                      << "Please enter an integer between 0 and 200.";
+        QTest::newRow("weight with a decimal point") << "weight"
+                                                     << "72.5"
+                                                     << "Please enter an integer between 0 and 200.";
+        QTest::newRow("weight with a decimal comma") << "weight"
+                                                     << "72,5"
+                                                     << "Please enter an integer between 0 and 200.";
+        QTest::newRow("weight out of range") << "weight"
+                                             << "201"
+                                             << "Please enter an integer between 0 and 200.";
         QTest::newRow("huge height") << "height"
                                      << "99999999999"
-                                     << "Please enter an integer.";
+                                     << "Please enter an integer between 0 and 300.";
         QTest::newRow("empty year") << "year"
                                     << ""
                                     << "Please enter an integer.";
@@ -221,12 +230,15 @@ private slots:
         const std::map<QString, QLineEdit*> fields { { "weight", dialog.weightEdit() },
             { "height", dialog.heightEdit() }, { "year", dialog.yearEdit() },
             { "given", dialog.givenNameEdit() }, { "family", dialog.familyNameEdit() } };
-        fields.at(field)->setText(value);
+        // typed, so that the field's own filter has its say
+        fields.at(field)->clear();
+        QTest::keyClicks(fields.at(field), value);
+        QCOMPARE(fields.at(field)->text(), value);
         dialog.okButton()->click();
         QCOMPARE(t.messages.shown, QStringList { message });
         QVERIFY(dialog.isVisible());
         QVERIFY(t.reg.currentSubject == reg::SubjectInfo {});
-        if (message == QStringLiteral("Please enter an integer."))
+        if (message.startsWith(QStringLiteral("Please enter an integer")))
             QCOMPARE(QApplication::focusWidget(), fields.at(field));
     }
 
