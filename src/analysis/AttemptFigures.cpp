@@ -93,6 +93,11 @@ std::optional<double> balance(std::span<const Push> pushes, PushFigure figure)
 
 } // namespace
 
+std::string wholePushesText(int32_t count)
+{
+    return std::to_string(count) + (count == 1 ? " whole push" : " whole pushes");
+}
+
 AsymmetryBand asymmetryBand(double percent)
 {
     const double size = std::fabs(percent);

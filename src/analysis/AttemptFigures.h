@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace qv::analysis {
 
@@ -14,6 +15,9 @@ using FigureValues = std::array<std::optional<double>, kPushFigureCount>;
 // bands coaches use for a side to work on).
 enum class AsymmetryBand { Even, Watch, Uneven };
 AsymmetryBand asymmetryBand(double percent);
+
+// "1 whole push", "12 whole pushes".
+std::string wholePushesText(int32_t count);
 
 // What the whole pushes of one attempt add up to; cut pushes are left out.
 // A figure that cannot be had from the pushes there are is empty.

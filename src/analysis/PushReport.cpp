@@ -75,7 +75,7 @@ std::vector<std::string> attemptFigureLines(const AttemptFigures& figures)
 {
     const results::NumberText text;
     std::vector<std::string> lines {
-        std::to_string(figures.wholePushes) + " whole pushes, stroke rate "
+        wholePushesText(figures.wholePushes) + ", stroke rate "
             + figureText(text, figures.strokeRate, 1, "/min") + ", median cycle "
             + figureText(text, figures.medianCycle, 0, "ms") + ", net peak force trend "
             + figureText(text, figures.peakTrend, 1, "% per 10 pushes") + ", "

@@ -61,8 +61,8 @@ std::string attemptLine(const results::NumberText& text, int attemptNumber, cons
     auto figure = [&text](const std::optional<double>& value, const char* unit) {
         return value ? text.fixed(*value, 0, 1) + unit : std::string("-");
     };
-    return "Attempt " + std::to_string(attemptNumber) + ": " + std::to_string(f.wholePushes)
-        + " whole pushes, stroke rate " + figure(f.strokeRate, " /min") + ", median cycle "
+    return "Attempt " + std::to_string(attemptNumber) + ": " + wholePushesText(f.wholePushes)
+        + ", stroke rate " + figure(f.strokeRate, " /min") + ", median cycle "
         + figure(f.medianCycle, " ms") + ", net peak force trend "
         + figure(f.peakTrend, " % per 10 pushes") + ", " + figure(f.peakTrendPer10s, " % per 10 s")
         + "; left against right: net peak force " + balanceText(f.peakBalance) + ", impulse "

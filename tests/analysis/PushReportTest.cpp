@@ -55,3 +55,13 @@ TEST(PushReport, RowsAndFiguresOfAnAttempt)
     // the last line ends with the cycle, which every push but the last has
     EXPECT_NE(lines[4].find("cycle 700 ms"), std::string::npos) << lines[4];
 }
+
+TEST(PushReport, OnePushIsNamedInTheSingular)
+{
+    AttemptFigures figures;
+    for (const auto& [count, text] : std::initializer_list<std::pair<int32_t, std::string>> {
+             { 0, "0 whole pushes" }, { 1, "1 whole push" }, { 2, "2 whole pushes" } }) {
+        figures.wholePushes = count;
+        EXPECT_EQ(attemptFigureLines(figures).front().substr(0, text.size() + 1), text + ",");
+    }
+}
