@@ -32,6 +32,12 @@ void drawCurveGraphPage(Surface& paper, const PageHeading& heading,
     const CursorReadoutInput& readouts, const CurveGraphInput& graph)
 {
     drawPageHeading(paper, QStringLiteral("Xurel Summary - Graph report"), heading);
+    // a page taken from the pile must still say which attempt it shows
+    const QPen oldPen = paper.pen();
+    paper.setPen(Surface::solidPen(Qt::black));
+    paper.drawText({ 1100, 0, 1700, -80 }, Qt::AlignRight | Qt::AlignVCenter,
+        QStringLiteral("Attempt %1").arg(graph.selectedAttempt + 1));
+    paper.setPen(oldPen);
     drawCursorReadouts(paper, kPaperReadoutRect, readouts);
     drawCurveGraph(paper, kPaperGraphRect, graph);
     if (graph.comparison)

@@ -161,10 +161,15 @@ private slots:
         QDir(f.dir.path()).mkdir(QStringLiteral("home"));
         const QString file = f.writeMeasurement(QStringLiteral("p.qvd"), 2, 2500);
         const QStringList curve = pageWords(cliPage(f, file,
-            { QStringLiteral("--report"), QStringLiteral("curve"), QStringLiteral("--from"),
-                QStringLiteral("1000"), QStringLiteral("--to"), QStringLiteral("2000") }));
-        QVERIFY(curve.join(QLatin1Char(' ')).contains(QStringLiteral(">1000</word>")));
+            { QStringLiteral("--report"), QStringLiteral("curve"), QStringLiteral("--attempt"),
+                QStringLiteral("2"), QStringLiteral("--from"), QStringLiteral("1000"),
+                QStringLiteral("--to"), QStringLiteral("2000") }));
+        const QString words = curve.join(QLatin1Char(' '));
+        QVERIFY(words.contains(QStringLiteral(">1000</word>")));
         QVERIFY(curve.filter(QStringLiteral(">XL:<")).size() == 1);
+        // the page names the attempt it shows
+        QVERIFY2(words.contains(QRegularExpression(QStringLiteral(">Attempt</word>\\s*<word[^>]*>2</word>"))),
+            qPrintable(words.left(2000)));
 
         const QStringList digital = pageWords(cliPage(f, file,
             { QStringLiteral("--report"), QStringLiteral("digital"), QStringLiteral("--attempt"),
