@@ -1,5 +1,7 @@
 #include "ComparedAttempt.h"
 
+#include "results/TestDateText.h"
+
 #include <QFileInfo>
 
 #include <utility>
@@ -16,7 +18,10 @@ ComparedAttempt::ComparedAttempt(
 
 QString ComparedAttempt::name() const
 {
-    return QStringLiteral("%1, Attempt No. %2").arg(QFileInfo(path_).fileName()).arg(attempt_ + 1);
+    return QStringLiteral("%1 of %2, Attempt No. %3")
+        .arg(QFileInfo(path_).fileName(),
+            QString::fromStdString(results::testDateText(record().testDateTime, "%d.%m.%Y")))
+        .arg(attempt_ + 1);
 }
 
 int32_t ComparedAttempt::shift(

@@ -22,7 +22,8 @@ public:
     const core::MeasurementRecord& record() const { return measurement_->record; }
     int32_t attempt() const { return attempt_; }
     const QString& path() const { return path_; }
-    // What the readouts call it: "Test2.qvd, Attempt No. 3".
+    // What the readouts call it, with its test day: "Test2.qvd of
+    // 13.03.2011, Attempt No. 3".
     QString name() const;
 
     // How many samples later its samples lie under the shown attempt's: the

@@ -105,6 +105,7 @@ private slots:
         const ComparedAttempt* compared = f.view().comparison();
         QVERIFY(compared);
         QCOMPARE(compared->attempt(), 0);
+        QCOMPARE(compared->name(), QStringLiteral("later.qvd of 13.03.2011, Attempt No. 1"));
         QCOMPARE(f.prompts.proposedNames.last(), f.dir.path());
         QVERIFY(compareItem(*f.frame)->isChecked());
         const PushMarks& marks = f.view().pushMarks();
