@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace qv::app {
 
 namespace {
@@ -53,6 +55,11 @@ QString foundText(CalibrationStep step, const core::CalibrationSet& calibration)
     }
     return {};
 }
+
+const QString kPlateMoved = QStringLiteral(
+    "The plate was not still during this step: its force samples spread over %1 units, a still "
+    "plate's over %2 at most. Let the belt and the plate come to rest (nobody on it for the "
+    "offset, only the weight for the force) and repeat the step?");
 
 } // namespace
 
@@ -169,6 +176,7 @@ void CCalibDlg::go(CalibrationStep step)
 
 void CCalibDlg::tick()
 {
+    const std::optional<CalibrationStep> step = procedure_.runningStep();
     const procedures::StepTick result = procedure_.tick();
     progress_->setValue(procedure_.progress());
     if (result == procedures::StepTick::Waiting)
@@ -177,6 +185,11 @@ void CCalibDlg::tick()
     refresh();
     if (procedure_.unitFailed())
         prompts_.message(QString::fromLatin1(procedures::kCommunicationError));
+    // a value taken from a moving plate would shift every later force
+    if (result == procedures::StepTick::Done && step && procedure_.plateMoved()
+        && prompts_.askYesNo(kPlateMoved.arg(procedure_.lastSpread())
+                                 .arg(procedures::CalibrationProcedure::kStillSpread)))
+        go(*step);
 }
 
 void CCalibDlg::refresh()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 namespace qv::app {
@@ -18,6 +19,9 @@ public:
     // Fills a drop-down list with "prefix1" … "prefixN" made only when shown.
     virtual void fillNumberedDropDown(int controlId, const QString& prefix, int count, int selection)
         = 0;
+    // A note in the status bar's message pane (what was done, where a
+    // test is) that stays until the next one or the idle text.
+    virtual void showStatus(const QString& text) = 0;
 };
 
 } // namespace qv::app

@@ -11,12 +11,15 @@
 #include "ThalvimorView.h"
 
 #include "core/Workspace.h"
+#include "results/SpreadsheetExport.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStatusBar>
+
+#include <vector>
 
 namespace qv::app {
 
@@ -71,20 +74,28 @@ void CMainFrame::exportPdf()
               .filePath(report + QStringLiteral(".pdf"))
         : held.dir().filePath(
             held.completeBaseName() + QLatin1Char('-') + report + QStringLiteral(".pdf"));
-    const QString problem = exportPdfPages(
+    const PdfExportOutcome outcome = exportPdfPages(
         *prompts_, proposed, [this](QPainter& painter, double pixelsPerMm, int page) {
             return view_->printPage(painter, pixelsPerMm, page);
         });
-    if (!problem.isEmpty())
-        statusBar()->showMessage(problem);
+    if (!outcome.problem.isEmpty())
+        statusBar()->showMessage(outcome.problem);
+    else if (!outcome.written.isEmpty())
+        showStatus(QStringLiteral("Exported %1").arg(QFileInfo(outcome.written).fileName()));
 }
 
 void CMainFrame::exportSpreadsheet()
 {
-    const QString problem = exportToSpreadsheet(view_->forceList()->rows(), ws_.subjectDetails.name,
-        ws_.record.testDateTime, context_.dataDirectory);
+    const std::vector<results::RowTexts> rows = view_->forceList()->rows();
+    const QString problem = exportToSpreadsheet(
+        rows, ws_.subjectDetails.name, ws_.record.testDateTime, context_.dataDirectory);
     if (!problem.isEmpty())
         statusBar()->showMessage(problem);
+    else
+        showStatus(QStringLiteral("Exported %1 rows to %2")
+                       .arg(rows.size())
+                       .arg(QString::fromLatin1(results::kExportFileName.data(),
+                           qsizetype(results::kExportFileName.size()))));
 }
 
 } // namespace qv::app

@@ -274,12 +274,12 @@ void HistoryWindow::exportPdf()
                             .arg(text(figure.substr(0, figure.find(" (")))
                                      .toLower()
                                      .replace(QLatin1Char(' '), QLatin1Char('-'))));
-    const QString problem
+    const PdfExportOutcome outcome
         = exportPdfPages(prompts_, proposed, [this](QPainter& painter, double pixelsPerMm, int) {
               return printPage(painter, pixelsPerMm);
           });
-    if (!problem.isEmpty())
-        prompts_.message(problem);
+    if (!outcome.problem.isEmpty())
+        prompts_.message(outcome.problem);
 }
 
 void HistoryWindow::closeEvent(QCloseEvent* event)

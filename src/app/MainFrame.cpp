@@ -6,8 +6,6 @@
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "DialogBar.h"
-#include "FolderCheck.h"
-#include "ProposedName.h"
 #include "PushesMenu.h"
 #include "QtOperatorPrompts.h"
 #include "RecoveryKeeper.h"
@@ -46,23 +44,11 @@ namespace qv::app {
 
 namespace {
 
-const QString kNotSaved = QStringLiteral("Data not saved. Save?");
-const QString kOutsideFolder
-    = QStringLiteral("You are about to store data outside of predefined directory.");
-const QString kNameTaken = QStringLiteral(
-    "Another station has just saved a file named %1 in this folder; it is kept. Save under "
-    "the next free name proposed, or choose another.");
-
 // The same person: a register fills name, sex and age from the subject,
 // the program's own dialog takes them as typed.
 bool sameSubject(const core::SubjectDetails& a, const core::SubjectDetails& b)
 {
     return a.name == b.name && a.sex == b.sex && a.age == b.age;
-}
-
-QString dialogFilter(std::string_view filter)
-{
-    return QString::fromLatin1(filter.data(), qsizetype(filter.size()));
 }
 
 } // namespace
@@ -86,7 +72,7 @@ CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, 
         ownLink_ = std::make_unique<link::UnitLink>(ws_, link::makeUnitPort({}));
     link::UnitLink& unitLink = context_.unitLink ? *context_.unitLink : *ownLink_;
 
-    setWindowTitle(QStringLiteral("Pendarik - Quorvalenta"));
+    showTitle();
     setWindowIcon(QIcon(programPicture(64)));
     view_ = new CThalvimorView(ws_, *this, this);
     view_->setPrompts(*prompts_);
@@ -98,6 +84,10 @@ CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, 
     testRunner_ = std::make_unique<TestRunner>(ws_, unitLink, *this, *view_, recovery_, *prompts_);
     if (context_.simulator)
         simulatorPanel_ = std::make_unique<SimulatorPanel>(*context_.simulator);
+    recovery_.setSubjectFolderSource([this] {
+        SubjectRegister* subjects = context_.subjectRegister;
+        return subjects && subjectValid_ ? subjects->subjectFolder() : std::string();
+    });
     connectCommands();
     updateCommandStates();
     resize(800, 600);
@@ -184,6 +174,28 @@ void CMainFrame::showSubject()
     subjectPane_->setText(
         name.empty() ? QStringLiteral("No subject") : QString::fromStdString(name));
     updateHistoryCommand();
+    showTitle();
+}
+
+void CMainFrame::showTitle()
+{
+    QStringList parts;
+    if (titleFile_.isEmpty()) {
+        parts << QStringLiteral("Pendarik");
+    } else {
+        parts << QFileInfo(titleFile_).fileName();
+        if (!ws_.subjectDetails.name.empty())
+            parts << QString::fromStdString(ws_.subjectDetails.name);
+    }
+    parts << QStringLiteral("Quorvalenta");
+    setWindowTitle(parts.join(QStringLiteral(" - ")));
+}
+
+void CMainFrame::forgetLastFilePath()
+{
+    lastFilePath_.clear();
+    titleFile_.clear();
+    showTitle();
 }
 
 void CMainFrame::showReady()
@@ -202,19 +214,15 @@ void CMainFrame::showStatus(const QString& text)
 
 void CMainFrame::calibrate()
 {
-    // A prepared test holds the unit, and the steps record into slot 0 of
-    // the held measurement's count: offer to save it first.
+    // A prepared test holds the unit. The steps record into the calibration
+    // store, so the shown measurement, saved or not, stays as it is.
     testRunner_->endWithoutSaving();
-    if (!askToSaveFirst())
-        return;
     bool accepted = false;
     {
         CCalibDlg dialog(ws_, *link_, *prompts_, calibrationFields_, this);
         accepted = dialog.exec() == QDialog::Accepted;
     }
-    // the held measurement counts no attempts now: nothing is left to save
-    ws_.record.dataSaved = 1;
-    view_->resetView();
+    view_->update();
     if (accepted && !context_.calibrationPath.empty())
         core::WriteCalibrationFile(context_.calibrationPath, ws_.settings);
 }
@@ -233,7 +241,7 @@ void CMainFrame::connectCommands()
     };
     on(cmd::Open, [this] { openMeasurement(results::OpenCommand::Open); });
     on(cmd::OpenPower, [this] { openMeasurement(results::OpenCommand::OpenPower); });
-    on(cmd::Save, [this] { saveMeasurement(); });
+    on(cmd::Save, [this] { saveCommand(); });
     on(cmd::SubjectInfo, [this] { subjectInfo(); });
     on(cmd::History, [this] { showHistory(); });
     on(cmd::Perform, [this] { testRunner_->perform(); });
@@ -327,88 +335,6 @@ void CMainFrame::fillDropDown(int controlId, const QStringList& texts, int selec
         dialogBar_->fillDropDown(controlId, texts, selection);
 }
 
-bool CMainFrame::askToSaveFirst()
-{
-    if (ws_.record.dataSaved != 0)
-        return true;
-    if (prompts_->askYesNo(kNotSaved))
-        return saveMeasurement();
-    recovery_.drop(); // given up
-    return true;
-}
-
-void CMainFrame::offerRecovery()
-{
-    if (!recovery_.offer(*prompts_, reader_))
-        return;
-    // held as after EXIT: unsaved, offered for saving, then shown
-    ws_.record.resultsReady = 1;
-    ws_.record.dataSaved = 0;
-    // The register starts with no subject: it takes the recovered one, so
-    // the save flow's subject dialog offers it instead of blank fields.
-    SubjectRegister* subjects = context_.subjectRegister;
-    if (subjects && !subjectValid(*subjects))
-        subjects->takeOverDetails(ws_.subjectDetails);
-    showSubject();
-    view_->resetView();
-    saveMeasurement();
-    view_->showCurveGraph();
-    updateCommandStates();
-}
-
-bool CMainFrame::saveMeasurement()
-{
-    SubjectRegister* subjects = context_.subjectRegister;
-    if (subjects && !subjectValid(*subjects)) {
-        if (!subjects->subjectDialog())
-            return false;
-        subjects->fillDetails(ws_.subjectDetails);
-        subjectValid_ = true;
-        showSubject();
-    }
-    const results::FileType& type = results::saveFileType(ws_.record.powerTest);
-    QString folder;
-    QString proposed;
-    // Without a name given, the day's next test is proposed, so a save
-    // does not start with typing.
-    const QString extension = dialogFilter(type.defaultExtension);
-    if (subjects) {
-        folder = QString::fromStdString(subjects->dataFolder(ws_.record.testDateTime));
-        const std::string& given = context_.initialFileName;
-        proposed = QDir(folder).filePath(
-            given.empty() ? nextTestName(folder, extension) : QString::fromStdString(given));
-    } else if (lastFilePath_.isEmpty()) {
-        const QString dataFolder = QString::fromStdString(context_.dataDirectory.string());
-        proposed = QDir(dataFolder).filePath(nextTestName(dataFolder, extension));
-    } else {
-        proposed = QString::fromStdString(
-            (context_.dataDirectory / lastFilePath_.toStdString()).string());
-    }
-    for (;;) {
-        const auto chosen = prompts_->saveFileName(
-            proposed, dialogFilter(type.nameFilter), dialogFilter(type.defaultExtension.substr(1)));
-        if (!chosen)
-            return false;
-        lastFilePath_ = *chosen;
-        if (subjects && !liesInFolder(lastFilePath_, folder))
-            prompts_->message(kOutsideFolder);
-        // Replacing a file is what the operator confirmed in the dialog;
-        // any other name is saved only as a new file, so a measurement that
-        // another station saved under it meanwhile is never overwritten.
-        const std::filesystem::path path = lastFilePath_.toStdString();
-        const results::NewFileSave outcome = QFileInfo::exists(lastFilePath_)
-            ? (results::writeMeasurementFile(path, ws_, *prompts_) ? results::NewFileSave::Saved
-                                                                   : results::NewFileSave::Failed)
-            : results::writeNewMeasurementFile(path, ws_, *prompts_);
-        if (outcome == results::NewFileSave::Saved)
-            recovery_.drop();
-        if (outcome != results::NewFileSave::NameTaken)
-            return outcome == results::NewFileSave::Saved;
-        prompts_->message(kNameTaken.arg(QFileInfo(lastFilePath_).fileName()));
-        proposed = QString::fromStdString(results::nextFreeName(path).string());
-    }
-}
-
 void CMainFrame::subjectInfo()
 {
     const core::SubjectDetails before = ws_.subjectDetails;
@@ -427,89 +353,6 @@ void CMainFrame::subjectInfo()
         ws_.record.bodyWeight = 0.0f;
     showSubject();
     view_->update();
-}
-
-void CMainFrame::openMeasurement(results::OpenCommand command)
-{
-    testRunner_->endWithoutSaving(); // a prepared test would record into what is read
-    if (!askToSaveFirst())
-        return;
-    SubjectRegister* subjects = context_.subjectRegister;
-    int32_t loadResult = SubjectRegister::kLoadCancelled;
-    if (subjects) {
-        loadResult = subjects->loadDialog();
-        if (loadResult == SubjectRegister::kLoadCancelled)
-            return;
-    }
-    lastFilePath_.clear();
-    std::string subjectFolder;
-    if (subjects && loadResult == SubjectRegister::kLoadSubjectData) {
-        subjectFolder = subjects->subjectFolder();
-        subjectValid_ = true;
-    }
-    const QString folder = subjectFolder.empty()
-        ? QString::fromStdString(context_.dataDirectory.string())
-        : QString::fromStdString(subjectFolder);
-    const results::FileType& type = results::openFileType(command);
-    const auto chosen = prompts_->openFileName(folder, dialogFilter(type.nameFilter));
-    const bool read = chosen && openMeasurementFile(*chosen, command, subjectFolder);
-    // The load dialog may have made another subject current: a weighing
-    // held from before must not go with that subject's next tests.
-    if (!read && loadResult == SubjectRegister::kLoadSubjectData)
-        ws_.record.bodyWeight = 0.0f;
-    updateHistoryCommand(); // the load dialog may have chosen a subject
-}
-
-bool CMainFrame::openMeasurementFile(
-    const QString& path, results::OpenCommand command, const std::string& subjectFolder)
-{
-    lastFilePath_ = path;
-    auto& record = ws_.record;
-    record.powerTest = results::powerTestBeforeRead(command);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = reader_.read(lastFilePath_.toStdString(), ws_, *prompts_);
-    QApplication::restoreOverrideCursor();
-    if (!read) {
-        updateCommandStates(); // the power flag is the command's now
-        return false;
-    }
-    if (SubjectRegister* subjects = context_.subjectRegister) {
-        // The subject of the file's folder, unless it is the one the load
-        // dialog chose; the register's details win over the file's. Old data
-        // are selected by their folder too, so a subject still current from
-        // earlier never lends its name to another subject's file.
-        if (subjectFolder.empty()
-            || !beginsWithFolder(lastFilePath_, QString::fromStdString(subjectFolder)))
-            subjects->selectByPath(lastFilePath_.toStdString());
-        if (subjectValid(*subjects))
-            subjects->fillDetails(ws_.subjectDetails);
-        else
-            subjects->takeOverDetails(ws_.subjectDetails);
-    }
-    record.powerTest = results::powerTestAfterRead(command);
-    record.resultsReady = 1;
-    showSubject();
-    view_->resetView();
-    view_->showCurveGraph();
-    updateCommandStates();
-    return true;
-}
-
-void CMainFrame::closeEvent(QCloseEvent* event)
-{
-    // the reader must not outlive the window's answer
-    testRunner_->endWithoutSaving();
-    // Closing would lose a recording that was never saved: offer to save it
-    // and stay open when the save does not happen.
-    if (ws_.record.dataSaved == 0) {
-        if (!prompts_->askYesNo(kNotSaved)) {
-            recovery_.drop();
-        } else if (!saveMeasurement()) {
-            event->ignore();
-            return;
-        }
-    }
-    event->accept();
 }
 
 void CMainFrame::showEvent(QShowEvent* event)

@@ -123,6 +123,11 @@ public:
     void offerRecovery();
     // The status bar's subject pane follows the held subject.
     void showSubject();
+    // File > Save: refused, with a message, while no attempt is held.
+    void saveCommand();
+    // The title bar: the measurement's file and subject once it has a
+    // file, "Pendarik" for a new one.
+    void showTitle();
     void showStatus(const QString& text) override;
 
 signals:
@@ -137,7 +142,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void forgetLastFilePath() override { lastFilePath_.clear(); }
+    void forgetLastFilePath() override;
     void showReady() override;
     void createMenus();
     void createToolBar();
@@ -182,6 +187,7 @@ private:
     DialogBar* dialogBar_ = nullptr;
     QMap<int, QAction*> actions_;
     QString lastFilePath_;
+    QString titleFile_; // the file the held measurement was read from or saved as
     results::MeasurementFileReader reader_;
     std::unique_ptr<QPrinter> printer_;
     QAction* exportPdfAction_ = nullptr;

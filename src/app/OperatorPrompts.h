@@ -17,6 +17,9 @@ public:
     virtual void message(const QString& text) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool askYesNo(const QString& text) = 0;
+    enum class Choice { Yes, No, Cancel };
+    // A question with Yes, No and Cancel; Esc and closing the box cancel.
+    virtual Choice askYesNoCancel(const QString& text) = 0;
     // `filter` in the dialog form "Quorvalenta Files (*.qvd)"; empty when
     // the operator cancels.
     virtual std::optional<QString> openFileName(const QString& directory, const QString& filter)

@@ -8,15 +8,17 @@
 
 namespace qv::app {
 
-QString exportPdfPages(OperatorPrompts& prompts, const QString& proposed,
+PdfExportOutcome exportPdfPages(OperatorPrompts& prompts, const QString& proposed,
     const std::function<int(QPainter& painter, double devicePixelsPerMm, int page)>& draw)
 {
     const auto chosen = prompts.saveFileName(
         proposed, QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
-    std::string error;
-    if (!chosen || render::writePdfPages(chosen->toStdString(), draw, &error))
+    if (!chosen)
         return {};
-    return QStringLiteral("Cannot write %1: %2").arg(*chosen, QString::fromStdString(error));
+    std::string error;
+    if (render::writePdfPages(chosen->toStdString(), draw, &error))
+        return { *chosen, {} };
+    return { {}, QStringLiteral("Cannot write %1: %2").arg(*chosen, QString::fromStdString(error)) };
 }
 
 } // namespace qv::app

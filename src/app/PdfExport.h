@@ -10,10 +10,16 @@ namespace qv::app {
 
 class OperatorPrompts;
 
+// What Export PDF did: the file written, or why it could not be; both
+// empty when the operator cancelled.
+struct PdfExportOutcome {
+    QString written;
+    QString problem;
+};
+
 // Export PDF of a report: asks where, proposing `proposed`, and writes the
-// pages `draw` gives. The reason when it cannot be written; empty when it
-// was written or the operator cancelled.
-QString exportPdfPages(OperatorPrompts& prompts, const QString& proposed,
+// pages `draw` gives.
+PdfExportOutcome exportPdfPages(OperatorPrompts& prompts, const QString& proposed,
     const std::function<int(QPainter& painter, double devicePixelsPerMm, int page)>& draw);
 
 } // namespace qv::app

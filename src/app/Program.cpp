@@ -12,8 +12,20 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace qv::app {
+
+namespace {
+
+// The axes of an installation that has no calibration file yet: a skating
+// treadmill's belt speeds and the forces and powers of real pushes, so the
+// first test is not clipped. A file's own axes always win.
+constexpr core::GraphSettings kTreadmillAxes { core::Force, core::Speed, { 0, 0, 0 },
+    { 2000, 30, 5000 }, { 500, 5, 1000 } };
+
+} // namespace
 
 Program::Program(
     const QString& executableDirectory, const QStringList& arguments, OperatorPrompts* prompts)
@@ -25,6 +37,9 @@ Program::Program(
     if (!prompts_)
         messageBoxes_ = std::make_unique<MessageBoxReporter>();
     core::Reporter& reporter = prompts_ ? *prompts_ : *messageBoxes_;
+    std::error_code error;
+    if (!std::filesystem::exists(startup_.paths.calibrationPath, error))
+        workspace_->settings.graphSettings = kTreadmillAxes;
     core::ReadCalibrationFile(startup_.paths.calibrationPath, workspace_->settings, reporter);
 
     // Numbers shown to the operator use the user's decimal mark.

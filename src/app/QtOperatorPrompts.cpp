@@ -18,6 +18,19 @@ bool QtOperatorPrompts::askYesNo(const QString& text)
         == QMessageBox::Yes;
 }
 
+OperatorPrompts::Choice QtOperatorPrompts::askYesNoCancel(const QString& text)
+{
+    switch (QMessageBox::question(parent_, QApplication::applicationName(), text,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Choice::Yes;
+    case QMessageBox::No:
+        return Choice::No;
+    default:
+        return Choice::Cancel;
+    }
+}
+
 std::optional<QString> QtOperatorPrompts::openFileName(
     const QString& directory, const QString& filter)
 {

@@ -17,6 +17,7 @@ public:
 
     void message(const QString& text) override;
     bool askYesNo(const QString& text) override;
+    Choice askYesNoCancel(const QString& text) override;
     std::optional<QString> openFileName(const QString& directory, const QString& filter) override;
     std::optional<QString> saveFileName(
         const QString& proposed, const QString& filter, const QString& defaultSuffix) override;

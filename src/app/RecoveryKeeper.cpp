@@ -66,6 +66,11 @@ void RecoveryKeeper::keep(int32_t attempts)
     std::error_code error;
     std::filesystem::create_directories(path_.parent_path(), error);
     results::writeRecoveryFile(path_, ws_, attempts);
+    const std::string folder = subjectFolderSource_ ? subjectFolderSource_() : std::string();
+    if (folder.empty())
+        std::filesystem::remove(subjectPath(), error);
+    else
+        common::replaceFile(subjectPath(), folder);
 }
 
 void RecoveryKeeper::drop()
@@ -74,6 +79,20 @@ void RecoveryKeeper::drop()
         return;
     std::error_code error;
     std::filesystem::remove(path_, error);
+    std::filesystem::remove(subjectPath(), error);
+}
+
+std::filesystem::path RecoveryKeeper::subjectPath() const
+{
+    std::filesystem::path subject = path_;
+    return subject.replace_extension(".subject");
+}
+
+void RecoveryKeeper::restoreSubjectFolder()
+{
+    std::ifstream in(subjectPath(), std::ios::binary);
+    restoredSubjectFolder_.assign(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool RecoveryKeeper::offer(OperatorPrompts& prompts, results::MeasurementFileReader& reader)
@@ -91,6 +110,7 @@ bool RecoveryKeeper::offer(OperatorPrompts& prompts, results::MeasurementFileRea
         return false;
     }
     takeMeasurement(*found, ws_);
+    restoreSubjectFolder();
     return true;
 }
 
@@ -128,6 +148,7 @@ bool RecoveryKeeper::offerDamaged(OperatorPrompts& prompts, results::Measurement
         return false;
     }
     takeMeasurement(*found, ws_);
+    restoreSubjectFolder();
     return true;
 }
 

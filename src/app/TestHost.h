@@ -20,8 +20,6 @@ public:
     virtual void updateCommandStates() = 0;
     // The status bar's idle text, once a test has ended.
     virtual void showReady() = 0;
-    // A note in the status bar's message pane that stays until `showReady`.
-    virtual void showStatus(const QString& text) = 0;
 };
 
 } // namespace qv::app

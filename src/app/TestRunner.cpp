@@ -29,12 +29,20 @@ QString communicationError()
     return QString::fromLatin1(procedures::kCommunicationError);
 }
 
+// Where the running attempt is, at 1000 samples a second.
+QString attemptNote(int32_t attempt, int32_t samples)
+{
+    return QStringLiteral("Attempt %1: %2 s")
+        .arg(attempt + 1)
+        .arg(QString::fromStdString(results::fixedText(std::max(samples, 0) / 1000.0, 0, 1)));
+}
+
 // What "Error in communication" alone leaves out: how the unit went, where
 // in the test, and that what it sent is still held.
 QString unitLostNote(bool unplugged, int32_t attempt, int32_t samples)
 {
     return QStringLiteral("The unit %1 in attempt %2 at %3 s. The samples recorded are kept; "
-                          "EXIT saves them.")
+                          "START goes on with the next attempt once it is back, EXIT saves them.")
         .arg(unplugged ? QStringLiteral("was unplugged") : QStringLiteral("fell silent"))
         .arg(attempt + 1)
         .arg(QString::fromStdString(results::fixedText(std::max(samples, 0) / 1000.0, 0, 1)));
@@ -148,8 +156,11 @@ void TestRunner::onCommand(int id)
 
 void TestRunner::start()
 {
-    if (!test_->start())
+    if (!test_->start()) {
+        if (test_->unitFailed()) // still unplugged
+            prompts_.message(communicationError());
         return;
+    }
     view_.selectLiveAttempt(test_->selectedAttempt());
     view_.setLiveRecording(true);
     timer_.start();
@@ -165,7 +176,9 @@ void TestRunner::tick()
     const int32_t drawn = std::max(ws_.record.sampleCount[std::size_t(attempt)] - 1, 0);
     const bool stopDue = test_->tick();
     // samples below the reader's count are complete
-    view_.extendLiveGraph(drawn, ws_.record.sampleCount[std::size_t(attempt)] - 1);
+    const int32_t recorded = ws_.record.sampleCount[std::size_t(attempt)];
+    view_.extendLiveGraph(drawn, recorded - 1);
+    host_.showStatus(attemptNote(attempt, recorded));
     if (!stopDue)
         return;
     // read before STOP closes the unit

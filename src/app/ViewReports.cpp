@@ -209,6 +209,8 @@ void CThalvimorView::copyRows(bool all)
         text = results::copyText(results::copyTitleTable(ws_.record.powerTest), rows);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(QString::fromLocal8Bit(text.data(), qsizetype(text.size())));
+    host_.showStatus(rows.size() == 1 ? QStringLiteral("Copied 1 row")
+                                      : QStringLiteral("Copied %1 rows").arg(rows.size()));
 }
 
 void CThalvimorView::drawDiagnoseView(render::Surface& surface)

@@ -50,8 +50,6 @@ void AttemptProcedure::recordFirstAttemptAtOnce()
 
 bool AttemptProcedure::canStart() const
 {
-    if (unitFailed_)
-        return false;
     const bool waiting = state_ == State::Prepared || state_ == State::BetweenAttempts
         || (state_ == State::Recording && openEnded_);
     if (!waiting)
@@ -74,6 +72,8 @@ bool AttemptProcedure::start()
     core::MeasurementRecord& record = workspace_.record;
     // A power test's running first attempt keeps the count its last tick saw.
     int32_t slot = record.attemptCount.load(std::memory_order_relaxed) + 1;
+    if (unitFailed_ && !reopenUnit())
+        return false;
     if (slot < core::kMaxAttempts)
         record.sampleCount[std::size_t(slot)] = 0;
     if (slot > 0 && record.sampleCount[std::size_t(slot - 1)] == 0)
@@ -89,6 +89,20 @@ bool AttemptProcedure::start()
     watch_.restart();
     state_ = State::Recording;
     return true;
+}
+
+bool AttemptProcedure::reopenUnit()
+{
+    // The reader routes nowhere until the attempt's slot is set, so the
+    // attempts kept are never written over.
+    std::atomic<int32_t>& attemptCount = workspace_.record.attemptCount;
+    const int32_t held = attemptCount.exchange(-1, std::memory_order_acq_rel);
+    if (link_.StartAcquisition(workspace_.testControl)) {
+        unitFailed_ = false;
+        return true;
+    }
+    attemptCount.store(held, std::memory_order_release);
+    return false;
 }
 
 bool AttemptProcedure::tick()

@@ -24,7 +24,9 @@ public:
     AttemptProcedure(const AttemptProcedure&) = delete;
     AttemptProcedure& operator=(const AttemptProcedure&) = delete;
 
-    // START. False (nothing changes) when START is not offered.
+    // START. False (nothing changes) when START is not offered, or when the
+    // unit that had gone cannot be opened again; once it can, the test goes
+    // on with the next attempt and the attempts held stay.
     bool start();
 
     // The tick: takes over the reader's count for the attempt being
@@ -39,8 +41,8 @@ public:
     State state() const { return state_; }
     int32_t selectedAttempt() const { return selectedAttempt_; }
     // START is offered while waiting for an attempt, during the first
-    // attempt of a power test, and not once all ten slots are in use or
-    // the unit has gone.
+    // attempt of a power test, also after the unit has gone, and not once
+    // all ten slots are in use.
     bool canStart() const;
     bool canIgnore() const { return ignoreOffered_; }
     bool canExit() const;
@@ -67,6 +69,8 @@ protected:
     int32_t selectedAttempt_ = 0;
 
 private:
+    bool reopenUnit();
+
     UnitWatch watch_;
     bool ignoreOffered_ = false; // IGNORE is offered once after each STOP
     bool openEnded_ = false; // START and EXIT offered while recording

@@ -15,7 +15,6 @@ CalibrationProcedure::CalibrationProcedure(core::Workspace& workspace, link::Uni
     , capture_(link, workspace.calibrationControl, workspace.calibrationStore)
     , workingOffset_(workspace.settings.currentCalibration.forceOffset)
 {
-    workspace_.record.attemptCount.store(kSlot, std::memory_order_release);
 }
 
 CalibrationProcedure::~CalibrationProcedure()
@@ -32,6 +31,7 @@ bool CalibrationProcedure::go(CalibrationStep step, int32_t weightKg, int32_t sp
 
     weightKg_ = weightKg;
     speedKmh_ = speedKmh;
+    lastSpread_ = 0;
     status_[index(step)] = StepStatus::InProgress;
     if (step != CalibrationStep::Offset)
         goEnabled_[index(CalibrationStep::Force)] = false;
@@ -65,12 +65,15 @@ void CalibrationProcedure::complete(CalibrationStep step)
         : CaptureStep::Channel::Force;
     const float a = static_cast<float>(
         static_cast<double>(capture_.sum(channel, kFirstAveraged, kAveraged)) / kAveraged);
+    // from the averaged window to the end: the unit's first samples settle
+    lastSpread_ = channel == CaptureStep::Channel::Force
+        ? capture_.spread(channel, kFirstAveraged, kSamples - kFirstAveraged)
+        : 0;
     core::CalibrationSet& calibration = workspace_.settings.currentCalibration;
     switch (step) {
     case CalibrationStep::Offset:
         workingOffset_ = a;
         calibration.forceOffset = workingOffset_;
-        goEnabled_[index(CalibrationStep::Offset)] = false;
         goEnabled_[index(CalibrationStep::Force)] = true;
         break;
     case CalibrationStep::Force:
@@ -80,7 +83,6 @@ void CalibrationProcedure::complete(CalibrationStep step)
     case CalibrationStep::Speed:
         if (a != 0.0f)
             calibration.speedFactor = static_cast<float>(speedKmh_) * a;
-        goEnabled_[index(CalibrationStep::Speed)] = false;
         break;
     }
     okEnabled_ = true;

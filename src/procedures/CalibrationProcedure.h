@@ -20,6 +20,8 @@ enum class CalibrationStep { Offset = 0, Force = 1, Speed = 2 };
 // The three calibration steps behind the calibration dialog. Each takes 41
 // samples, averages positions 10 to 29 and sets one value of the current
 // calibration; a step that has not got 40 samples after 50 ticks fails.
+// A finished step can be run again; a force step whose samples spread more
+// than a still plate's is flagged, so the operator can repeat it.
 class CalibrationProcedure {
 public:
     static constexpr int kTickMs = 50;
@@ -27,9 +29,13 @@ public:
     static constexpr int kTickLimit = 50;
     static constexpr int32_t kFirstAveraged = 10;
     static constexpr int32_t kAveraged = 20;
+    // Raw units a still plate's force samples spread over at most: its
+    // noise and mains hum, with room to spare; a skater's push or a load
+    // set down spreads them over hundreds.
+    static constexpr int32_t kStillSpread = 40;
 
-    // Opening the dialog: the steps record into slot 0, so the held
-    // measurement counts no attempts from here on.
+    // The steps record into the calibration store's own slot: the held
+    // measurement keeps its attempts.
     CalibrationProcedure(core::Workspace& workspace, link::UnitLink& link);
     ~CalibrationProcedure();
     CalibrationProcedure(const CalibrationProcedure&) = delete;
@@ -55,6 +61,10 @@ public:
     int32_t progress() const { return capture_.progress(); }
     float workingOffset() const { return workingOffset_; }
     bool unitFailed() const { return capture_.unitLost(); }
+    // The force samples of the step that ended last spread more than a
+    // still plate's; its value was set all the same. How far, in raw units.
+    bool plateMoved() const { return lastSpread_ > kStillSpread; }
+    int32_t lastSpread() const { return lastSpread_; }
 
 private:
     static std::size_t index(CalibrationStep step) { return std::size_t(step); }
@@ -68,6 +78,7 @@ private:
     int32_t weightKg_ = 5;
     int32_t speedKmh_ = 20;
     int ticks_ = 0;
+    int32_t lastSpread_ = 0;
     std::optional<CalibrationStep> running_;
     std::array<StepStatus, 3> status_ {};
     std::array<bool, 3> goEnabled_ { true, true, true };

@@ -2,6 +2,8 @@
 
 #include "link/UnitLink.h"
 
+#include <algorithm>
+
 namespace qv::procedures {
 
 CaptureStep::CaptureStep(
@@ -73,6 +75,14 @@ int64_t CaptureStep::sum(Channel channel, int32_t first, int32_t count) const
     for (int32_t k = first; k < first + count; ++k)
         total += values[k];
     return total;
+}
+
+int32_t CaptureStep::spread(Channel channel, int32_t first, int32_t count) const
+{
+    const int32_t* values = channel == Channel::Speed ? store_.speed(block_.fixedSlot)
+                                                      : store_.force(block_.fixedSlot);
+    const auto [low, high] = std::minmax_element(values + first, values + first + count);
+    return *high - *low;
 }
 
 } // namespace qv::procedures

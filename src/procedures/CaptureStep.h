@@ -42,6 +42,8 @@ public:
     bool unitLost() const { return unitLost_; }
     // Sum of `count` captured values of `channel` from position `first`.
     int64_t sum(Channel channel, int32_t first, int32_t count) const;
+    // Largest less smallest of `count` captured values from position `first`.
+    int32_t spread(Channel channel, int32_t first, int32_t count) const;
 
 private:
     link::UnitLink& link_;

@@ -8,6 +8,7 @@
 #include "core/CalibrationFile.h"
 #include "results/MeasurementFile.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -80,7 +81,7 @@ private slots:
             QVERIFY(click(d->control(CCalibDlg::kOffsetGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kOffsetStatusId)), QStringLiteral("Done"));
             QVERIFY(d->okButton()->isEnabled());
-            QVERIFY(!d->control(CCalibDlg::kOffsetGoId)->isEnabled());
+            QVERIFY(d->control(CCalibDlg::kOffsetGoId)->isEnabled()); // can be repeated
             QCOMPARE(d->found(CalibrationStep::Offset)->text().replace(',', '.'),
                 QStringLiteral("Offset ") + QString::number(found.forceOffset, 'f', 1));
 
@@ -123,6 +124,31 @@ private slots:
         }));
     }
 
+    // Pushes on the plate at the offset step: the operator is told and may
+    // repeat it at once (Yes), keep it (No), or run it again later with Go.
+    void anOffsetOnAMovingPlateIsQuestionedAndRepeated()
+    {
+        SimulatedFrame f;
+        f.unit->setStrokes(0.0, 0.0);
+        f.unit->setNoise(200.0);
+        const qv::link::TrueCalibration& truth = f.unit->trueCalibration();
+        f.prompts.answers = { true }; // repeat once, then keep it (No)
+        QVERIFY(runWithDialog(*f.frame, cmd::Calibration, [&] {
+            auto* d = activeDialog<CCalibDlg>();
+            QVERIFY(click(d->control(CCalibDlg::kOffsetGoId)));
+            QTRY_COMPARE(f.prompts.questions.size(), 2);
+            QVERIFY(f.prompts.questions.front().startsWith(
+                QStringLiteral("The plate was not still during this step")));
+            QTRY_COMPARE(text(d->control(CCalibDlg::kOffsetStatusId)), QStringLiteral("Done"));
+            f.unit->setNoise(0.0);
+            QVERIFY(click(d->control(CCalibDlg::kOffsetGoId)));
+            QTRY_COMPARE(text(d->control(CCalibDlg::kOffsetStatusId)), QStringLiteral("Done"));
+            QCOMPARE(f.prompts.questions.size(), 2); // asked at Done, if at all
+            d->okButton()->click();
+        }));
+        QVERIFY(near(f.ws->settings.currentCalibration.forceOffset, truth.forceOffset, 0.01));
+    }
+
     // A speed step run at 18 km/h with 20 typed, then Cancel: the lab's
     // calibration, in memory and in its file, is what it was.
     void calibrationDialogRejectsOutOfRangeFieldsAndCancelPutsBackTheCalibration()
@@ -163,21 +189,48 @@ private slots:
         QCOMPARE(fileBytes(path), fileBefore);
     }
 
-    void calibrationAsksAboutUnsavedAttemptsFirst()
+    // The steps have their own store: an unsaved recording, and a shown
+    // measurement, keep their attempts through Calibration, and Save still
+    // writes them; a measurement without attempts is refused.
+    void calibrationKeepsTheShownMeasurement()
     {
         SimulatedFrame f;
         f.perform(QStringLiteral("1"), QStringLiteral("0"));
         f.recordFullAttempt();
         f.click(cmd::ExitTest); // the save dialog is cancelled
         QCOMPARE(f.ws->record.dataSaved, 0);
-        f.prompts.answers.push_back(false);
-        QVERIFY(runWithDialog(
-            *f.frame, cmd::Calibration, [&] { activeDialog<CCalibDlg>()->reject(); }));
-        QCOMPARE(f.prompts.questions, QStringList { "Data not saved. Save?" });
-        QCOMPARE(f.ws->record.attemptCount.load(), 0);
-        QCOMPARE(f.view().displayMode(), DisplayMode::None);
-        QVERIFY(f.frame->close()); // nothing left to ask about
-        QCOMPARE(f.prompts.questions.size(), 1);
+        const QStringList questionsBefore = f.prompts.questions;
+        f.unit->setStrokes(0.0, 0.0); // off the plate for the offset
+        for (const bool stepTaken : { false, true }) {
+            QVERIFY(runWithDialog(*f.frame, cmd::Calibration, [&] {
+                auto* d = activeDialog<CCalibDlg>();
+                if (stepTaken) {
+                    QVERIFY(click(d->control(CCalibDlg::kOffsetGoId)));
+                    QTRY_COMPARE(text(d->control(CCalibDlg::kOffsetStatusId)),
+                        QStringLiteral("Done"));
+                }
+                QTest::keyClick(d, Qt::Key_Escape);
+            }));
+            QCOMPARE(f.prompts.questions, questionsBefore); // nothing to ask
+            QCOMPARE(f.ws->record.attemptCount.load(), 1);
+            QCOMPARE(f.ws->record.dataSaved, 0);
+            QCOMPARE(f.view().displayMode(), DisplayMode::CurveGraph);
+        }
+        const QString saved = f.dir.filePath(QStringLiteral("kept.qvd"));
+        f.prompts.fileNames = { saved };
+        f.frame->runCommand(cmd::Save);
+        QCOMPARE(f.ws->record.dataSaved, 1);
+        qv::core::Workspace read;
+        ScriptedPrompts quiet;
+        QVERIFY(qv::results::MeasurementFileReader().read(saved.toStdString(), read, quiet));
+        QCOMPARE(read.record.attemptCount.load(), 1);
+
+        f.ws->record.attemptCount = 0;
+        f.prompts.fileNames = { f.dir.filePath(QStringLiteral("empty.qvd")) };
+        f.frame->runCommand(cmd::Save);
+        QCOMPARE(f.prompts.messages.last(),
+            QStringLiteral("The measurement holds no attempts, so there is nothing to save."));
+        QVERIFY(!QFileInfo::exists(f.dir.filePath(QStringLiteral("empty.qvd"))));
     }
 
     void liveCheckShowsForceAndSpeedAndTellsWhenTheUnitGoes()
@@ -303,8 +356,8 @@ private slots:
             f.unit->setSilent(true);
         QTRY_COMPARE_WITH_TIMEOUT(
             f.prompts.messages, QStringList { "Error in communication" }, 5000);
-        // no START on a lost unit; EXIT stays where it was
-        QCOMPARE(f.shownButtons(), (QList<int> { cmd::ExitTest, cmd::Ignore }));
+        // START stays for when the unit is back; EXIT stays where it was
+        QCOMPARE(f.shownButtons(), (QList<int> { cmd::Start, cmd::ExitTest, cmd::Ignore }));
         QCOMPARE(exitButton->x(), exitPlace);
         const int32_t kept = f.ws->record.sampleCount[0];
         QVERIFY(kept > 500);
@@ -313,8 +366,23 @@ private slots:
         QVERIFY(pane);
         QCOMPARE(pane->text(),
             QStringLiteral("The unit %1 in attempt 1 at %2 s. The samples recorded are kept; "
-                           "EXIT saves them.")
+                           "START goes on with the next attempt once it is back, EXIT saves "
+                           "them.")
                 .arg(what, QString::number(kept / 1000.0, 'f', 1)));
+
+        // START before the unit is back says so again and changes nothing
+        if (unplug) {
+            f.click(cmd::Start);
+            QCOMPARE(f.prompts.messages.size(), 2);
+            QCOMPARE(f.ws->record.sampleCount[0], kept);
+            f.unit->setPlugged(true);
+        } else {
+            f.unit->setSilent(false);
+        }
+        f.click(cmd::Start);
+        QTRY_VERIFY_WITH_TIMEOUT(f.ws->record.sampleCount[1] > 100, 10000);
+        f.click(cmd::Stop);
+        QCOMPARE(f.ws->record.sampleCount[0], kept);
 
         const QString path = f.dir.filePath(QStringLiteral("kept.qvd"));
         f.prompts.fileNames.push_back(path);
@@ -322,11 +390,11 @@ private slots:
         QCOMPARE(f.prompts.fileFilters.last(), QStringLiteral("Quorvalenta Files (*.qvd)"));
         qv::core::Workspace read;
         QVERIFY(qv::results::MeasurementFileReader().read(path.toStdString(), read, f.prompts));
-        QCOMPARE(read.record.attemptCount.load(), 1);
+        QCOMPARE(read.record.attemptCount.load(), 2);
         QCOMPARE(read.record.sampleCount[0], kept);
-        QCOMPARE(f.prompts.messages.size(), 1);
+        QCOMPARE(f.prompts.messages.size(), unplug ? 2 : 1);
         QVERIFY(f.frame->commandAction(cmd::Save)->isEnabled());
-        QCOMPARE(pane->text(), QStringLiteral("Ready"));
+        QCOMPARE(pane->text(), QStringLiteral("Saved kept.qvd"));
     }
 
     void anEmptyTestLeavesNothingToAskAbout()

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -177,11 +178,15 @@ private slots:
         f.prompts.answers = { false }; // given up
         f.open(path);
         QCOMPARE(f.ws->record.dataSaved, 1);
+        QCOMPARE(f.frame->windowTitle(), QStringLiteral("c.qvd - Family Given - Quorvalenta"));
         f.ws->record.dataSaved = 0;
-        // close: Yes and a cancelled save keep the window open
-        f.prompts.answers = { true };
-        QVERIFY(!f.frame->close());
-        QVERIFY(f.frame->isVisible());
+        // close: Cancel, or Yes and a cancelled save, keep the window open
+        for (const std::optional<bool> answer : { std::optional<bool>(), std::optional(true) }) {
+            f.prompts.answers = { answer };
+            QVERIFY(!f.frame->close());
+            QVERIFY(f.frame->isVisible());
+            QCOMPARE(f.ws->record.dataSaved, 0);
+        }
         // Yes and a save that succeeds close it, the file written
         const QString saved = f.dir.filePath(QStringLiteral("saved.qvd"));
         f.prompts.answers = { true };
@@ -189,6 +194,9 @@ private slots:
         QVERIFY(f.frame->close());
         QVERIFY(QFileInfo::exists(saved));
         QCOMPARE(f.ws->record.dataSaved, 1);
+        QCOMPARE(f.frame->windowTitle(), QStringLiteral("saved.qvd - Family Given - Quorvalenta"));
+        QCOMPARE(f.frame->findChild<QLabel*>(QStringLiteral("messagePane"))->text(),
+            QStringLiteral("Saved saved.qvd"));
     }
 
     void closingWithNoAnswerLosesNothingThatWasSaved()

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
@@ -150,6 +151,14 @@ inline bool stripNames(CMainFrame& frame, const std::string& name, int32_t testD
             surface, qv::render::kHeaderStripRect, { 0, name, testDateTime });
     });
     return shown == expected;
+}
+
+// What the status bar says the program did, with a decimal point.
+inline QString statusText(CMainFrame& frame)
+{
+    return frame.findChild<QLabel*>(QStringLiteral("messagePane"))
+        ->text()
+        .replace(QLatin1Char(','), QLatin1Char('.'));
 }
 
 inline QString clipboardText()

@@ -369,12 +369,16 @@ private slots:
         QCOMPARE(shownButtons(*frame_), kWaiting);
         recordAttempt();
         recordAttempt();
+        QCOMPARE(statusText(*frame_), QStringLiteral("Attempt 3: 5.0 s"));
+        QCOMPARE(frame_->windowTitle(), QStringLiteral("Pendarik - Quorvalenta"));
         shot(QStringLiteral("force-test"));
         const QString forceFile = subjectDay() + QStringLiteral("/day.qvd");
         prompts_.fileNames.push_back({}); // Save as proposed
         clickBar(*frame_, cmd::ExitTest);
         QCOMPARE(prompts_.proposedNames.last(), forceFile);
         QVERIFY(QFile::exists(forceFile));
+        QCOMPARE(statusText(*frame_), QStringLiteral("Saved day.qvd"));
+        QCOMPARE(frame_->windowTitle(), QStringLiteral("day.qvd - Horvat Jana - Quorvalenta"));
         QCOMPARE(readMeasurement(forceFile)->record.attemptCount.load(), 3);
         QCOMPARE(frame_->view()->displayMode(), DisplayMode::CurveGraph);
         // the cursors placed with the mouse
@@ -395,11 +399,14 @@ private slots:
                 { QStringLiteral("digital"), forceFile, QStringLiteral("--interval"),
                     QStringLiteral("1000") }));
         QCOMPARE(forceDigital.count(QStringLiteral("\r\n")), 2 + 5);
+        QCOMPARE(statusText(*frame_), QStringLiteral("Copied 5 rows"));
         shot(QStringLiteral("digital"));
         QVERIFY(exportPdf(QStringLiteral("digital.pdf")).contains(kSubject));
+        QCOMPARE(statusText(*frame_), QStringLiteral("Exported digital.pdf"));
 
         // 6. Export xml, opened by the spreadsheet program.
         QTest::mouseClick(barButton(*frame_, cmd::ExportXml), Qt::LeftButton);
+        QCOMPARE(statusText(*frame_), QStringLiteral("Exported 5 rows to noname.xml"));
         const QString exported = programDir() + QStringLiteral("/DATA/noname.xml");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recorded()), 10000);
         QFile args(recorded());
@@ -457,6 +464,12 @@ private slots:
             (programDir() + QStringLiteral("/quorvalenta.cfg")).toStdString(), atEnd, quiet));
         QVERIFY2(calibrationMisses(atEnd.currentCalibration, truth).isEmpty(),
             qPrintable(calibrationMisses(atEnd.currentCalibration, truth)));
+        // a fresh installation's axes fit a treadmill: belt speeds to 30 km/h
+        using qv::core::Force, qv::core::Speed, qv::core::Power;
+        const qv::core::GraphSettings& axes = atEnd.graphSettings;
+        QCOMPARE(axes.axisMax[Speed], 30);
+        QCOMPARE(axes.axisMax[Force], 2000);
+        QCOMPARE(axes.axisMax[Power], 5000);
         start();
         QCOMPARE(prompts_.messages, QStringList());
         openSubjectFile(QStringLiteral("Open Force"), QStringLiteral("day.qvd"));

@@ -120,10 +120,9 @@ private slots:
     {
         QTest::addColumn<int>("command");
         QTest::addColumn<bool>("fails");
-        for (const auto& [name, command] :
-            { std::pair { "calibration", cmd::Calibration }, std::pair { "perform", cmd::Perform },
-                std::pair { "power perform", cmd::PowerPerform },
-                std::pair { "open", cmd::Open } }) {
+        // (Calibration leaves the data alone: it does not ask)
+        for (const auto& [name, command] : { std::pair { "perform", cmd::Perform },
+                 std::pair { "power perform", cmd::PowerPerform }, std::pair { "open", cmd::Open } }) {
             QTest::addRow("%s, save cancelled", name) << int(command) << false;
             QTest::addRow("%s, save failed", name) << int(command) << true;
         }

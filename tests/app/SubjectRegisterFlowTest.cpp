@@ -5,6 +5,7 @@
 #include "SimulatedFrame.h"
 
 #include "app/KadrixSubjectRegister.h"
+#include "app/RecoveryKeeper.h"
 #include "app/Startup.h"
 
 #include "core/CommandLine.h"
@@ -253,6 +254,39 @@ private slots:
         QVERIFY2(offered.contains(QStringLiteral("Novak Jan")), qPrintable(offered.join(u'|')));
         auto* pane = f->frame->findChild<QLabel*>(QStringLiteral("subjectPane"));
         QCOMPARE(pane->text(), QStringLiteral("Novak Jan"));
+        QCOMPARE(f->ws->record.dataSaved, 0);
+    }
+
+    // The file holds the name only: the register subject kept beside it is
+    // taken whole, and the save goes to that subject's folder at once.
+    void aRestoredRecordingOfARegisterSubjectTakesThatSubject()
+    {
+        QTemporaryDir user;
+        const QString recovery = user.filePath(QStringLiteral("recovery.qvd"));
+        selectSubject(QStringLiteral("Novak_Jan_1965"));
+        qv::core::Workspace kept;
+        kept.record.attemptCount = 1;
+        kept.record.sampleCount[0] = 100;
+        kept.record.testDateTime = kTestTime;
+        kept.subjectDetails = { "Novak Jan", 1, 0, 180, 70, "quick", "", "" };
+        RecoveryKeeper keeper(kept, recovery.toStdString());
+        keeper.setSubjectFolderSource([this] { return kadrixRegister.subjectFolder(); });
+        keeper.keep(1);
+        forgetSubject();
+
+        FrameContext withRecovery = context();
+        withRecovery.recoveryPath = recovery.toStdString();
+        f = std::make_unique<FrameFixture>(withRecovery);
+        f->prompts.answers.push_back(true); // "Restore it?"
+        f->frame->offerRecovery(); // no subject dialog; the save dialog is cancelled
+        QVERIFY(kadrixRegister.hasValidSubject());
+        qv::core::SubjectDetails chosen;
+        kadrixRegister.fillDetails(chosen);
+        QCOMPARE(chosen.name, std::string("Novak Jan"));
+        QCOMPARE(chosen.comment1, std::string("quick")); // not Novak_Jan_1965_old
+        QVERIFY2(f->prompts.proposedNames.value(0).startsWith(
+                     root.filePath(QStringLiteral("Novak_Jan_1965/"))),
+            qPrintable(f->prompts.proposedNames.join(u'|')));
         QCOMPARE(f->ws->record.dataSaved, 0);
     }
 

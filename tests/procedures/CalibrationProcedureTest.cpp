@@ -31,7 +31,7 @@ TEST(CalibrationProcedure, EachStepFindsItsConstant)
     UnitBench b({ 150.0, 0.981, 6000.0 });
     b.record().attemptCount = 4;
     CalibrationProcedure calibration(*b.workspace, *b.unitLink);
-    EXPECT_EQ(b.record().attemptCount.load(), 0);
+    EXPECT_EQ(b.record().attemptCount.load(), 4); // the shown measurement stays
     EXPECT_FALSE(calibration.okEnabled());
 
     ASSERT_TRUE(calibration.go(CalibrationStep::Offset, 50, 20));
@@ -40,7 +40,8 @@ TEST(CalibrationProcedure, EachStepFindsItsConstant)
     ASSERT_EQ(runStep(calibration), StepTick::Done);
     EXPECT_EQ(b.calibration().forceOffset, 150.0f);
     EXPECT_EQ(calibration.workingOffset(), 150.0f);
-    EXPECT_FALSE(calibration.goEnabled(CalibrationStep::Offset));
+    EXPECT_TRUE(calibration.goEnabled(CalibrationStep::Offset)); // a finished step can be repeated
+    EXPECT_FALSE(calibration.plateMoved());
     EXPECT_TRUE(calibration.okEnabled());
     EXPECT_FALSE(b.unitLink->acquisitionActive());
 
@@ -56,11 +57,37 @@ TEST(CalibrationProcedure, EachStepFindsItsConstant)
     ASSERT_TRUE(calibration.go(CalibrationStep::Speed, 50, 20));
     ASSERT_EQ(runStep(calibration), StepTick::Done);
     EXPECT_EQ(b.calibration().speedFactor, 6000.0f);
-    EXPECT_FALSE(calibration.goEnabled(CalibrationStep::Speed));
+    EXPECT_TRUE(calibration.goEnabled(CalibrationStep::Speed));
     for (CalibrationStep step :
         { CalibrationStep::Offset, CalibrationStep::Force, CalibrationStep::Speed })
         EXPECT_EQ(calibration.status(step), StepStatus::Done);
     EXPECT_STREQ(procedures::stepStatusText(StepStatus::Done), "Done");
+}
+
+// A still plate with a noisy converter passes; pushes on it are flagged, and
+// the step run again once the plate is still finds the offset.
+TEST(CalibrationProcedure, AnOffsetTakenOnAMovingPlateIsFlaggedAndCanBeRepeated)
+{
+    struct Case {
+        const char* name;
+        double noise;
+        bool moved;
+    };
+    for (const Case& c : { Case { "still, noisy", 10.0, false }, Case { "moving", 200.0, true } }) {
+        SCOPED_TRACE(c.name);
+        UnitBench b({ 150.0, 0.981, 6000.0 });
+        b.unit->setNoise(c.noise);
+        CalibrationProcedure calibration(*b.workspace, *b.unitLink);
+        ASSERT_TRUE(calibration.go(CalibrationStep::Offset, 50, 20));
+        ASSERT_EQ(runStep(calibration), StepTick::Done);
+        EXPECT_EQ(calibration.plateMoved(), c.moved);
+        EXPECT_EQ(calibration.lastSpread() > CalibrationProcedure::kStillSpread, c.moved);
+        b.unit->setNoise(0.0);
+        ASSERT_TRUE(calibration.go(CalibrationStep::Offset, 50, 20));
+        ASSERT_EQ(runStep(calibration), StepTick::Done);
+        EXPECT_FALSE(calibration.plateMoved());
+        EXPECT_EQ(b.calibration().forceOffset, 150.0f);
+    }
 }
 
 TEST(CalibrationProcedure, GoWhileAStepRunsFailsAndLeavesTheStepAlone)

@@ -72,7 +72,9 @@ TEST(PowerTestProcedure, StartDuringTheFirstAttemptBeginsTheSecondAtOnce)
     EXPECT_EQ(b.record().attemptCount.load(), 2);
 }
 
-TEST(PowerTestProcedure, UnitUnpluggedMidAttemptKeepsWhatWasRecorded)
+// START while unplugged opens nothing and changes nothing; plugged in
+// again, the test goes on with the next attempt.
+TEST(PowerTestProcedure, UnitUnpluggedMidAttemptKeepsWhatWasRecordedAndGoesOnWhenBack)
 {
     PowerBench b(60);
     ASSERT_TRUE(b.test.perform(0));
@@ -86,10 +88,26 @@ TEST(PowerTestProcedure, UnitUnpluggedMidAttemptKeepsWhatWasRecorded)
     b.test.stop();
     EXPECT_GE(b.record().sampleCount[0], 499);
     EXPECT_FALSE(b.unitLink->acquisitionActive());
-    EXPECT_FALSE(b.test.canStart());
+    const int32_t kept = b.record().sampleCount[0];
+    EXPECT_TRUE(b.test.canStart());
     EXPECT_TRUE(b.test.canExit());
+    EXPECT_FALSE(b.test.start()); // still unplugged
+    EXPECT_TRUE(b.test.unitFailed());
+    EXPECT_EQ(b.record().attemptCount.load(), 0);
+    EXPECT_FALSE(b.unitLink->acquisitionActive());
+
+    b.unit->setPlugged(true);
+    ASSERT_TRUE(b.test.start());
+    EXPECT_FALSE(b.test.unitFailed());
+    EXPECT_EQ(b.test.selectedAttempt(), 1);
+    ASSERT_TRUE(UnitBench::tickUntil([&] {
+        b.test.tick();
+        return b.record().sampleCount[1] >= 100;
+    }));
+    b.test.stop();
+    EXPECT_EQ(b.record().sampleCount[0], kept);
     b.test.exit();
-    EXPECT_EQ(b.record().attemptCount.load(), 1);
+    EXPECT_EQ(b.record().attemptCount.load(), 2);
     EXPECT_EQ(b.record().dataSaved, 0);
 }
 

@@ -2,14 +2,27 @@
 
 namespace qv::app {
 
-bool ScriptedPrompts::askYesNo(const QString& text)
+std::optional<bool> ScriptedPrompts::nextAnswer(const QString& question)
 {
-    questions << text;
+    questions << question;
     if (answers.empty())
         return false;
-    const bool answer = answers.front();
+    const std::optional<bool> answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+bool ScriptedPrompts::askYesNo(const QString& text)
+{
+    return nextAnswer(text).value_or(false);
+}
+
+OperatorPrompts::Choice ScriptedPrompts::askYesNoCancel(const QString& text)
+{
+    const std::optional<bool> answer = nextAnswer(text);
+    if (!answer)
+        return Choice::Cancel;
+    return *answer ? Choice::Yes : Choice::No;
 }
 
 std::optional<QString> ScriptedPrompts::openFileName(
