@@ -117,6 +117,14 @@ TestKind kindOfFile(const fs::path& file)
     return lowered(file.extension().string()) == ".cv2" ? TestKind::Power : TestKind::Force;
 }
 
+History ofKind(const History& history, std::optional<TestKind> kind)
+{
+    History kept = history;
+    if (kind)
+        std::erase_if(kept.rows, [kind](const HistoryRow& row) { return row.kind != *kind; });
+    return kept;
+}
+
 std::vector<fs::path> historyFiles(const fs::path& path)
 {
     std::error_code error;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <stop_token>
 #include <string>
@@ -44,6 +45,11 @@ struct History {
     bool cancelled = false; // stopped before every file was read
     std::string cacheError; // why the cache could not be kept; the rows stand
 };
+
+// The history with only the rows of tests of `kind` (all of them without
+// one), so that a force test's figures never join a power test's on one
+// trend; the unreadable files and notes stay.
+History ofKind(const History& history, std::optional<TestKind> kind);
 
 struct HistoryOptions {
     PushDetectionSettings detection = {};

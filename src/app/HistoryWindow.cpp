@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <utility>
 
 namespace qv::app {
@@ -78,6 +80,15 @@ HistoryWindow::HistoryWindow(OperatorPrompts& prompts, QWidget* parent)
     figureLabel->setBuddy(figure_);
     chooser->addWidget(figureLabel);
     chooser->addWidget(figure_);
+    kind_ = new QComboBox;
+    kind_->setObjectName(QStringLiteral("historyKind"));
+    kind_->addItems({ QStringLiteral("Force and power tests"), QStringLiteral("Force tests"),
+        QStringLiteral("Power tests") });
+    connect(kind_, &QComboBox::currentIndexChanged, this, &HistoryWindow::showKind);
+    auto* kindLabel = new QLabel(QStringLiteral("&Kind:"));
+    kindLabel->setBuddy(kind_);
+    chooser->addWidget(kindLabel);
+    chooser->addWidget(kind_);
     chooser->addStretch();
 
     table_ = new QTableView;
@@ -149,6 +160,7 @@ void HistoryWindow::read(const std::filesystem::path& programFolder, const std::
     setWindowTitle(QStringLiteral("History - %1").arg(QString::fromStdString(subjectName)));
     status_->clear();
     // nothing of an earlier read stays, it may be another subject's
+    read_ = {};
     model_.fill({});
     table_->clearSpans();
     showTrend();
@@ -199,7 +211,16 @@ void HistoryWindow::showRead(bool cancelled)
         notes << QStringLiteral("results not kept for next time: %1")
                      .arg(QString::fromStdString(history.cacheError));
     status_->setText(notes.join(QStringLiteral("; ")));
-    model_.fill(std::move(history));
+    read_ = std::move(history);
+    showKind();
+    emit readFinished();
+}
+
+void HistoryWindow::showKind()
+{
+    constexpr std::array<std::optional<analysis::TestKind>, 3> kKinds { std::nullopt,
+        analysis::TestKind::Force, analysis::TestKind::Power };
+    model_.fill(analysis::ofKind(read_, kKinds[std::size_t(std::clamp(kind_->currentIndex(), 0, 2))]));
     table_->clearSpans();
     for (int row = 0; row < model_.rowCount(); ++row)
         if (model_.isUnreadable(row))
@@ -207,7 +228,6 @@ void HistoryWindow::showRead(bool cancelled)
                 model_.columnCount() - HistoryRowsModel::kReasonColumn);
     table_->resizeColumnsToContents();
     showTrend();
-    emit readFinished();
 }
 
 void HistoryWindow::showTrend()

@@ -48,6 +48,8 @@ public:
     QTableView* table() const { return table_; }
     TrendView* trendView() const { return trendView_; }
     QComboBox* figureChooser() const { return figure_; }
+    // Force tests, power tests, or both (the first item).
+    QComboBox* kindChooser() const { return kind_; }
 
     // The readable rows as tab-separated text with their titles, onto the
     // clipboard.
@@ -74,12 +76,15 @@ private:
     void showProgress(int done, int total);
     void showRead(bool cancelled);
     void showTrend();
+    // The rows of the kind chosen into the table, and their trend.
+    void showKind();
     void chooseDot(std::size_t point);
     QPrinter& printer();
 
     OperatorPrompts& prompts_;
     HistoryReading reading_;
     HistoryRowsModel model_;
+    analysis::History read_; // every row read; the table holds the chosen kind's
     analysis::Trend trend_;
     std::shared_ptr<analysis::History> pending_;
     std::filesystem::path programFolder_;
@@ -88,6 +93,7 @@ private:
     QTableView* table_ = nullptr;
     TrendView* trendView_ = nullptr;
     QComboBox* figure_ = nullptr;
+    QComboBox* kind_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QLabel* status_ = nullptr;

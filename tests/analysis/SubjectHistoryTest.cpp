@@ -168,3 +168,24 @@ TEST(SubjectHistory, CsvHasTheColumnsAndADotInAnyLocale)
 }
 
 } // namespace
+
+TEST(SubjectHistory, AKindKeepsItsOwnRowsAndEveryNote)
+{
+    History history;
+    for (const TestKind kind : { TestKind::Force, TestKind::Power, TestKind::Force })
+        history.rows.push_back({ 0, "x", kind, 1, {} });
+    history.unreadable.push_back({ "broken.qvd", "cut" });
+    history.cancelled = true;
+    const struct {
+        std::optional<TestKind> kind;
+        std::size_t rows;
+    } cases[] = { { std::nullopt, 3 }, { TestKind::Force, 2 }, { TestKind::Power, 1 } };
+    for (const auto& c : cases) {
+        const History kept = ofKind(history, c.kind);
+        EXPECT_EQ(kept.rows.size(), c.rows);
+        for (const HistoryRow& row : kept.rows)
+            EXPECT_TRUE(!c.kind || row.kind == *c.kind);
+        EXPECT_EQ(kept.unreadable.size(), 1u);
+        EXPECT_TRUE(kept.cancelled);
+    }
+}

@@ -232,6 +232,14 @@ private slots:
         for (std::size_t dot = 0; dot < 7; ++dot)
             QCOMPARE(QString::number(window->trend().points[dot].value, 'f', 2),
                 cell(*window, int(dot), kSpeed + 2));
+        // the season holds force tests only: a power test's kind shows none
+        QComboBox* kind = window->kindChooser();
+        for (const auto& [index, attempts] : { std::pair { 2, 0 }, std::pair { 1, 7 },
+                 std::pair { 0, 7 } }) {
+            kind->setCurrentIndex(index);
+            QCOMPARE(window->trend().points.size(), std::size_t(attempts));
+            QCOMPARE(window->rows().rowCount(), attempts);
+        }
         QVERIFY(QTest::qWaitFor([window] { return window->trendView()->drawn(); }));
     }
 
