@@ -120,7 +120,8 @@ TEST_P(EmulatedConverterTest, theUnitIsFoundByItsDescriptionAndEveryPairRecorded
 }
 
 // A force test whose converter is pulled out mid-attempt: the attempt ends
-// with the unit reported lost and keeps every pair that came before.
+// with the unit reported lost and keeps every pair that came before; START
+// is offered, and while the converter is still out it changes nothing.
 TEST_P(EmulatedConverterTest, unpluggedMidAttemptTheUnitIsLost)
 {
     EmulatedConverter& unit = plugIn(kUnit);
@@ -149,7 +150,10 @@ TEST_P(EmulatedConverterTest, unpluggedMidAttemptTheUnitIsLost)
     test.stop();
     EXPECT_EQ(record.samples.force(0)[0], 500);
     EXPECT_EQ(record.samples.force(0)[1999], 500);
-    EXPECT_FALSE(test.canStart());
+    const int32_t kept = record.sampleCount[0];
+    EXPECT_TRUE(test.canStart());
+    EXPECT_FALSE(test.start());
+    EXPECT_EQ(record.sampleCount[0], kept);
     test.exit();
     EXPECT_EQ(record.attemptCount.load(), 1);
 }
