@@ -45,6 +45,23 @@ int64_t firstFrame(const Skater& s, const int32_t* force)
     return -1;
 }
 
+// Records one attempt of kSamples through the link, with the unit's
+// calibration; false when it never ended.
+bool recordOneAttempt(qv::core::Workspace& workspace, qv::link::UnitLink& link)
+{
+    auto& block = workspace.testControl;
+    if (!link.StartAcquisition(block))
+        return false;
+    const bool done = waitUntil([&] { return block.stopped.load(std::memory_order_acquire) == 1; },
+        std::chrono::seconds(30));
+    link.StopAcquisition();
+    auto& record = workspace.record;
+    record.sampleCount[0] = kSamples;
+    record.attemptCount = 1;
+    record.testCalibration = { 148.0f, 0.981f, 15, 50, 6000.0f };
+    return done;
+}
+
 } // namespace
 
 // The skater of the simulated unit, recorded through the link a little
@@ -61,18 +78,8 @@ TEST(SimulatedSkater, everyPushFoundAtItsEdges)
         owned->setSpeed(18);
         owned->setTimeScale(50);
         qv::link::UnitLink link(*workspace, std::move(owned));
-        auto& block = workspace->testControl;
-        ASSERT_TRUE(link.StartAcquisition(block));
-        const bool done
-            = waitUntil([&] { return block.stopped.load(std::memory_order_acquire) == 1; },
-                std::chrono::seconds(30));
-        link.StopAcquisition();
-        ASSERT_TRUE(done);
-
-        auto& record = workspace->record;
-        record.sampleCount[0] = kSamples;
-        record.attemptCount = 1;
-        record.testCalibration = { 148.0f, 0.981f, 15, 50, 6000.0f };
+        ASSERT_TRUE(recordOneAttempt(*workspace, link));
+        const auto& record = workspace->record;
         const int64_t start = firstFrame(s, record.samples.force(0));
         ASSERT_GE(start, 0) << "the stored samples are not one run of frames";
 
@@ -127,17 +134,8 @@ TEST(SimulatedSkater, aRealPlateAndAStrongerLeg)
     owned->setLeftStronger(0.10);
     owned->setTimeScale(50);
     qv::link::UnitLink link(*workspace, std::move(owned));
-    auto& block = workspace->testControl;
-    ASSERT_TRUE(link.StartAcquisition(block));
-    const bool done = waitUntil([&] { return block.stopped.load(std::memory_order_acquire) == 1; },
-        std::chrono::seconds(30));
-    link.StopAcquisition();
-    ASSERT_TRUE(done);
-
-    auto& record = workspace->record;
-    record.sampleCount[0] = kSamples;
-    record.attemptCount = 1;
-    record.testCalibration = { 148.0f, 0.981f, 15, 50, 6000.0f };
+    ASSERT_TRUE(recordOneAttempt(*workspace, link));
+    const auto& record = workspace->record;
     const auto found = qv::analysis::analyseAttempt(record, 0, {});
     // 120 strokes a minute over 15 s, one of them perhaps cut at either end
     EXPECT_GE(found.figures.wholePushes, 28);
