@@ -52,7 +52,8 @@ stage() {
 
 # Configures one tree: configure_tree DIR [cmake options...]
 # Line tables are all the debug information the tests' and the sanitizers'
-# stack traces use; full debug information tripled a test file's compile time.
+# stack traces use; full debug information more than doubled a test file's
+# compile time.
 configure_tree() {
   local dir="$1"
   shift
