@@ -92,24 +92,22 @@ std::string WriteOutcome::message(const std::filesystem::path& target) const
     return target.string() + ": " + std::strerror(error);
 }
 
-WriteOutcome replaceFile(const std::filesystem::path& path, std::string_view bytes)
+WriteOutcome replaceFile(const std::filesystem::path& target, std::string_view bytes)
 {
-    std::error_code ec;
-    std::filesystem::path target = path;
-    if (std::filesystem::is_symlink(path, ec)) {
-        target = std::filesystem::weakly_canonical(path, ec);
-        if (ec)
-            return failed(WriteOutcome::NotCreated, ec.value());
-    }
-
+    // The entry itself, never what a link in its place names: a link is
+    // replaced by the file, anything else that is not a regular file is
+    // left alone (EPERM: a FIFO or a device is no file to replace).
     struct stat existing { };
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
+    const bool exists = ::lstat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
         return failed(WriteOutcome::NotCreated, EISDIR);
+    if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode))
+        return failed(WriteOutcome::NotCreated, EPERM);
+    const bool keepMode = exists && S_ISREG(existing.st_mode);
 
     std::string temporary;
     const WriteOutcome written = writeTemporary(target, bytes,
-        exists ? std::optional<mode_t>(existing.st_mode & 07777) : std::nullopt, temporary);
+        keepMode ? std::optional<mode_t>(existing.st_mode & 07777) : std::nullopt, temporary);
     if (!written.written())
         return written;
     if (::rename(temporary.c_str(), target.c_str()) != 0) {

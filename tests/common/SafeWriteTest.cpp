@@ -133,19 +133,26 @@ const Writer kWriters[] = {
 INSTANTIATE_TEST_SUITE_P(SafeWrite, EveryWriter, testing::ValuesIn(kWriters),
     [](const testing::TestParamInfo<Writer>& info) { return std::string(info.param.name); });
 
-TEST_P(EveryWriter, ThroughALinkReplacesTheFileItNames)
+// A link in the file's place is replaced by the file; what it named, here a
+// file in another folder, stays byte for byte, and nothing is written there.
+TEST_P(EveryWriter, ThroughALinkReplacesTheLinkNeverTheFileItNames)
 {
     TempDir dir;
     fs::create_directory(dir / "store");
+    fs::create_directory(dir / "folder");
     std::ofstream(dir / "store" / "file") << "old";
-    fs::create_symlink("store/file", dir / "link");
+    fs::create_symlink("../store/file", dir / "folder" / "link");
+    fs::create_symlink("../store/nowhere", dir / "folder" / "dangling");
 
-    ASSERT_TRUE(GetParam().write(dir / "link"));
-    EXPECT_TRUE(fs::is_symlink(dir / "link"));
-    EXPECT_EQ(fs::read_symlink(dir / "link"), "store/file");
-    EXPECT_NE(readAll(dir / "store" / "file"), "old");
-    EXPECT_EQ(entries(dir.path()), 2U);
-    EXPECT_EQ(entries(dir / "store"), 1U) << "no temporary file is left";
+    for (const char* name : { "link", "dangling" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(GetParam().write(dir / "folder" / name));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "folder" / name)));
+        EXPECT_NE(readAll(dir / "folder" / name), "");
+    }
+    EXPECT_EQ(readAll(dir / "store" / "file"), "old");
+    EXPECT_EQ(entries(dir / "store"), 1U) << "nothing written beside the named file";
+    EXPECT_EQ(entries(dir / "folder"), 2U) << "no temporary file is left";
 }
 
 TEST_P(EveryWriter, AFailedWriteKeepsTheOldFile)
@@ -184,12 +191,15 @@ TEST(SafeWrite, FailuresSayWhereTheyHappened)
     } cases[] = {
         { dir / "missing" / "file", common::WriteOutcome::NotCreated, ENOENT },
         { dir / "folder", common::WriteOutcome::NotCreated, EISDIR },
+        { dir / "fifo", common::WriteOutcome::NotCreated, EPERM },
     };
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
     for (const auto& c : cases) {
         const common::WriteOutcome outcome = common::replaceFile(c.target, "bytes");
         EXPECT_EQ(outcome.stage, c.stage) << c.target;
         EXPECT_EQ(outcome.error, c.error) << c.target;
     }
+    EXPECT_FALSE(fs::is_regular_file(dir / "fifo")) << "a FIFO is no file to replace";
     std::ofstream(dir / "file") << "old";
     const FileSizeLimit full(2);
     const common::WriteOutcome outcome = common::replaceFile(dir / "file", "new bytes");

@@ -24,10 +24,13 @@ bool writeAll(int fd, std::string_view bytes);
 // Replaces `target` with `bytes` so that a crash, a full disk or a lost
 // power supply leaves either the old file or the new one, never a part:
 // the bytes go to a temporary file in the same folder, are flushed to disk
-// and renamed over the target, then the folder is flushed. A symbolic link
-// keeps pointing where it did and the file it names is replaced. A new file
-// gets the usual mode under the umask, a replaced one keeps its mode. On
-// failure the target is untouched and the temporary file removed.
+// and renamed over the target, then the folder is flushed. The directory
+// entry itself is replaced, so nothing is ever written outside the target's
+// folder: a symbolic link of that name becomes the new file and the file it
+// named stays as it was; a folder (EISDIR) or any other entry that is not a
+// regular file (EPERM: a FIFO, a device) is refused. A new file gets the
+// usual mode under the umask, a replaced one keeps its mode. On failure the
+// target is untouched and the temporary file removed.
 WriteOutcome replaceFile(const std::filesystem::path& target, std::string_view bytes);
 
 // Writes `target` as replaceFile does, but only as a new file: when a file
