@@ -62,7 +62,9 @@ class MeasurementInput;
 // `resultsReady` and `dataSaved` to 1. A refused file changes nothing and
 // reports "Error opening file", "Incompatible data" (wrong tag, more than 10
 // attempts, a negative attempt count, a sample count below -1 or above
-// 60999, a text longer than 16 MiB) or the past-its-end message with the
+// 60999, a text longer than 16 MiB, bytes after the time stamp, or a size
+// that no measurement reaches, refused before reading) or the past-its-end
+// message with the
 // path (the file ends before the end of its time stamp), or the read error
 // with the path when the disk fails mid-file.
 // Storage beyond the file's attempts and past each attempt's last pair keeps

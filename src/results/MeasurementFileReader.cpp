@@ -28,6 +28,12 @@ constexpr std::size_t kChunkSize = std::size_t { 512 } << 10;
 // Texts are names and comments; a longer one is not from a measurement.
 constexpr std::size_t kLongestText = std::size_t { 16 } << 20;
 
+// The most bytes a file of ours can hold: four texts at their longest with
+// the widest prefix, the fixed fields and ten attempts at their longest. A
+// larger file is refused from its size, before a byte of it is read.
+constexpr std::size_t kLargestFile = 12 + 4 * (10 + kLongestText) + 3 * 4 + 4 + 20 + 4
+    + core::kMaxAttempts * (4 + 8 * std::size_t(SampleStore::kChannelLength)) + 4;
+
 enum class Verdict { Accepted, PastEnd, Incompatible, ReadError };
 
 // Everything but the samples that an accepted file puts into the workspace.
@@ -68,6 +74,10 @@ public:
 
     // Bytes the file still holds as far as its size tells.
     std::size_t remaining() const { return remaining_; }
+
+    // Whether another byte follows, as the file holds it now rather than
+    // as its size told.
+    bool more() { return p_ != end_ || refill(); }
 
     bool take(unsigned char* out, std::size_t n)
     {
@@ -175,6 +185,7 @@ public:
             int32_t& n = m.sampleCount[static_cast<std::size_t>(a)];
             if (!int32(n))
                 return verdict();
+            // -1 is an attempt stopped before its first sample: no pairs.
             if (n < -1 || n > SampleStore::kChannelLength - 1)
                 return Verdict::Incompatible;
             const auto pairs = static_cast<std::size_t>(n + 1);
@@ -185,6 +196,13 @@ public:
         }
         if (!int32(m.testDateTime))
             return verdict();
+        // The time stamp ends every file the writer makes: bytes after it
+        // mean a count that does not fit the file, whose fields were then
+        // read from the wrong places.
+        if (in_.more())
+            return Verdict::Incompatible;
+        if (in_.error() != 0)
+            return Verdict::ReadError;
         return Verdict::Accepted;
     }
 
@@ -359,6 +377,10 @@ bool MeasurementFileReader::read(
     struct stat info { };
     if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         reporter.report(std::string(kErrorOpeningFile));
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > kLargestFile) {
+        reporter.report(std::string(kIncompatibleData));
         return false;
     }
     if (!chunk_)

@@ -47,6 +47,7 @@ void NumberText::appendFixed(std::string& out, double value, int width, int prec
     if (isShortFloat(value, precision)) {
         static constexpr double kScale[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6 };
         auto units = static_cast<uint64_t>(std::fabs(std::nearbyint(value * kScale[precision])));
+        const bool shownAsZero = units == 0;
         char text[48];
         char* p = text + sizeof text;
         for (int i = 0; i < precision; ++i, units /= 10)
@@ -59,7 +60,7 @@ void NumberText::appendFixed(std::string& out, double value, int width, int prec
             *--p = static_cast<char>('0' + units % 10);
             units /= 10;
         } while (units != 0);
-        if (std::signbit(value))
+        if (std::signbit(value) && !shownAsZero)
             *--p = '-';
         appendPadded(out, { p, static_cast<std::size_t>(text + sizeof text - p) }, width);
         return;
@@ -68,8 +69,9 @@ void NumberText::appendFixed(std::string& out, double value, int width, int prec
     char digits[400]; // the longest double in fixed notation, with 60 decimals
     const auto [end, ec]
         = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
-    const std::string_view text(
-        digits, ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0);
+    std::string_view text(digits, ec == std::errc() ? static_cast<std::size_t>(end - digits) : 0);
+    if (text.starts_with('-') && text.find_first_not_of("0.", 1) == std::string_view::npos)
+        text.remove_prefix(1);
     const std::size_t dot = text.find('.');
     if (dot == std::string_view::npos || point_ == ".") {
         appendPadded(out, text, width);

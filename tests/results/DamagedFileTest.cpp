@@ -75,10 +75,49 @@ TEST_F(DamagedFile, EveryTruncationIsPastItsEndAndChangesNothing)
         EXPECT_EQ(readRefused(good.substr(0, size)), pastEnd);
         ASSERT_TRUE(Fingerprint(*ws) == before);
     }
-    // the whole file, and one with bytes after the time stamp, are accepted
-    std::ofstream(path, std::ios::binary) << good + "tail";
+    // the whole file is accepted
+    std::ofstream(path, std::ios::binary) << good;
     EXPECT_TRUE(reader.read(path, *ws, reporter));
     EXPECT_EQ(ws->record.attemptCount.load(), 2);
+}
+
+TEST_F(DamagedFile, CountsThatDoNotFitTheBytesAreIncompatible)
+{
+    // A first sample count set to 0 or -1 leaves the first attempt's other
+    // pairs to be taken for the second attempt and the time stamp; what
+    // betrays the damage is the bytes left after that stamp.
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { "bytes after the time stamp", good + "tail" },
+        { "one byte after the time stamp", good + std::string(1, '\0') },
+        { "first sample count 0", withInt(kFirstBlockAt, 0) },
+        { "first sample count -1", withInt(kFirstBlockAt, -1) },
+        { "second sample count 0", withInt(kSecondBlockAt, 0) },
+        { "attempt count 1 of 2", withInt(kAttemptCountAt, 1) },
+        { "attempt count 0 of 2", withInt(kAttemptCountAt, 0) },
+    };
+    const Fingerprint before(*ws);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readRefused(c.bytes), "Incompatible data");
+        ASSERT_TRUE(Fingerprint(*ws) == before);
+    }
+}
+
+TEST_F(DamagedFile, FileLargerThanAnyMeasurementIsRefusedUnread)
+{
+    // a valid file padded to 10 GB without taking the disk space: refused
+    // from its size (reading it would take minutes)
+    std::ofstream(path, std::ios::binary) << good;
+    std::filesystem::resize_file(path, std::uintmax_t { 10 } << 30);
+    const Fingerprint before(*ws);
+    reporter.messages.clear();
+    EXPECT_FALSE(reader.read(path, *ws, reporter));
+    EXPECT_EQ(reporter.messages, std::vector<std::string> { "Incompatible data" });
+    EXPECT_TRUE(Fingerprint(*ws) == before);
 }
 
 TEST_F(DamagedFile, BadTagsAndCountsAreIncompatible)

@@ -345,15 +345,16 @@ TEST_F(MeasurementFile, OneNameSavedByFourStationsAtOnceKeepsOneWholeFile)
     EXPECT_TRUE(reporter.messages.empty());
 }
 
-TEST_F(MeasurementFile, SaveThroughALinkReplacesTheLinkedFile)
+TEST_F(MeasurementFile, SaveOverALinkReplacesTheLinkNotTheFileItNames)
 {
+    // a link on a share may name anything, even another folder's measurement
     std::filesystem::create_directory(dir / "store");
     std::ofstream(dir / "store" / "m.qvd") << "old";
     std::filesystem::create_symlink(dir / "store" / "m.qvd", dir / "link.qvd");
     ASSERT_TRUE(writeMeasurementFile(dir / "link.qvd", *ws, reporter));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.qvd"));
-    EXPECT_EQ(
-        readAll(dir / "store" / "m.qvd"), encodeMeasurementFile(ws->record, ws->subjectDetails));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "link.qvd"));
+    EXPECT_EQ(readAll(dir / "link.qvd"), encodeMeasurementFile(ws->record, ws->subjectDetails));
+    EXPECT_EQ(readAll(dir / "store" / "m.qvd"), "old");
 }
 
 TEST_F(MeasurementFile, WriterKeepsCountsReadable)

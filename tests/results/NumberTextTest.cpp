@@ -12,11 +12,20 @@
 namespace qv::results {
 namespace {
 
+// printf's text, but a value shown as zero without its minus sign.
 std::string printfFixed(double value, int width, int precision)
 {
     char text[512];
     std::snprintf(text, sizeof text, "%*.*f", width, precision, value);
-    return text;
+    std::string shown = text;
+    const std::size_t minus = shown.find('-');
+    if (minus != std::string::npos
+        && shown.find_first_not_of("0.,", minus + 1) == std::string::npos) {
+        shown.erase(minus, 1);
+        if (shown.size() < static_cast<std::size_t>(width))
+            shown.insert(0, 1, ' ');
+    }
+    return shown;
 }
 
 // Values where a hand-made formatter goes wrong: exact ties at every
@@ -41,6 +50,30 @@ std::vector<double> hardValues()
         v.push_back(double(k) * 0.0001 + 0.00005);
     }
     return v;
+}
+
+TEST(NumberText, ValuesShownAsZeroHaveNoMinusSign)
+{
+    struct Case {
+        double value;
+        int width, precision;
+        const char* shown;
+    };
+    const NumericLocale scope("C");
+    const Case cases[] = {
+        { -0.0, 0, 1, "0.0" },
+        { -0.04, 0, 1, "0.0" },
+        { -0.049, 6, 1, "   0.0" },
+        { -0.06, 0, 1, "-0.1" },
+        { -0.4, 0, 0, "0" },
+        { -0.0004, 0, 3, "0.000" },
+        { -1e-300, 0, 6, "0.000000" },
+        { -0.00051, 0, 3, "-0.001" },
+        { -0.3, 0, 1, "-0.3" },
+    };
+    const NumberText number;
+    for (const Case& c : cases)
+        EXPECT_EQ(number.fixed(c.value, c.width, c.precision), c.shown) << c.value;
 }
 
 TEST(NumberText, FixedMatchesPrintf)
@@ -76,7 +109,8 @@ TEST(NumberText, DecimalMarkOfTheLocaleInForce)
     const NumericLocale comma(kCommaLocale);
     if (!comma.active())
         GTEST_SKIP() << kCommaLocale << " is not installed (scripts/test generates it)";
-    EXPECT_EQ(fixedText(-0.04, 6, 1), "  -0,0");
+    EXPECT_EQ(fixedText(-0.04, 6, 1), "   0,0");
+    EXPECT_EQ(fixedText(-0.06, 6, 1), "  -0,1");
     EXPECT_EQ(fixedText(1234.5, 0, 0), "1234");
     EXPECT_EQ(fixedText(2.5e-7, 0, 6), "0,000000");
 }
