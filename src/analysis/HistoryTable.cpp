@@ -38,7 +38,12 @@ HistoryCells historyCells(const HistoryRow& row, DecimalMark mark)
     for (std::size_t i = 0; i < summary.size(); ++i)
         cells[kFirstNumberColumn + i] = results::tableCellText(summary[i]);
     const auto pushes = attemptPushCells(row.figures.pushes);
-    std::copy(pushes.begin(), pushes.end(), cells.begin() + kFirstNumberColumn + summary.size());
+    const auto legs = attemptLegCells(row.figures.pushes);
+    const auto coach = attemptCoachCells(row.figures.pushes);
+    auto next = cells.begin() + kFirstNumberColumn + summary.size();
+    next = std::copy(pushes.begin(), pushes.end(), next);
+    next = std::copy(legs.begin(), legs.end(), next);
+    std::copy(coach.begin(), coach.end(), next);
     if (mark == DecimalMark::Dot)
         useDot(cells);
     return cells;
@@ -107,6 +112,24 @@ std::optional<double> figureValue(const HistoryRow& row, HistoryFigure figure)
         return pushes.meanOf(PushFigure::PeakForce);
     case HistoryFigure::MeanImpulse:
         return pushes.meanOf(PushFigure::Impulse);
+    case HistoryFigure::NetPeakForce:
+        return pushes.meanOf(PushFigure::NetPeak);
+    case HistoryFigure::PeakBalance:
+        return pushes.peakBalance;
+    case HistoryFigure::ImpulseBalance:
+        return pushes.impulseBalance;
+    case HistoryFigure::NetPeakPerWeight:
+        return pushes.meanOf(PushFigure::NetPeakPerWeight);
+    case HistoryFigure::Work:
+        return pushes.meanOf(PushFigure::Work);
+    case HistoryFigure::CyclePower:
+        return pushes.meanOf(PushFigure::CyclePower);
+    case HistoryFigure::Rfd100:
+        return pushes.meanOf(PushFigure::Rfd100);
+    case HistoryFigure::MedianCycle:
+        return pushes.medianCycle;
+    case HistoryFigure::NetPeakTrend:
+        return pushes.peakTrendPer10s;
     }
     return std::nullopt;
 }

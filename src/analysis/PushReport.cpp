@@ -4,16 +4,17 @@
 
 #include "results/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv::analysis {
 
 const results::ColumnTable kPushReportTable { 13,
-    { 38, 30, 50, 50, 62, 64, 62, 62, 54, 46, 58, 44, 62 },
-    { 110, 80, 150, 150, 150, 150, 150, 150, 150, 150, 150, 150, 160 },
-    { "Push\n", "Cut\n", "Onset\n(ms)", "End\n(ms)", "Push\ntime (ms)", "Time to\npeak (ms)",
-        "Peak\nforce (N)", "Mean\nforce (N)", "Impulse\n(N s)", "RFD\n(N/s)", "Peak RFD\n(N/s)",
-        "Cycle\n(ms)", "Mean\npower (W)" } };
+    { 38, 38, 30, 50, 50, 62, 64, 66, 54, 70, 58, 44, 50 },
+    { 110, 110, 80, 140, 140, 150, 150, 160, 140, 180, 160, 140, 130 },
+    { "Push\n", "Leg\n", "Cut\n", "Onset\n(ms)", "End\n(ms)", "Push\ntime (ms)",
+        "Time to\npeak (ms)", "Net peak\nforce (N)", "Impulse\n(N s)", "RFD 0-100\nms (N/s)",
+        "Peak RFD\n(N/s)", "Cycle\n(ms)", "Work\n(J)" } };
 
 // Narrower on paper than the attempt table, so eleven columns fit a page.
 const results::ColumnTable kSummaryPushTable { 11,
@@ -34,14 +35,29 @@ struct FigureName {
 constexpr FigureName kFigureNames[] {
     { PushFigure::PushTime, "push time", "ms" },
     { PushFigure::TimeToPeak, "time to peak", "ms" },
-    { PushFigure::PeakForce, "peak force", "N" },
-    { PushFigure::MeanForce, "mean force", "N" },
+    { PushFigure::NetPeak, "net peak force", "N" },
+    { PushFigure::NetPeakPerWeight, "net peak", "body weights" },
     { PushFigure::Impulse, "impulse", "N s" },
-    { PushFigure::MeanPower, "mean power", "W" },
-    { PushFigure::Rfd, "RFD", "N/s" },
+    { PushFigure::Work, "work", "J" },
+    { PushFigure::Rfd100, "RFD 0-100 ms", "N/s" },
     { PushFigure::PeakRfd, "peak RFD", "N/s" },
-    { PushFigure::Cycle, "cycle", "ms" },
+    { PushFigure::CyclePower, "cycle power", "W" },
 };
+
+// Where the report's columns are in the push table: the figures a coach
+// reads per push, as many as a page holds.
+constexpr std::size_t pushColumn(std::string_view title)
+{
+    return std::size_t(
+        std::find(kPushColumns.begin(), kPushColumns.end(), title) - kPushColumns.begin());
+}
+constexpr std::array<std::size_t, 13> kReportColumns { pushColumn("Push"), pushColumn("Leg"),
+    pushColumn("Cut"), pushColumn("Onset (ms)"), pushColumn("End (ms)"),
+    pushColumn("Push time (ms)"), pushColumn("Time to peak (ms)"), pushColumn("Net peak force (N)"),
+    pushColumn("Impulse (N s)"), pushColumn("RFD 0-100 ms (N/s)"), pushColumn("Peak RFD (N/s)"),
+    pushColumn("Cycle (ms)"), pushColumn("Work (J)") };
+static_assert(std::find(kReportColumns.begin(), kReportColumns.end(), kPushColumnCount)
+    == kReportColumns.end());
 
 // A value that rounds to zero shows as 0: "-0.0 %" reads as a fall.
 std::string figureText(const results::NumberText& text, const std::optional<double>& value,
@@ -66,7 +82,9 @@ std::vector<results::RowTexts> pushReportRows(const AttemptPushes& attempt)
     rows.reserve(attempt.pushes.size());
     for (std::size_t i = 0; i < attempt.pushes.size(); ++i) {
         const PushRowTexts texts = pushRow(1, int(i + 1), attempt.pushes[i]);
-        rows.emplace_back(texts.begin() + 1, texts.begin() + 1 + kPushReportTable.columnCount);
+        results::RowTexts& row = rows.emplace_back();
+        for (const std::size_t column : kReportColumns)
+            row.push_back(texts[column]);
     }
     return rows;
 }

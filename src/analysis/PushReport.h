@@ -13,8 +13,9 @@
 namespace qv::analysis {
 
 // The Pushes report: one row per push of one attempt, the push table's
-// columns after "Attempt" as far as a page holds them (up to mean power);
-// each title on one line is its CSV header name.
+// columns a page holds: push, leg, cut, the edges, the times, the net peak
+// force, impulse, the rises, cycle and work; each title on one line is its
+// CSV header name.
 extern const results::ColumnTable kPushReportTable;
 
 // The report's rows of an attempt's pushes, texts as pushRow gives them.
@@ -22,8 +23,8 @@ std::vector<results::RowTexts> pushReportRows(const AttemptPushes& attempt);
 
 // The attempt's figures above the rows: whole pushes, stroke rate, median
 // cycle and the net peak force's trend; left against right, flagged from
-// 10 %; the mean and coefficient of variation of each figure the report's
-// columns show, three to a line (five lines in all, which the pages of 28
+// 10 %; the mean and coefficient of variation of the coach's figures, three
+// to a line (five lines in all, which the pages of 28
 // pushes leave room for).
 std::vector<std::string> attemptFigureLines(const AttemptFigures& figures);
 

@@ -200,4 +200,14 @@ std::array<std::string, 3> attemptLegCells(const AttemptFigures& figures)
         number(text, figures.peakBalance, 1), number(text, figures.impulseBalance, 1) };
 }
 
+std::array<std::string, 6> attemptCoachCells(const AttemptFigures& figures)
+{
+    const results::NumberText text;
+    const auto mean
+        = [&](PushFigure f) { return number(text, figures.meanOf(f), figureDecimals(f)); };
+    return { mean(PushFigure::NetPeakPerWeight), mean(PushFigure::Work),
+        mean(PushFigure::CyclePower), mean(PushFigure::Rfd100),
+        number(text, figures.medianCycle, 0), number(text, figures.peakTrendPer10s, 1) };
+}
+
 } // namespace qv::analysis

@@ -54,4 +54,12 @@ inline constexpr std::array<std::string_view, 3> kAttemptLegColumns { "Net peak 
     "Left-right peak (%)", "Left-right impulse (%)" };
 std::array<std::string, 3> attemptLegCells(const AttemptFigures& figures);
 
+// What a history lists after those: the means a coach follows over a season
+// (net peak in body weights, work per push, power per cycle, the rise over
+// the first 100 ms), the median cycle and the net peak's trend per 10 s.
+inline constexpr std::array<std::string_view, 6> kAttemptCoachColumns { "Net peak (body weights)",
+    "Work (J)", "Cycle power (W)", "RFD 0-100 ms (N/s)", "Median cycle (ms)",
+    "Net peak trend (% per 10 s)" };
+std::array<std::string, 6> attemptCoachCells(const AttemptFigures& figures);
+
 } // namespace qv::analysis

@@ -6,16 +6,31 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 using namespace qv::analysis;
 
-// The Pushes report lists the push table without its attempt column, as
-// far as a page holds it, so a copy pastes under the same names as the
-// companion's CSV.
-TEST(PushReport, ColumnsAreThePushTablesAfterTheAttempt)
+// The Pushes report lists columns of the push table (never its attempt
+// column) under their own names, so a copy pastes under the same names as
+// the companion's CSV.
+std::size_t pushColumnOf(std::string_view reportTitle)
 {
-    ASSERT_LE(std::size_t(kPushReportTable.columnCount), kPushColumnCount - 1);
-    for (std::size_t i = 0; i < std::size_t(kPushReportTable.columnCount); ++i)
-        EXPECT_EQ(qv::results::oneLineTitle(kPushReportTable.titles[i]), kPushColumns[i + 1]);
+    const std::string title = qv::results::oneLineTitle(reportTitle);
+    return std::size_t(
+        std::find(kPushColumns.begin(), kPushColumns.end(), title) - kPushColumns.begin());
+}
+
+TEST(PushReport, ColumnsAreThePushTablesUnderTheirNames)
+{
+    std::set<std::size_t> columns;
+    for (std::size_t i = 0; i < std::size_t(kPushReportTable.columnCount); ++i) {
+        const std::size_t column = pushColumnOf(kPushReportTable.titles[i]);
+        EXPECT_GT(column, 0u) << kPushReportTable.titles[i];
+        EXPECT_LT(column, kPushColumnCount) << kPushReportTable.titles[i];
+        columns.insert(column);
+    }
+    EXPECT_EQ(columns.size(), std::size_t(kPushReportTable.columnCount));
     for (std::size_t i = 0; i < kAttemptPushColumns.size(); ++i)
         EXPECT_EQ(
             qv::results::oneLineTitle(kSummaryPushTable.titles[4 + i]), kAttemptPushColumns[i]);
@@ -38,9 +53,9 @@ TEST(PushReport, RowsAndFiguresOfAnAttempt)
     ASSERT_EQ(rows.size(), 12u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const PushRowTexts whole = pushRow(1, int(i + 1), found.pushes[i]);
-        EXPECT_EQ(rows[i],
-            qv::results::RowTexts(
-                whole.begin() + 1, whole.begin() + 1 + kPushReportTable.columnCount));
+        ASSERT_EQ(rows[i].size(), std::size_t(kPushReportTable.columnCount));
+        for (std::size_t c = 0; c < rows[i].size(); ++c)
+            EXPECT_EQ(rows[i][c], whole[pushColumnOf(kPushReportTable.titles[c])]);
     }
 
     const std::vector<std::string> lines = attemptFigureLines(found.figures);
@@ -52,8 +67,8 @@ TEST(PushReport, RowsAndFiguresOfAnAttempt)
     // regular pushes neither fade nor favour a leg, and say so without a minus
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("-0.0"), std::string::npos) << line;
-    // the last line ends with the cycle, which every push but the last has
-    EXPECT_NE(lines[4].find("cycle 700 ms"), std::string::npos) << lines[4];
+    EXPECT_NE(lines[4].find("peak RFD "), std::string::npos) << lines[4];
+    EXPECT_NE(lines[4].find("cycle power "), std::string::npos) << lines[4];
 }
 
 TEST(PushReport, OnePushIsNamedInTheSingular)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stop_token>
 
 namespace fs = std::filesystem;
@@ -36,6 +38,10 @@ std::vector<std::vector<std::string>> summaryCells(
         for (const std::string& text : rows[a])
             cells.push_back(qv::results::tableCellText(text));
         for (const std::string& cell : attemptPushCells(pushes[a].figures))
+            cells.push_back(cell);
+        for (const std::string& cell : attemptLegCells(pushes[a].figures))
+            cells.push_back(cell);
+        for (const std::string& cell : attemptCoachCells(pushes[a].figures))
             cells.push_back(cell);
         all.push_back(cells);
     }
@@ -147,8 +153,13 @@ TEST(SubjectHistory, CsvHasTheColumnsAndADotInAnyLocale)
     ASSERT_EQ(history.rows.size(), 1u);
 
     const std::string csv = historyCsv(history.rows);
+    // the columns of earlier versions first, in their order
     const std::string header = "Date,File,Kind,Attempt,Speed (km/h),Power (W),Force (N),Pushes,"
-                               "Stroke rate (1/min),Mean peak force (N),Mean impulse (N s)\r\n";
+                               "Stroke rate (1/min),Mean peak force (N),Mean impulse (N s),"
+                               "Net peak force (N),Left-right peak (%),Left-right impulse (%),"
+                               "Net peak (body weights),Work (J),Cycle power (W),"
+                               "RFD 0-100 ms (N/s),Median cycle (ms),"
+                               "Net peak trend (% per 10 s)\r\n";
     ASSERT_EQ(csv.substr(0, header.size()), header);
     const HistoryCells local = historyCells(history.rows[0]);
     EXPECT_NE(local[5].find(','), std::string::npos);
@@ -160,11 +171,12 @@ TEST(SubjectHistory, CsvHasTheColumnsAndADotInAnyLocale)
         record += "," + cell;
     }
     EXPECT_EQ(csv.substr(header.size()), record + "\r\n");
-    EXPECT_EQ(historyCopyText(history.rows),
-        "Date\tFile\tKind\tAttempt\tSpeed (km/h)\tPower (W)\tForce (N)\tPushes\tStroke rate "
-        "(1/min)\tMean peak force (N)\tMean impulse (N s)\r\n2026-09-01 10:00:00\t"
-            + file.string() + "\tpower\t1\t" + local[4] + "\t" + local[5] + "\t" + local[6] + "\t"
-            + local[7] + "\t" + local[8] + "\t" + local[9] + "\t" + local[10] + "\r\n");
+    std::string tabbed = header.substr(0, header.size() - 2);
+    std::replace(tabbed.begin(), tabbed.end(), ',', '\t');
+    tabbed += "\r\n2026-09-01 10:00:00\t" + file.string() + "\tpower\t1";
+    for (std::size_t i = 4; i < local.size(); ++i)
+        tabbed += "\t" + local[i];
+    EXPECT_EQ(historyCopyText(history.rows), tabbed + "\r\n");
 }
 
 } // namespace

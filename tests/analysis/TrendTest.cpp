@@ -1,4 +1,5 @@
 #include "analysis/Trend.h"
+#include "analysis/HistoryTable.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,29 @@ TEST(Trend, FiguresAreNamedAsTheirColumns)
     EXPECT_EQ(figureName(HistoryFigure::Speed), "Speed (km/h)");
     EXPECT_FALSE(figureNamed("Attempt"));
     EXPECT_FALSE(figureNamed("power"));
+}
+
+// Each figure a trend follows is the number its column shows: every figure
+// gets a value of its own, and the cell under its name must read it.
+TEST(Trend, EveryFigureIsTheValueOfItsColumn)
+{
+    HistoryRow r = row(kMorning, "a.qvd", 1, 900.0f, 131.0);
+    AttemptFigures& pushes = r.figures.pushes;
+    pushes.wholePushes = 7;
+    for (std::size_t f = 0; f < kPushFigureCount; ++f)
+        pushes.mean[f] = 1000.0 + 10.0 * double(f);
+    pushes.medianCycle = 455.0;
+    pushes.peakTrendPer10s = -3.5;
+    pushes.peakBalance = 12.5;
+    pushes.impulseBalance = -8.5;
+    const HistoryCells cells = historyCells(r, DecimalMark::Dot);
+    for (std::size_t f = 0; f < kHistoryFigureCount; ++f) {
+        const auto figure = HistoryFigure(f);
+        EXPECT_EQ(figureNamed(figureName(figure)), figure) << figureName(figure);
+        const std::optional<double> value = figureValue(r, figure);
+        ASSERT_TRUE(value) << figureName(figure);
+        EXPECT_NEAR(std::stod(cells[4 + f]), *value, 0.05) << figureName(figure);
+    }
 }
 
 } // namespace

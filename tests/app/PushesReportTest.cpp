@@ -90,15 +90,19 @@ private slots:
                 chooseAttempt(f, 1);
             const QList<QStringList> records = companionRecords(file, attempt);
             QVERIFY(records.size() > 5);
-            // the header names after "Attempt" are the columns' titles on one line, as
-            // far as the report has columns
-            QCOMPARE(records[0].mid(1, 13).join(QLatin1Char('\t')) + QStringLiteral("\r\n"),
-                QString::fromStdString(
-                    qv::results::tabSeparatedText(qv::analysis::kPushReportTable, {})));
+            // each column's title on one line names the companion's column it shows
+            const QStringList titles = QString::fromStdString(
+                qv::results::tabSeparatedText(qv::analysis::kPushReportTable, {}))
+                                           .trimmed()
+                                           .split(QLatin1Char('\t'));
+            QCOMPARE(titles.size(), 13);
             QCOMPARE(list(f).rowsModel().rowCount(), records.size() - 1);
-            for (int row = 0; row + 1 < records.size(); ++row)
-                for (int column = 0; column < 13; ++column)
-                    QCOMPARE(cell(f, row, column), records[row + 1][column + 1]);
+            for (int column = 0; column < 13; ++column) {
+                const auto from = records[0].indexOf(titles[column]);
+                QVERIFY2(from > 0, qPrintable(titles[column]));
+                for (int row = 0; row + 1 < records.size(); ++row)
+                    QCOMPARE(cell(f, row, column), records[row + 1][from]);
+            }
         }
         // the figures above the rows leave the list below them
         QCOMPARE(list(f).geometry(), QRect(10, 130, 720, 320));
@@ -116,8 +120,8 @@ private slots:
         const QStringList lines
             = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), list(f).rowsModel().rowCount() + 2); // header, rows, ""
-        QVERIFY(lines[0].startsWith(QStringLiteral("Push\tCut\tOnset (ms)\tEnd (ms)\t")));
-        QVERIFY(lines[0].endsWith(QStringLiteral("\tCycle (ms)\tMean power (W)")));
+        QVERIFY(lines[0].startsWith(QStringLiteral("Push\tLeg\tCut\tOnset (ms)\tEnd (ms)\t")));
+        QVERIFY(lines[0].endsWith(QStringLiteral("\tCycle (ms)\tWork (J)")));
         for (int row = 0; row < list(f).rowsModel().rowCount(); ++row) {
             const QStringList cells = lines[row + 1].split(QLatin1Char('\t'));
             QCOMPARE(cells.size(), 13);
