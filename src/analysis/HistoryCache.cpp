@@ -1,11 +1,10 @@
 #include "HistoryCache.h"
 
+#include "common/SafeRead.h"
 #include "common/SafeWrite.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -15,7 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kTag = "Quorvalenta history cache\n";
+// The format's number follows the name: a cache of an older format (one
+// whose stamps lacked the inode and change time) is never taken.
+constexpr std::string_view kTag = "Quorvalenta history cache 2\n";
+
+// A day's cache holds some kilobytes per measurement; a larger file is
+// no cache of ours and is not read.
+constexpr std::uintmax_t kLargestCache = std::uintmax_t { 64 } << 20;
 constexpr std::string_view kEnd = "end ";
 
 // FNV-1a: a cache is small and its reader must only tell damage from none.
@@ -190,6 +195,8 @@ bool readEntry(Reader& in, CachedMeasurements& entries)
     CachedMeasurement entry;
     entry.stamp.size = in.number<std::uintmax_t>();
     entry.stamp.modified = in.number<int64_t>();
+    entry.stamp.inode = in.number<std::uintmax_t>();
+    entry.stamp.changed = in.number<int64_t>();
     entry.summary.testDateTime = in.number<int32_t>();
     const auto attempts = in.number<int32_t>();
     const auto pathLength = in.number<std::size_t>(true);
@@ -210,7 +217,9 @@ std::optional<FileStamp> fileStamp(const fs::path& file)
     if (::stat(file.c_str(), &info) != 0)
         return std::nullopt;
     return FileStamp { std::uintmax_t(info.st_size),
-        int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec };
+        int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+        std::uintmax_t(info.st_ino),
+        int64_t(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec };
 }
 
 std::string encodeHistoryCache(
@@ -223,6 +232,10 @@ std::string encodeHistoryCache(
         appendNumber(out, entry.stamp.size);
         out += ' ';
         appendNumber(out, entry.stamp.modified);
+        out += ' ';
+        appendNumber(out, entry.stamp.inode);
+        out += ' ';
+        appendNumber(out, entry.stamp.changed);
         out += ' ';
         appendNumber(out, entry.summary.testDateTime);
         out += ' ';
@@ -291,9 +304,10 @@ HistoryCache::Group& HistoryCache::groupOf(const fs::path& key)
     const auto [found, added] = groups_.try_emplace(measurementFolder);
     if (!added)
         return found->second;
-    std::ifstream in(historyCacheFile(folder_, measurementFolder), std::ios::binary);
-    const std::string bytes { std::istreambuf_iterator<char>(in),
-        std::istreambuf_iterator<char>() };
+    // Only a regular file of ours is read; anything else starts empty.
+    std::string bytes;
+    common::readFile(historyCacheFile(folder_, measurementFolder), kLargestCache, bytes, nullptr,
+        common::Links::Refuse);
     auto entries = decodeHistoryCache(bytes, settings_);
     // Another folder whose name hashes alike keeps its own results there.
     if (entries && std::all_of(entries->begin(), entries->end(), [&](const auto& entry) {
@@ -312,12 +326,15 @@ const MeasurementSummary* HistoryCache::find(const fs::path& file, const FileSta
                                                                   : nullptr;
 }
 
-void HistoryCache::store(const fs::path& file, const FileStamp& stamp, MeasurementSummary summary)
+const MeasurementSummary& HistoryCache::store(
+    const fs::path& file, const FileStamp& stamp, MeasurementSummary summary)
 {
     const fs::path key = keyOf(file);
     Group& group = groupOf(key);
-    group.entries[key] = { stamp, std::move(summary) };
+    CachedMeasurement& entry = group.entries[key];
+    entry = { stamp, std::move(summary) };
     group.changed = true;
+    return entry.summary;
 }
 
 bool HistoryCache::save(std::string* error)

@@ -12,10 +12,15 @@
 
 namespace qv::analysis {
 
-// What tells one version of a file from the next without reading it.
+// What tells one version of a file from the next without reading it. The
+// modification time alone is not enough: a copy (cp -p, rsync -t) can give
+// a damaged file the time of the good one it replaced, but not its inode or
+// its change time.
 struct FileStamp {
     std::uintmax_t size = 0;
     int64_t modified = 0; // ns since 1970
+    std::uintmax_t inode = 0;
+    int64_t changed = 0; // ns since 1970, the inode's change time
 
     bool operator==(const FileStamp&) const = default;
 };
@@ -36,9 +41,9 @@ std::string encodeHistoryCache(
     const CachedMeasurements& entries, const PushDetectionSettings& settings);
 
 // The entries of a cache's bytes. Empty when the bytes are not one whole
-// cache of this program version: damaged, cut short or changed by hand, they
-// are never trusted. The entries of a cache whose push figures were found
-// with other levels than `settings` are dropped, as their pushes would be.
+// cache of this format and program version: damaged, cut short, changed by
+// hand or written by an older version, they are never trusted. The entries of a cache whose push
+// figures were found with other levels than `settings` are dropped, as their pushes would be.
 std::optional<CachedMeasurements> decodeHistoryCache(
     std::string_view bytes, const PushDetectionSettings& settings);
 
@@ -49,8 +54,9 @@ std::filesystem::path historyCacheFile(
     const std::filesystem::path& cacheFolder, const std::filesystem::path& measurementFolder);
 
 // Results of measurement files already read, kept between runs in a folder
-// per user. An entry serves only while its file keeps its size and its
-// modification time.
+// per user. An entry serves only while its file keeps its whole stamp. A
+// cache file that is not a regular file, or larger than any cache, is not
+// read (never waited on: a FIFO, a link to a device) and is made anew.
 class HistoryCache {
 public:
     // Each measurement folder's file is read when a file of it is first asked
@@ -59,7 +65,8 @@ public:
 
     // The summary of `file` when it was kept for exactly this stamp.
     const MeasurementSummary* find(const std::filesystem::path& file, const FileStamp& stamp);
-    void store(
+    // Keeps `summary` for this stamp; the kept copy.
+    const MeasurementSummary& store(
         const std::filesystem::path& file, const FileStamp& stamp, MeasurementSummary summary);
 
     // Writes back the files of the folders something was stored for, leaving

@@ -23,6 +23,7 @@ namespace {
 
 // The folder the program keeps its measurements in, in each subject's folder.
 constexpr const char* kProgramFolder = "QUORVALENTA";
+constexpr const char* kSubjectFile = "subject.xml";
 
 std::string lowered(std::string text)
 {
@@ -48,20 +49,30 @@ bool isMeasurementName(const fs::path& file)
     return extension == ".qvd" || extension == ".cv2";
 }
 
-// Subfolders or files of `folder` that `wanted` accepts, by name.
+// The entries of `folder` whose names `wanted` accepts, whatever they are,
+// by name; a folder that cannot be listed is a problem with its reason.
 template <typename Wanted>
-std::vector<fs::path> entriesOf(const fs::path& folder, bool folders, Wanted wanted)
+std::vector<fs::path> entriesOf(
+    const fs::path& folder, Wanted wanted, std::vector<UnreadableFile>* problems)
 {
     std::vector<fs::path> found;
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code typeError;
-        const bool isFolder = it->is_directory(typeError);
-        if ((folders ? isFolder : it->is_regular_file(typeError)) && wanted(it->path()))
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (wanted(it->path()))
             found.push_back(it->path());
-    }
+    if (error && problems)
+        problems->push_back({ folder, "the folder cannot be read: " + error.message() });
     std::sort(found.begin(), found.end());
     return found;
+}
+
+// Whether `path` names something, a link to nothing included; an entry
+// that cannot be looked at counts as there, so its reading says why.
+bool present(const fs::path& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    return fs::exists(status) || (error && error != std::errc::no_such_file_or_directory);
 }
 
 struct CollectedMessages : core::Reporter {
@@ -125,16 +136,32 @@ History ofKind(const History& history, std::optional<TestKind> kind)
     return kept;
 }
 
-std::vector<fs::path> historyFiles(const fs::path& path)
+bool isSubjectFolder(const fs::path& folder)
+{
+    return present(folder / kSubjectFile) || present(folder / kProgramFolder);
+}
+
+std::vector<fs::path> historyFiles(const fs::path& path, std::vector<UnreadableFile>* problems)
 {
     std::error_code error;
     if (!fs::is_directory(path, error))
         return { path };
+    if (!isSubjectFolder(path)) {
+        if (problems)
+            problems->push_back({ path, std::string(kNotASubjectsFolder) });
+        return {};
+    }
+    const fs::path program = path / kProgramFolder;
+    if (!present(program))
+        return {}; // a subject not tested yet
     std::vector<fs::path> files;
-    const auto days = entriesOf(path / kProgramFolder, true,
-        [](const fs::path& day) { return isDayFolderName(day.filename().string()); });
+    const auto days = entriesOf(
+        program, [](const fs::path& day) { return isDayFolderName(day.filename().string()); },
+        problems);
     for (const fs::path& day : days) {
-        const auto measurements = entriesOf(day, false, isMeasurementName);
+        // every entry named as a measurement, so a link to nothing or a FIFO
+        // is refused by the reader with its reason, never left out
+        const auto measurements = entriesOf(day, isMeasurementName, problems);
         files.insert(files.end(), measurements.begin(), measurements.end());
     }
     return files;
@@ -160,20 +187,21 @@ History readHistory(
         // Taken before the read: a file that changes meanwhile is read again next time.
         const std::optional<FileStamp> stamp = fileStamp(file);
         const MeasurementSummary* kept = stamp && cache ? cache->find(file, *stamp) : nullptr;
-        if (kept) {
-            addRows(history, file, *kept);
-        } else {
-            std::string reason;
-            std::optional<MeasurementSummary> summary
-                = reading.read(file, options.detection, reason);
-            if (summary) {
-                addRows(history, file, *summary);
-                if (stamp && cache)
-                    cache->store(file, *stamp, std::move(*summary));
-            } else {
-                history.unreadable.push_back({ file, std::move(reason) });
-            }
+        std::optional<MeasurementSummary> summary;
+        std::string reason;
+        if (!kept) {
+            summary = reading.read(file, options.detection, reason);
+            if (summary && stamp && cache)
+                kept = &cache->store(file, *stamp, std::move(*summary));
+            else if (summary)
+                kept = &*summary;
         }
+        if (!kept)
+            history.unreadable.push_back({ file, std::move(reason) });
+        else if (kept->attempts.empty())
+            history.unreadable.push_back({ file, std::string(kNoAttempts) });
+        else
+            addRows(history, file, *kept);
         if (options.progress)
             options.progress(i + 1, total);
     }

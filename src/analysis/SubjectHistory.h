@@ -33,7 +33,8 @@ struct HistoryRow {
     AttemptSummary figures;
 };
 
-// A file the reader refused, with the reader's reason.
+// A file or folder the history could not take, with the reason: a file the
+// reader refused, a file of no attempts, a folder that cannot be listed.
 struct UnreadableFile {
     std::filesystem::path file;
     std::string reason;
@@ -61,15 +62,29 @@ struct HistoryOptions {
     std::function<void(std::size_t done, std::size_t total)> progress = {};
 };
 
-// The measurement files of `path`: for a subject's folder every *.qvd and
-// *.cv2 in its program's dated folders (QUORVALENTA/YYYY_MM_DD), by name;
-// anything else stands for itself, so a file that is not there is reported
-// by the reader like any other refused file.
-std::vector<std::filesystem::path> historyFiles(const std::filesystem::path& path);
+// The reasons the history gives for what it cannot take.
+inline constexpr std::string_view kNoAttempts = "the measurement holds no attempt";
+inline constexpr std::string_view kNotASubjectsFolder
+    = "not a subject's folder: it holds neither subject.xml nor a QUORVALENTA folder";
+
+// Whether `folder` is a subject's: it holds subject.xml or the program's
+// QUORVALENTA folder.
+bool isSubjectFolder(const std::filesystem::path& folder);
+
+// The measurement files of `path`: for a subject's folder every entry named
+// *.qvd or *.cv2 in its program's dated folders (QUORVALENTA/YYYY_MM_DD), by
+// name, whatever it is, so that the reader says why a link or a FIFO is no
+// measurement; anything else stands for itself, so a file that is not there
+// is reported by the reader like any other refused file. A folder that is
+// not a subject's, and a folder that cannot be listed, go into `problems`
+// with the reason.
+std::vector<std::filesystem::path> historyFiles(
+    const std::filesystem::path& path, std::vector<UnreadableFile>* problems = nullptr);
 
 // Every attempt of `files`, each file read as the program reads it, its
 // results as the Summary table computes them and its pushes found with the
 // detection levels; a file whose stamp the cache holds is not read again.
+// A file that cannot be read or holds no attempt is listed as unreadable.
 // Meant for a worker thread: a stop request ends it after the current file
 // with what was read so far (and keeps that in the cache).
 History readHistory(std::span<const std::filesystem::path> files, const HistoryOptions& options,

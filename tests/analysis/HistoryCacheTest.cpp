@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace qv::analysis;
@@ -51,7 +52,27 @@ struct CacheFixture : ::testing::Test {
     }
 
     History read() const { return readHistory(std::vector<fs::path> { file }, options); }
+    // The file read as it is now, without the cache.
+    History readAfresh() const
+    {
+        HistoryOptions fresh = options;
+        fresh.cachePath.clear();
+        return readHistory(std::vector<fs::path> { file }, fresh);
+    }
     fs::path cacheFile() const { return historyCacheFile(cache, file.parent_path()); }
+
+    // A whole cache whose figures the file does not give: what a read shows
+    // then came from the cache.
+    void falsifyCache() const
+    {
+        auto entries = decodeHistoryCache(contents(cacheFile()), options.detection);
+        ASSERT_TRUE(entries);
+        ASSERT_EQ(entries->size(), 1u);
+        for (AttemptSummary& attempt : entries->begin()->second.summary.attempts)
+            for (float& value : attempt.result)
+                value += 100.0f;
+        overwrite(cacheFile(), encodeHistoryCache(*entries, options.detection));
+    }
 
     // The same size, other numbers: only the cache can still give the old ones.
     void replaceKeepingStamp() const
@@ -72,10 +93,9 @@ TEST_F(CacheFixture, AFileKeepingItsStampIsNotReadAgain)
     const History first = read();
     ASSERT_TRUE(fs::exists(cacheFile()));
     EXPECT_TRUE(first.cacheError.empty());
-    replaceKeepingStamp();
-    EXPECT_EQ(powers(read()), powers(first));
-    options.cachePath.clear();
+    falsifyCache();
     EXPECT_NE(powers(read()), powers(first));
+    EXPECT_EQ(powers(readAfresh()), powers(first));
 }
 
 struct Change {
@@ -93,12 +113,14 @@ class CacheInvalidation : public CacheFixture, public ::testing::WithParamInterf
 TEST_P(CacheInvalidation, TheFileIsReadAgain)
 {
     const History first = read();
-    replaceKeepingStamp();
-    const History fresh = readHistory(std::vector<fs::path> { file }, {});
-    ASSERT_NE(powers(fresh), powers(first));
+    falsifyCache();
+    ASSERT_NE(powers(read()), powers(first));
 
     GetParam().apply(*this);
-    EXPECT_EQ(powers(read()), powers(fresh));
+    const History fresh = readAfresh();
+    const History cached = read();
+    EXPECT_EQ(powers(cached), powers(fresh));
+    EXPECT_EQ(cached.unreadable.size(), fresh.unreadable.size());
 }
 
 const Change kChanges[] = {
@@ -109,22 +131,85 @@ const Change kChanges[] = {
     { "longer",
         [](CacheFixture& f) { std::ofstream(f.file, std::ios::binary | std::ios::app) << '\0'; } },
     { "other_levels", [](CacheFixture& f) { f.options.detection.enterLevel = 45.0; } },
-    { "cut_short",
+    // other numbers in a file of the same size and modification time: saved
+    // anew (a new inode), or copied over in place (cp -p, rsync -t: the same
+    // inode, a new change time), also a damaged copy
+    { "replaced_keeping_size_and_time", [](CacheFixture& f) { f.replaceKeepingStamp(); } },
+    { "copied_over_keeping_size_and_time",
         [](CacheFixture& f) {
-            const std::string bytes = contents(f.cacheFile());
-            overwrite(f.cacheFile(), bytes.substr(0, bytes.size() / 2));
+            const auto modified = fs::last_write_time(f.file);
+            std::string bytes = contents(f.file);
+            bytes[bytes.size() - 40] ^= 0x10;
+            overwrite(f.file, bytes);
+            fs::last_write_time(f.file, modified);
         } },
-    { "one_digit_changed",
+    { "damaged_copy_keeping_size_and_time",
         [](CacheFixture& f) {
-            std::string bytes = contents(f.cacheFile());
-            const auto digit = bytes.find_first_of("123456789", bytes.find("file "));
-            bytes[digit] = bytes[digit] == '9' ? '8' : char(bytes[digit] + 1);
-            overwrite(f.cacheFile(), bytes);
+            const auto modified = fs::last_write_time(f.file);
+            std::string bytes = contents(f.file);
+            bytes[1] = 'q';
+            overwrite(f.file, bytes);
+            fs::last_write_time(f.file, modified);
         } },
-    { "garbage", [](CacheFixture& f) { overwrite(f.cacheFile(), std::string(300, '\xff')); } },
 };
 
 INSTANTIATE_TEST_SUITE_P(HistoryCache, CacheInvalidation, ::testing::ValuesIn(kChanges),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What other programs, scripts and damaged disks leave in a cache file's
+// place: the history is read as without a cache, nothing is waited on or
+// read whole, and nothing outside the cache folder is written.
+struct ForeignCache {
+    const char* name;
+    std::function<void(const fs::path& cacheFile, const fs::path& measurement)> make;
+    bool kept; // whether the results can be kept in its place afterwards
+};
+
+void PrintTo(const ForeignCache& foreign, std::ostream* out)
+{
+    *out << foreign.name;
+}
+
+class CacheInPlace : public CacheFixture, public ::testing::WithParamInterface<ForeignCache> { };
+
+TEST_P(CacheInPlace, IsNeitherTrustedNorFollowed)
+{
+    const History fresh = readAfresh();
+    fs::create_directories(cache);
+    GetParam().make(cacheFile(), file);
+    const std::string measurement = contents(file);
+
+    const History history = read();
+    EXPECT_EQ(powers(history), powers(fresh));
+    EXPECT_TRUE(history.unreadable.empty());
+    EXPECT_EQ(history.cacheError.empty(), GetParam().kept) << history.cacheError;
+    EXPECT_EQ(contents(file), measurement);
+    if (GetParam().kept) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cacheFile())));
+        EXPECT_LT(fs::file_size(cacheFile()), 65536u);
+        EXPECT_EQ(powers(read()), powers(fresh));
+    }
+}
+
+const ForeignCache kForeignCaches[] = {
+    { "folder", [](const fs::path& c, const fs::path&) { fs::create_directory(c); }, false },
+    { "fifo", [](const fs::path& c, const fs::path&) { ::mkfifo(c.c_str(), 0600); }, false },
+    { "link_to_dev_zero",
+        [](const fs::path& c, const fs::path&) { fs::create_symlink("/dev/zero", c); }, true },
+    { "link_to_the_measurement",
+        [](const fs::path& c, const fs::path& m) { fs::create_symlink(m, c); }, true },
+    { "link_to_nothing",
+        [](const fs::path& c, const fs::path&) { fs::create_symlink(c.string() + ".gone", c); },
+        true },
+    { "sparse_8_GB",
+        [](const fs::path& c, const fs::path&) {
+            overwrite(c, "Quorvalenta history cache 2\n");
+            fs::resize_file(c, std::uintmax_t { 8 } << 30);
+        },
+        true },
+};
+
+INSTANTIATE_TEST_SUITE_P(HistoryCache, CacheInPlace, ::testing::ValuesIn(kForeignCaches),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HistoryCacheFile, EachTestDayHasItsOwnFile)
@@ -148,7 +233,8 @@ TEST(HistoryCacheFile, EachTestDayHasItsOwnFile)
     // Another day's results stay as they were when one day's file changes.
     const std::string second = contents(historyCacheFile(cache, days / "2026_10_15"));
     const std::string first = contents(historyCacheFile(cache, days / "2026_09_01"));
-    std::ofstream(days / "2026_09_01/test1.qvd", std::ios::binary | std::ios::app) << '\0';
+    HistoryRegister::writeTo(days / "2026_09_01/test1.qvd", HistoryRegister::kFirstDay,
+        HistoryRegister::attempts(2, 470));
     fs::remove(days / "2026_10_15/power.CV2");
     readHistory(files, { .cachePath = cache });
     EXPECT_NE(contents(historyCacheFile(cache, days / "2026_09_01")), first);
@@ -167,7 +253,7 @@ TEST(HistoryCacheFile, KeepsEveryFigureExactly)
     attempt.pushes.variation[8] = 123456789.125;
     attempt.pushes.impulseBalance = -0.0;
     summary.attempts = { attempt, AttemptSummary {} };
-    const CachedMeasurements entries { { "/data/a b\nc.qvd", { { 123, -7 }, summary } },
+    const CachedMeasurements entries { { "/data/a b\nc.qvd", { { 123, -7, 98765, -3 }, summary } },
         { "/data/empty.qvd", { { 0, 0 }, {} } } };
 
     const auto decoded = decodeHistoryCache(encodeHistoryCache(entries, {}), {});
