@@ -16,7 +16,7 @@ void BM_AllPushesOfTenFullAttempts(benchmark::State& state)
     const auto ws = fullMeasurement();
     std::size_t pushes = 0;
     for (auto _ : state) {
-        const auto attempts = qv::analysis::analyseMeasurement(ws->record, {});
+        const auto attempts = qv::analysis::analyseMeasurement(*ws, {});
         pushes = 0;
         for (const auto& attempt : attempts)
             pushes += attempt.pushes.size();

@@ -18,6 +18,8 @@ namespace {
 // Any int32 count times less than this stays a finite float.
 constexpr double kLargestForceFactor = 1.0e29;
 constexpr double kGravity = 9.81;
+// The heaviest weight Subject Info takes, in kg.
+constexpr int32_t kLargestSubjectWeight = 200;
 
 // The belt's speed over `out.size()` samples from `first`, as
 // convertSamples gives it; converted again only where the unit's count
@@ -37,16 +39,19 @@ void beltSpeed(
 
 } // namespace
 
-double bodyWeightN(const core::MeasurementRecord& record)
+double bodyWeightN(const core::Workspace& measurement)
 {
-    return record.bodyWeight > 0.0f && record.bodyWeight < 1000.0f
-        ? double(record.bodyWeight) * kGravity
-        : 0.0;
+    const float weighed = measurement.record.bodyWeight;
+    if (weighed > 0.0f && weighed < 1000.0f)
+        return double(weighed) * kGravity;
+    const int32_t kg = measurement.subjectDetails.weight;
+    return kg > 0 && kg <= kLargestSubjectWeight ? double(kg) * kGravity : 0.0;
 }
 
 AttemptPushes analyseAttempt(
-    const core::MeasurementRecord& record, int32_t attempt, const PushDetectionSettings& settings)
+    const core::Workspace& measurement, int32_t attempt, const PushDetectionSettings& settings)
 {
+    const core::MeasurementRecord& record = measurement.record;
     AttemptPushes result;
     if (attempt < 0 || attempt >= core::kMaxAttempts)
         return result;
@@ -64,7 +69,7 @@ AttemptPushes analyseAttempt(
     const std::unique_ptr<float[]> buffer(new float[std::size_t(n)]);
     const std::span<float> force(buffer.get(), std::size_t(n));
     results::convertSamples(record, attempt, Quantity::Force, 0, force);
-    const double weight = bodyWeightN(record);
+    const double weight = bodyWeightN(measurement);
     PushDetector detector(settings, factor, weight);
     detector.add(force);
     detector.finish();
@@ -90,12 +95,12 @@ AttemptPushes analyseAttempt(
 }
 
 std::vector<AttemptPushes> analyseMeasurement(
-    const core::MeasurementRecord& record, const PushDetectionSettings& settings)
+    const core::Workspace& measurement, const PushDetectionSettings& settings)
 {
     std::vector<AttemptPushes> attempts;
-    const int32_t count = std::clamp(record.attemptCount.load(), 0, core::kMaxAttempts);
+    const int32_t count = std::clamp(measurement.record.attemptCount.load(), 0, core::kMaxAttempts);
     for (int32_t a = 0; a < count; ++a)
-        attempts.push_back(analyseAttempt(record, a, settings));
+        attempts.push_back(analyseAttempt(measurement, a, settings));
     return attempts;
 }
 

@@ -4,7 +4,7 @@
 #include "PushDetectionSettings.h"
 #include "PushFigures.h"
 
-#include "core/MeasurementRecord.h"
+#include "core/Workspace.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,20 +18,22 @@ struct AttemptPushes {
     AttemptFigures figures;
 };
 
-// The pushes of attempt `attempt` (0..9) of the record: its samples
-// 0 .. sampleCount - 1 converted as every display converts them (force in N,
-// power in W, the record's own calibration), 1000 a second. An attempt
-// without samples, or a calibration that cannot be right (see
-// core::calibrationFault) or has a force factor of 1e29 or more, has no
-// pushes. Cheap enough to run on every repaint.
+// The pushes of attempt `attempt` (0..9) of the measurement's record: its
+// samples 0 .. sampleCount - 1 converted as every display converts them
+// (force in N, power in W, the record's own calibration), 1000 a second,
+// with the measurement's body weight. An attempt without samples, or a
+// calibration that cannot be right (see core::calibrationFault) or has a
+// force factor of 1e29 or more, has no pushes. Cheap enough to run on every
+// repaint.
 AttemptPushes analyseAttempt(
-    const core::MeasurementRecord& record, int32_t attempt, const PushDetectionSettings& settings);
+    const core::Workspace& measurement, int32_t attempt, const PushDetectionSettings& settings);
 
-// The measurement's body weight in N, 0 when it has none.
-double bodyWeightN(const core::MeasurementRecord& record);
+// The measurement's body weight in N: the weighing's before a power test,
+// else the subject's weight as Subject Info keeps it; 0 when it has neither.
+double bodyWeightN(const core::Workspace& measurement);
 
 // The same for attempts 0 .. attemptCount - 1.
 std::vector<AttemptPushes> analyseMeasurement(
-    const core::MeasurementRecord& record, const PushDetectionSettings& settings);
+    const core::Workspace& measurement, const PushDetectionSettings& settings);
 
 } // namespace qv::analysis

@@ -7,10 +7,11 @@
 namespace qv::analysis {
 
 MeasurementSummary summariseMeasurement(
-    core::MeasurementRecord& record, const PushDetectionSettings& settings)
+    core::Workspace& measurement, const PushDetectionSettings& settings)
 {
+    core::MeasurementRecord& record = measurement.record;
     results::computeAttemptResults(record);
-    const std::vector<AttemptPushes> pushes = analyseMeasurement(record, settings);
+    const std::vector<AttemptPushes> pushes = analyseMeasurement(measurement, settings);
     MeasurementSummary summary;
     summary.testDateTime = record.testDateTime;
     summary.attempts.reserve(pushes.size());

@@ -3,7 +3,7 @@
 #include "AttemptFigures.h"
 #include "PushDetectionSettings.h"
 
-#include "core/MeasurementRecord.h"
+#include "core/Workspace.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,9 +22,9 @@ struct MeasurementSummary {
     std::vector<AttemptSummary> attempts;
 };
 
-// The record's attempts with their results recomputed as the Summary table
-// computes them and their pushes found with `settings`.
+// The measurement's attempts with their results recomputed as the Summary
+// table computes them and their pushes found with `settings`.
 MeasurementSummary summariseMeasurement(
-    core::MeasurementRecord& record, const PushDetectionSettings& settings);
+    core::Workspace& measurement, const PushDetectionSettings& settings);
 
 } // namespace qv::analysis

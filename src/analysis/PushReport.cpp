@@ -117,11 +117,11 @@ std::vector<std::string> attemptFigureLines(const AttemptFigures& figures)
 }
 
 std::vector<results::RowTexts> summaryRows(
-    const core::MeasurementRecord& record, const PushDetectionSettings& settings)
+    const core::Workspace& measurement, const PushDetectionSettings& settings)
 {
-    std::vector<results::RowTexts> rows = results::attemptTableRows(record);
+    std::vector<results::RowTexts> rows = results::attemptTableRows(measurement.record);
     for (std::size_t a = 0; a < rows.size(); ++a) {
-        const AttemptFigures figures = analyseAttempt(record, int32_t(a), settings).figures;
+        const AttemptFigures figures = analyseAttempt(measurement, int32_t(a), settings).figures;
         const auto cells = attemptPushCells(figures);
         const auto legs = attemptLegCells(figures);
         rows[a].insert(rows[a].end(), cells.begin(), cells.end());

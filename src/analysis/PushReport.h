@@ -3,7 +3,6 @@
 #include "AttemptPushes.h"
 #include "PushDetectionSettings.h"
 
-#include "core/MeasurementRecord.h"
 #include "results/ReportTables.h"
 
 #include <string>
@@ -35,6 +34,6 @@ extern const results::ColumnTable kSummaryPushTable;
 // The attempt table's rows (see results::attemptTableRows; the caller
 // recomputes the results first) with each attempt's push cells after them.
 std::vector<results::RowTexts> summaryRows(
-    const core::MeasurementRecord& record, const PushDetectionSettings& settings);
+    const core::Workspace& measurement, const PushDetectionSettings& settings);
 
 } // namespace qv::analysis

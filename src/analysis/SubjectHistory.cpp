@@ -100,7 +100,7 @@ public:
         reason = results::damagedCalibrationMessage(workspace_->record);
         if (!reason.empty())
             return std::nullopt;
-        return summariseMeasurement(workspace_->record, settings);
+        return summariseMeasurement(*workspace_, settings);
     }
 
 private:

@@ -28,7 +28,7 @@ int32_t ComparedAttempt::shift(
     const analysis::AttemptPushes& shown, const analysis::PushDetectionSettings& detection) const
 {
     if (detection_ != detection) {
-        pushes_ = analysis::analyseAttempt(record(), attempt_, detection);
+        pushes_ = analysis::analyseAttempt(*measurement_, attempt_, detection);
         detection_ = detection;
     }
     const std::optional<int32_t> shownOnset = firstPushOnset(shown);

@@ -32,13 +32,15 @@ void PushMarks::setDetection(const analysis::PushDetectionSettings& detection)
 }
 
 const analysis::AttemptPushes& PushMarks::of(
-    const core::MeasurementRecord& record, int32_t attempt) const
+    const core::Workspace& measurement, int32_t attempt) const
 {
+    const core::MeasurementRecord& record = measurement.record;
     const bool held = attempt >= 0 && attempt < core::kMaxAttempts;
     const Key key { render::AttemptSamplesKey::of(&record, attempt),
-        held ? record.sampleCount[std::size_t(attempt)] : 0, detection_ };
+        held ? record.sampleCount[std::size_t(attempt)] : 0, analysis::bodyWeightN(measurement),
+        detection_ };
     if (key_ != key) {
-        pushes_ = held ? analysis::analyseAttempt(record, attempt, detection_)
+        pushes_ = held ? analysis::analyseAttempt(measurement, attempt, detection_)
                        : analysis::AttemptPushes {};
         key_ = key;
     }
@@ -46,9 +48,9 @@ const analysis::AttemptPushes& PushMarks::of(
 }
 
 std::optional<analysis::PushSpan> PushMarks::pushAt(
-    const core::MeasurementRecord& record, int32_t attempt, int64_t sample) const
+    const core::Workspace& measurement, int32_t attempt, int64_t sample) const
 {
-    for (const analysis::Push& push : of(record, attempt).pushes)
+    for (const analysis::Push& push : of(measurement, attempt).pushes)
         if (push.span.onset <= sample && sample <= push.span.end)
             return push.span;
     return std::nullopt;

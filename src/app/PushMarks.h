@@ -11,8 +11,8 @@ namespace qv::app {
 
 // Whether the curve graph marks the pushes (View > Pushes, kept in the
 // program's settings, on until the user turns it off) and the shown
-// attempt's pushes, found again only when its samples or the detection's
-// levels change.
+// attempt's pushes, found again only when its samples, the body weight or
+// the detection's levels change.
 class PushMarks {
 public:
     PushMarks();
@@ -24,16 +24,17 @@ public:
     const analysis::PushDetectionSettings& detection() const { return detection_; }
     void setDetection(const analysis::PushDetectionSettings& detection);
 
-    const analysis::AttemptPushes& of(const core::MeasurementRecord& record, int32_t attempt) const;
+    const analysis::AttemptPushes& of(const core::Workspace& measurement, int32_t attempt) const;
 
     // The push of the attempt whose onset .. end holds `sample`, if any.
     std::optional<analysis::PushSpan> pushAt(
-        const core::MeasurementRecord& record, int32_t attempt, int64_t sample) const;
+        const core::Workspace& measurement, int32_t attempt, int64_t sample) const;
 
 private:
     struct Key {
         render::AttemptSamplesKey samples;
         int32_t sampleCount = 0;
+        double bodyWeight = 0.0;
         analysis::PushDetectionSettings detection;
 
         bool operator==(const Key&) const = default;

@@ -80,10 +80,10 @@ render::CurveGraphInput CThalvimorView::graphInput() const
     in.cursorLeft = cursorLeft_;
     in.cursorRight = cursorRight_;
     if (displayMode_ == DisplayMode::CurveGraph && pushMarks_.shown())
-        in.pushes = &pushMarks_.of(ws_.record, selectedAttempt_);
+        in.pushes = &pushMarks_.of(ws_, selectedAttempt_);
     if (displayMode_ == DisplayMode::CurveGraph && comparison_)
         in.comparison = render::CurveComparison { &comparison_->record(), comparison_->attempt(),
-            comparison_->shift(pushMarks_.of(ws_.record, selectedAttempt_), pushMarks_.detection()),
+            comparison_->shift(pushMarks_.of(ws_, selectedAttempt_), pushMarks_.detection()),
             comparison_->name() };
     return in;
 }
@@ -306,7 +306,7 @@ void CThalvimorView::mousePressEvent(QMouseEvent* event)
     const int32_t oldRight = cursorRight_;
     if (left && event->modifiers().testFlag(Qt::ControlModifier)) {
         // the push under the pointer, so the readouts give its integral and average
-        const auto push = pushMarks_.pushAt(ws_.record, selectedAttempt_, s);
+        const auto push = pushMarks_.pushAt(ws_, selectedAttempt_, s);
         if (!push)
             return;
         const int32_t from = std::max(push->onset, windowStart_);

@@ -113,7 +113,7 @@ void CThalvimorView::showSummaryReport()
     forceList_->empty();
     // each attempt's pushes after its three results need a wider list
     forceList_->fill(
-        analysis::kSummaryPushTable, analysis::summaryRows(ws_.record, pushMarks_.detection()));
+        analysis::kSummaryPushTable, analysis::summaryRows(ws_, pushMarks_.detection()));
     forceList_->setGeometry(10, 50, 720, 160);
     repaint();
     sayWhenCalibrationDamaged(ws_.record, prompts_);
@@ -157,7 +157,7 @@ void CThalvimorView::fillPushesTable()
     forceList_->empty();
     forceList_->fill(analysis::kPushReportTable,
         attemptHeld(ws_.record, selectedAttempt_)
-            ? analysis::pushReportRows(pushMarks_.of(ws_.record, selectedAttempt_))
+            ? analysis::pushReportRows(pushMarks_.of(ws_, selectedAttempt_))
             : std::vector<results::RowTexts> {});
 }
 
@@ -167,7 +167,7 @@ void CThalvimorView::refreshPushReports()
         fillPushesTable();
     if (displayMode_ == DisplayMode::SummaryReport)
         forceList_->fill(
-            analysis::kSummaryPushTable, analysis::summaryRows(ws_.record, pushMarks_.detection()));
+            analysis::kSummaryPushTable, analysis::summaryRows(ws_, pushMarks_.detection()));
 }
 
 void CThalvimorView::drawAttemptFigures(render::Surface& surface)
@@ -176,7 +176,7 @@ void CThalvimorView::drawAttemptFigures(render::Surface& surface)
         return;
     int y = kFigureLinesTop;
     for (const std::string& line :
-        analysis::attemptFigureLines(pushMarks_.of(ws_.record, selectedAttempt_).figures)) {
+        analysis::attemptFigureLines(pushMarks_.of(ws_, selectedAttempt_).figures)) {
         surface.drawText({ 10, y, 730, y + kFigureLineHeight }, Qt::AlignLeft | Qt::AlignVCenter,
             QString::fromLocal8Bit(line.data(), qsizetype(line.size())));
         y += kFigureLineHeight;
@@ -245,7 +245,7 @@ int CThalvimorView::printReportPage(QPainter& painter, double devicePixelsPerMm,
     case DisplayMode::PushesReport: {
         auto paper = render::Surface::paper(painter, devicePixelsPerMm);
         const std::vector<std::string> figures = attemptHeld(ws_.record, selectedAttempt_)
-            ? analysis::attemptFigureLines(pushMarks_.of(ws_.record, selectedAttempt_).figures)
+            ? analysis::attemptFigureLines(pushMarks_.of(ws_, selectedAttempt_).figures)
             : std::vector<std::string> {};
         return render::drawPushesReportPage(paper, heading, selectedAttempt_ + 1, figures,
             analysis::kPushReportTable, forceList_->rows(), page);

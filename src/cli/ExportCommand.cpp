@@ -84,7 +84,7 @@ std::string exportedBytes(Format format, const core::Workspace& workspace, bool 
         sheets.push_back({ "Attempt " + std::to_string(a),
             results::intervalTableRows(record, a - 1, interval) });
     const PushesSheet pushes
-        = pushesSheet(record, levels, allAttempts ? 1 : attempt, allAttempts ? held : attempt);
+        = pushesSheet(workspace, levels, allAttempts ? 1 : attempt, allAttempts ? held : attempt);
     std::string bytes;
     if (!intervalWorkbook(
             workspace.subjectDetails.name, record.testDateTime, sheets, pushes, bytes, error))
@@ -152,8 +152,7 @@ int run(const std::vector<std::string>& argv)
     }
     if (!writeOutput(out, bytes, arguments.has("force"), error)
         || (*format == Format::Csv
-            && !writeOutput(outputs[1],
-                pushesExportCsv(workspace->record, *levels, *attempt, *attempt),
+            && !writeOutput(outputs[1], pushesExportCsv(*workspace, *levels, *attempt, *attempt),
                 arguments.has("force"), error))) {
         std::cerr << "quorvalenta-cli export: cannot write " << error << '\n';
         return 1;

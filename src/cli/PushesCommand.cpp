@@ -73,9 +73,9 @@ int run(const std::vector<std::string>& argv)
     }
     std::vector<analysis::AttemptPushes> attempts;
     if (all)
-        attempts = analysis::analyseMeasurement(record, *settings);
+        attempts = analysis::analyseMeasurement(*workspace, *settings);
     else
-        attempts.push_back(analysis::analyseAttempt(record, *attempt - 1, *settings));
+        attempts.push_back(analysis::analyseAttempt(*workspace, *attempt - 1, *settings));
 
     std::string text;
     if (format == "csv") {

@@ -47,7 +47,7 @@ bool reportPdfBytes(
         graph.cursorLeft = page.cursorLeft;
         graph.cursorRight = page.cursorRight;
         if (page.pushes) {
-            pushes = analysis::analyseAttempt(record, page.attempt, page.detection);
+            pushes = analysis::analyseAttempt(workspace, page.attempt, page.detection);
             graph.pushes = &pushes;
         }
         const render::CursorReadoutInput readouts { &record, page.attempt, graph.y1Quantity,
@@ -63,7 +63,7 @@ bool reportPdfBytes(
                 paper, heading, rows.size(), [&](std::size_t row) { return rows[row]; }, number);
         };
     } else if (page.report == "pushes") {
-        pushes = analysis::analyseAttempt(record, page.attempt, page.detection);
+        pushes = analysis::analyseAttempt(workspace, page.attempt, page.detection);
         rows = analysis::pushReportRows(pushes);
         figureLines = analysis::attemptFigureLines(pushes.figures);
         draw = [&](render::Surface& paper, int number) {
@@ -73,7 +73,7 @@ bool reportPdfBytes(
     } else {
         results::computeAttemptResults(record);
         // the summary with each attempt's pushes, as the window shows it
-        rows = page.report == "summary" ? analysis::summaryRows(record, page.detection)
+        rows = page.report == "summary" ? analysis::summaryRows(workspace, page.detection)
                                         : results::attemptTableRows(record);
         const std::span<const core::AttemptResult> attempts(
             record.attemptResults.data(), rows.size());

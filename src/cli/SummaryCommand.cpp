@@ -84,7 +84,7 @@ int run(const std::vector<std::string>& argv)
         const std::string date = csv
             ? results::testDateText(record.testDateTime, "%Y-%m-%d %H:%M:%S")
             : results::testDateText(record.testDateTime);
-        const auto pushes = analysis::analyseMeasurement(record, *settings);
+        const auto pushes = analysis::analyseMeasurement(*workspace, *settings);
         const auto rows = results::attemptTableRows(record);
         for (std::size_t a = 0; a < rows.size(); ++a) {
             const results::RowTexts& texts = rows[a];

@@ -134,8 +134,7 @@ TEST(PushAccuracy, realisticSignalsAgainstTheirTruth)
         SCOPED_TRACE(c.name);
         const SkatingForce& s = c.skater;
         const auto workspace = skatingWorkspace(s);
-        const AttemptPushes found
-            = qv::analysis::analyseAttempt(workspace->record, 0, settingsFor(s));
+        const AttemptPushes found = qv::analysis::analyseAttempt(*workspace, 0, settingsFor(s));
         const std::vector<SkatingForce::Truth> truth = s.pushes();
         ASSERT_EQ(found.pushes.size(), truth.size()) << "a push missed, merged or invented";
 
@@ -199,7 +198,7 @@ TEST(PushAccuracy, standingStillHasNoPushes)
     still.humN = 15;
     still.spikes = true;
     const auto workspace = skatingWorkspace(still);
-    const AttemptPushes found = qv::analysis::analyseAttempt(workspace->record, 0, {});
+    const AttemptPushes found = qv::analysis::analyseAttempt(*workspace, 0, {});
     EXPECT_TRUE(found.pushes.empty())
         << found.pushes.size() << " pushes, the first from " << found.pushes.front().span.onset;
 }
@@ -271,7 +270,7 @@ TEST(PushAccuracy, shortAndOddAttemptsStayInside)
             EXPECT_LE(p.peak, p.end);
             EXPECT_LT(p.end, s.samples);
         }
-        const AttemptPushes found = qv::analysis::analyseAttempt(workspace->record, 0, {});
+        const AttemptPushes found = qv::analysis::analyseAttempt(*workspace, 0, {});
         EXPECT_EQ(found.pushes.size(), whole.size());
     }
 }

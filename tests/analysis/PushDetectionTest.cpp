@@ -95,7 +95,7 @@ TEST(PushDetection, findsEverySyntheticPushAtItsEdges)
     for (std::size_t a = 0; a < table.size(); ++a) {
         const SyntheticAttempt& truth = table[a].attempt;
         SCOPED_TRACE(table[a].name);
-        const AttemptPushes found = qv::analysis::analyseAttempt(workspace->record, int32_t(a), {});
+        const AttemptPushes found = qv::analysis::analyseAttempt(*workspace, int32_t(a), {});
         EXPECT_NEAR(found.baseline, truth.baseline, 1.0);
         ASSERT_EQ(found.pushes.size(), truth.pushes.size());
 
@@ -142,7 +142,7 @@ TEST(PushDetection, attemptWithoutPushesOrSamplesHasNone)
     const auto workspace = throughMeasurementFile({ flat, empty, steady() });
     ASSERT_TRUE(workspace);
     auto expectNone = [&](int32_t attempt) {
-        const AttemptPushes found = qv::analysis::analyseAttempt(workspace->record, attempt, {});
+        const AttemptPushes found = qv::analysis::analyseAttempt(*workspace, attempt, {});
         EXPECT_TRUE(found.pushes.empty()) << attempt;
         EXPECT_EQ(found.figures.wholePushes, 0);
         EXPECT_FALSE(found.figures.strokeRate);
@@ -150,7 +150,7 @@ TEST(PushDetection, attemptWithoutPushesOrSamplesHasNone)
     expectNone(0);
     expectNone(1);
     // A damaged calibration, whose forces would not be numbers.
-    EXPECT_FALSE(qv::analysis::analyseAttempt(workspace->record, 2, {}).pushes.empty());
+    EXPECT_FALSE(qv::analysis::analyseAttempt(*workspace, 2, {}).pushes.empty());
     for (const float factor : { 1.0e35f, std::numeric_limits<float>::quiet_NaN(), -1.0f }) {
         workspace->record.testCalibration.forceFactor = factor;
         expectNone(2);
@@ -167,7 +167,7 @@ TEST(PushDetection, rippleTouchingAPushBelongsToIt)
     attempt.ripples = { { 1395, 100, 80 } };
     const auto workspace = throughMeasurementFile({ attempt });
     ASSERT_TRUE(workspace);
-    const AttemptPushes found = qv::analysis::analyseAttempt(workspace->record, 0, {});
+    const AttemptPushes found = qv::analysis::analyseAttempt(*workspace, 0, {});
     ASSERT_EQ(found.pushes.size(), 2u);
     EXPECT_NEAR(found.pushes[0].span.onset, 1000, 5);
     EXPECT_NEAR(found.pushes[0].span.end, 1495, 5);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using qv::analysis::AttemptPushes;
 using qv::analysis::PushFigure;
 
@@ -14,7 +16,7 @@ AttemptPushes analysed(const SyntheticAttempt& attempt)
 {
     const auto workspace = throughMeasurementFile({ attempt });
     EXPECT_TRUE(workspace);
-    return workspace ? qv::analysis::analyseAttempt(workspace->record, 0, {}) : AttemptPushes {};
+    return workspace ? qv::analysis::analyseAttempt(*workspace, 0, {}) : AttemptPushes {};
 }
 
 } // namespace
@@ -69,4 +71,37 @@ TEST(PushFigures, trendAndBalanceOfAlternateLegs)
     EXPECT_NEAR(*found.figures.peakBalance, 100.0 * (100.0 + 5.0) / meanNetPeak, 0.2);
     EXPECT_GT(*found.figures.impulseBalance, 0.0);
     EXPECT_NEAR(*found.figures.variation[std::size_t(PushFigure::PushTime)], 0.0, 1.0);
+}
+
+// The net peak in body weights: the weighing's before a power test, else the
+// subject's weight from Subject Info; neither, or a weight the subject could
+// not have, leaves it empty.
+TEST(PushFigures, bodyWeightsFromTheWeighingElseTheSubject)
+{
+    SyntheticAttempt attempt;
+    attempt.samples = 3000;
+    attempt.noise = 0;
+    attempt.pushes = { { 500, 400, 500 }, { 1500, 400, 500 } };
+    const struct {
+        float weighed;
+        int32_t subject;
+        std::optional<double> kg;
+    } cases[] = { { 0.0f, 80, 80.0 }, { 70.5f, 80, 70.5 }, { 0.0f, 0, std::nullopt },
+        { 0.0f, 250, std::nullopt } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.weighed << " kg weighed, " << c.subject << " kg");
+        const auto workspace = syntheticWorkspace({ attempt });
+        workspace->record.bodyWeight = c.weighed;
+        workspace->subjectDetails.weight = c.subject;
+        const AttemptPushes found = qv::analysis::analyseAttempt(*workspace, 0, {});
+        ASSERT_EQ(found.pushes.size(), 2u);
+        const auto& push = found.pushes[0];
+        if (!c.kg) {
+            EXPECT_FALSE(push[PushFigure::NetPeakPerWeight]);
+            continue;
+        }
+        ASSERT_TRUE(push[PushFigure::NetPeakPerWeight]);
+        EXPECT_NEAR(
+            *push[PushFigure::NetPeakPerWeight], *push[PushFigure::NetPeak] / (*c.kg * 9.81), 1e-9);
+    }
 }

@@ -47,7 +47,7 @@ TEST(PushReport, RowsAndFiguresOfAnAttempt)
     attempt.samples = 8400; // twelve whole pushes from 300 ms
     attempt.regular(300.0, 700.0, 250.0, 500.0);
     const auto ws = syntheticWorkspace({ attempt });
-    const AttemptPushes found = analyseAttempt(ws->record, 0, {});
+    const AttemptPushes found = analyseAttempt(*ws, 0, {});
     ASSERT_EQ(found.pushes.size(), 12u);
     const auto rows = pushReportRows(found);
     ASSERT_EQ(rows.size(), 12u);

@@ -93,7 +93,7 @@ TEST(SimulatedSkater, everyPushFoundAtItsEdges)
         // Each whole push found is one the unit played; each push the unit
         // played clearly inside the attempt is found whole. (One that starts
         // or ends within a few samples of the attempt's edges may be either.)
-        const auto found = qv::analysis::analyseAttempt(record, 0, {});
+        const auto found = qv::analysis::analyseAttempt(*workspace, 0, {});
         EXPECT_LE(found.pushes.size(), truth.size());
         std::vector<int> matches(truth.size());
         for (const auto& push : found.pushes) {
@@ -135,8 +135,7 @@ TEST(SimulatedSkater, aRealPlateAndAStrongerLeg)
     owned->setTimeScale(50);
     qv::link::UnitLink link(*workspace, std::move(owned));
     ASSERT_TRUE(recordOneAttempt(*workspace, link));
-    const auto& record = workspace->record;
-    const auto found = qv::analysis::analyseAttempt(record, 0, {});
+    const auto found = qv::analysis::analyseAttempt(*workspace, 0, {});
     // 120 strokes a minute over 15 s, one of them perhaps cut at either end
     EXPECT_GE(found.figures.wholePushes, 28);
     EXPECT_LE(found.pushes.size(), 31u);

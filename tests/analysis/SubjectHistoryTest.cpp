@@ -30,7 +30,7 @@ std::vector<std::vector<std::string>> summaryCells(
     CollectingReporter reporter;
     EXPECT_TRUE(qv::results::readMeasurementFile(file, workspace, reporter));
     qv::results::computeAttemptResults(workspace.record);
-    const auto pushes = analyseMeasurement(workspace.record, settings);
+    const auto pushes = analyseMeasurement(workspace, settings);
     std::vector<std::vector<std::string>> all;
     const auto rows = qv::results::attemptTableRows(workspace.record);
     for (std::size_t a = 0; a < rows.size(); ++a) {

@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(f.prompts.proposedNames.last(), f.dir.path());
         QVERIFY(compareItem(*f.frame)->isChecked());
         const PushMarks& marks = f.view().pushMarks();
-        QCOMPARE(compared->shift(marks.of(f.ws->record, 0), marks.detection()), -400);
+        QCOMPARE(compared->shift(marks.of(*f.ws, 0), marks.detection()), -400);
         const QImage with = shown(*f.frame);
         QCOMPARE(with.copy(kGraphArea), before.copy(kGraphArea));
         QVERIFY(with.copy(kComparedPanel) != before.copy(kComparedPanel));
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(compared);
         QCOMPARE(compared->attempt(), 1);
         const PushMarks& marks = f.view().pushMarks();
-        QCOMPARE(compared->shift(marks.of(f.ws->record, 0), marks.detection()), 0);
+        QCOMPARE(compared->shift(marks.of(*f.ws, 0), marks.detection()), 0);
         // the flat 300 N shows under the shown pushes, lighter
         const QImage with = shown(*f.frame);
         QCOMPARE(pixelsOf(before, kPlotArea, qv::render::kY1ComparedColor), 0);

@@ -47,7 +47,7 @@ private slots:
             f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
             f.frame->runCommand(cmd::CurveGraph);
             QVERIFY(pushesItem(f)->isChecked());
-            const auto& pushes = f.view().pushMarks().of(f.ws->record, 0);
+            const auto& pushes = f.view().pushMarks().of(*f.ws, 0);
             QCOMPARE(pushes.pushes.size(), std::size_t(10));
             marked = shown(f);
             pushesItem(f)->trigger();
@@ -71,7 +71,7 @@ private slots:
         FrameFixture f;
         f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::CurveGraph);
-        const auto& pushes = f.view().pushMarks().of(f.ws->record, 0).pushes;
+        const auto& pushes = f.view().pushMarks().of(*f.ws, 0).pushes;
         const auto& third = pushes.at(2).span;
         const auto xOf = [&](int32_t sample) {
             return qv::render::kCurvePlotRect.left + int(sample * f.view().scales().pixelsPerSample)
@@ -99,7 +99,7 @@ private slots:
         FrameFixture f;
         f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::CurveGraph);
-        QCOMPARE(f.view().pushMarks().of(f.ws->record, 0).pushes.size(), std::size_t(10));
+        QCOMPARE(f.view().pushMarks().of(*f.ws, 0).pushes.size(), std::size_t(10));
         bool refused = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<PushDetectionDlg*>(QApplication::activeModalWidget());
@@ -114,7 +114,7 @@ private slots:
         });
         f.frame->findChild<QAction*>(QStringLiteral("pushDetection"))->trigger();
         QVERIFY(refused);
-        QVERIFY(f.view().pushMarks().of(f.ws->record, 0).pushes.empty());
+        QVERIFY(f.view().pushMarks().of(*f.ws, 0).pushes.empty());
         QCOMPARE(QSettings().value(QStringLiteral("pushDetection/enterLevel")).toDouble(), 600.0);
         QCOMPARE(storedPushDetection().leaveLevel, 100.0);
         QCOMPARE(PushMarks().detection().enterLevel, 600.0);
@@ -129,7 +129,7 @@ private slots:
         FrameFixture f;
         f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::CurveGraph);
-        QCOMPARE(f.view().pushMarks().of(f.ws->record, 0).pushes.front().span.leg,
+        QCOMPARE(f.view().pushMarks().of(*f.ws, 0).pushes.front().span.leg,
             qv::analysis::Leg::Left);
         QTimer::singleShot(0, [] {
             auto* dialog = qobject_cast<PushDetectionDlg*>(QApplication::activeModalWidget());
@@ -146,7 +146,7 @@ private slots:
         const qv::analysis::PushDetectionSettings stored = storedPushDetection();
         QCOMPARE(stored.mains, qv::analysis::Mains::Hz60);
         QCOMPARE(stored.firstLeg, qv::analysis::Leg::Right);
-        const auto& pushes = f.view().pushMarks().of(f.ws->record, 0).pushes;
+        const auto& pushes = f.view().pushMarks().of(*f.ws, 0).pushes;
         QCOMPARE(pushes.size(), std::size_t(10));
         QCOMPARE(pushes.front().span.leg, qv::analysis::Leg::Right);
         QCOMPARE(pushes[1].span.leg, qv::analysis::Leg::Left);

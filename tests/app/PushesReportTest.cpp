@@ -194,7 +194,7 @@ private slots:
         f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::Summary);
         QCOMPARE(list(f).rowsModel().columnCount(), 11);
-        const auto whole = qv::analysis::analyseAttempt(f.ws->record, 0, {}).figures.wholePushes;
+        const auto whole = qv::analysis::analyseAttempt(*f.ws, 0, {}).figures.wholePushes;
         QVERIFY(whole > 5);
         QCOMPARE(cell(f, 0, 4), QString::number(whole));
         QTimer::singleShot(0, [] {

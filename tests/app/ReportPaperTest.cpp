@@ -220,7 +220,8 @@ private slots:
         QCOMPARE(pages.size(), 2);
         const QString stamp = QString::fromStdString(qv::analysis::pageStamp({}));
         static const QRegularExpression row(
-            QStringLiteral(R"(^ *(\d+) +[01] +\d+ +\d+ )"), QRegularExpression::MultilineOption);
+            QStringLiteral(R"(^ *(\d+) +(?:left|right) +[01] +\d+ +\d+ )"),
+            QRegularExpression::MultilineOption);
         int next = 1;
         for (int k = 0; k < 2; ++k) {
             QVERIFY(pages[k].contains(QStringLiteral("Xurel Pushes - Attempt 1")));

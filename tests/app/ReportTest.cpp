@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(cell(f, 2, 0), QStringLiteral("       3"));
         QCOMPARE(list(f).rowsModel().headerData(5, Qt::Horizontal, Qt::DisplayRole).toString(),
             QStringLiteral("Stroke rate\n(1/min)"));
-        const auto figures = qv::analysis::analyseAttempt(f.ws->record, 2, {}).figures;
+        const auto figures = qv::analysis::analyseAttempt(*f.ws, 2, {}).figures;
         const auto pushes = qv::analysis::attemptPushCells(figures);
         for (int column = 4; column < 8; ++column)
             QCOMPARE(cell(f, 2, column), localText(pushes[std::size_t(column - 4)]));

@@ -57,7 +57,7 @@ private:
         in.cursorLeft = v.cursorLeft();
         in.cursorRight = v.cursorRight();
         if (v.pushMarks().shown())
-            in.pushes = &v.pushMarks().of(f.ws->record, v.selectedAttempt());
+            in.pushes = &v.pushMarks().of(*f.ws, v.selectedAttempt());
         drawCurveGraph(surface, kCurvePlotRect, in);
         return image;
     }

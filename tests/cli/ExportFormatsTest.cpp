@@ -161,7 +161,7 @@ TEST_F(ExportFormats, LibreOfficeReadsTheWorkbookSheetsAndTheCsv)
     EXPECT_EQ(pushes[0][0].rfind("Quorvalenta ", 0), 0u) << pushes[0][0];
     EXPECT_EQ(pushes[1][0], "Attempt");
     std::size_t pushCount = 0;
-    for (const auto& attempt : qv::analysis::analyseMeasurement(ws->record, {})) {
+    for (const auto& attempt : qv::analysis::analyseMeasurement(*ws, {})) {
         for (const auto& push : attempt.pushes) {
             const auto& row = pushes.at(2 + pushCount++);
             EXPECT_EQ(std::stoi(row.at(3)), push.span.onset);

@@ -41,7 +41,7 @@ protected:
         ws = syntheticWorkspace({ first, second });
         CollectingReporter reporter;
         ASSERT_TRUE(qv::results::writeMeasurementFile(file, *ws, reporter));
-        analysed = qv::analysis::analyseMeasurement(ws->record, {});
+        analysed = qv::analysis::analyseMeasurement(*ws, {});
     }
 
     // The CSV rows of attempt `attempt` (from 1), starting at `rows[from]`,

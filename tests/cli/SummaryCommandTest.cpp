@@ -36,7 +36,7 @@ TEST(SummaryCommand, AttemptsOfManyFilesSortedByDate)
         ASSERT_TRUE(qv::results::writeMeasurementFile(dir / s.name, *ws, reporter));
         qv::results::computeAttemptResults(ws->record);
         expected[s.name] = qv::results::attemptTableRows(ws->record);
-        pushes[s.name] = qv::analysis::analyseMeasurement(ws->record, {});
+        pushes[s.name] = qv::analysis::analyseMeasurement(*ws, {});
         arguments.push_back((dir / s.name).string());
     }
 

@@ -68,7 +68,7 @@ private slots:
         empty.pushes = &none;
         QCOMPARE(draw(f, empty), unmarked(f, in));
 
-        const auto pushes = qv::analysis::analyseAttempt(f.ws->record, 0, {});
+        const auto pushes = qv::analysis::analyseAttempt(*f.ws, 0, {});
         CurveGraphInput noForce = in;
         noForce.y1Quantity = qv::core::Power;
         const QImage power = unmarked(f, noForce);
@@ -80,7 +80,7 @@ private slots:
     {
         RenderFixture f;
         fill(f);
-        const auto pushes = qv::analysis::analyseAttempt(f.ws->record, 0, {});
+        const auto pushes = qv::analysis::analyseAttempt(*f.ws, 0, {});
         QCOMPARE(pushes.pushes.size(), std::size_t(11));
         QVERIFY(pushes.pushes.front().span.cutAtStart);
         CurveGraphInput in = f.input(0, 6000);
@@ -133,7 +133,7 @@ private slots:
     {
         RenderFixture f;
         fill(f);
-        const auto pushes = qv::analysis::analyseAttempt(f.ws->record, 0, {});
+        const auto pushes = qv::analysis::analyseAttempt(*f.ws, 0, {});
         CurveGraphInput in = f.input(0, 2000);
         const QImage off = unmarked(f, in);
         in.pushes = &pushes;
@@ -160,7 +160,7 @@ private slots:
     {
         RenderFixture f;
         fill(f);
-        const auto pushes = qv::analysis::analyseAttempt(f.ws->record, 0, {});
+        const auto pushes = qv::analysis::analyseAttempt(*f.ws, 0, {});
         CurveGraphInput in = f.input(0, 6000);
         in.cursorLeft = 1000;
         in.cursorRight = 4000;
