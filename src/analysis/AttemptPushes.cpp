@@ -39,6 +39,33 @@ void beltSpeed(
 
 } // namespace
 
+bool canFindPushes(const core::MeasurementRecord& record)
+{
+    // A damaged calibration gives no pushes, as it gives the reports no
+    // rows; a force factor that passes as right can still be so large that
+    // a raw count turns into an infinite force.
+    return core::calibrationFault(record.testCalibration).empty()
+        && record.testCalibration.forceFactor < kLargestForceFactor;
+}
+
+std::vector<PushBelt> pushBelts(const core::MeasurementRecord& record, int32_t attempt,
+    std::span<const PushSpan> spans, std::span<const float> filtered)
+{
+    std::vector<PushBelt> belt;
+    belt.reserve(spans.size());
+    std::vector<float> samples;
+    for (const PushSpan& s : spans) {
+        samples.resize(std::size_t(std::max(s.end - s.onset, 1)));
+        PushBelt b;
+        results::convertSamples(record, attempt, Quantity::Power, s.onset, samples);
+        b.meanPower = sumOf(samples) / double(samples.size());
+        beltSpeed(record, attempt, s.onset, samples);
+        b.work = pushWork(s, filtered, samples);
+        belt.push_back(b);
+    }
+    return belt;
+}
+
 double bodyWeightN(const core::Workspace& measurement)
 {
     const float weighed = measurement.record.bodyWeight;
@@ -60,9 +87,7 @@ AttemptPushes analyseAttempt(
     // A damaged calibration gives no pushes, as it gives the reports no
     // rows; a force factor that passes as right can still be so large that
     // a raw count turns into an infinite force.
-    const double factor = record.testCalibration.forceFactor;
-    if (n <= 0 || !core::calibrationFault(record.testCalibration).empty()
-        || !(factor < kLargestForceFactor))
+    if (n <= 0 || !canFindPushes(record))
         return result;
 
     // Left uninitialised: every element is written by the conversion.
@@ -70,25 +95,14 @@ AttemptPushes analyseAttempt(
     const std::span<float> force(buffer.get(), std::size_t(n));
     results::convertSamples(record, attempt, Quantity::Force, 0, force);
     const double weight = bodyWeightN(measurement);
-    PushDetector detector(settings, factor, weight);
+    PushDetector detector(settings, record.testCalibration.forceFactor, weight);
     detector.add(force);
     detector.finish();
     const std::vector<PushSpan>& spans = detector.pushes();
     const std::span<const float> filtered = detector.filtered();
     result.baseline = detector.baseline();
 
-    std::vector<PushBelt> belt;
-    belt.reserve(spans.size());
-    std::vector<float> samples;
-    for (const PushSpan& s : spans) {
-        samples.resize(std::size_t(std::max(s.end - s.onset, 1)));
-        PushBelt b;
-        results::convertSamples(record, attempt, Quantity::Power, s.onset, samples);
-        b.meanPower = sumOf(samples) / double(samples.size());
-        beltSpeed(record, attempt, s.onset, samples);
-        b.work = pushWork(s, filtered, samples);
-        belt.push_back(b);
-    }
+    const std::vector<PushBelt> belt = pushBelts(record, attempt, spans, filtered);
     result.pushes = measurePushes(spans, filtered, belt, weight);
     result.figures = summarisePushes(result.pushes);
     return result;

@@ -7,6 +7,7 @@
 #include "core/Workspace.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace qv::analysis {
@@ -31,6 +32,15 @@ AttemptPushes analyseAttempt(
 // The measurement's body weight in N: the weighing's before a power test,
 // else the subject's weight as Subject Info keeps it; 0 when it has neither.
 double bodyWeightN(const core::Workspace& measurement);
+
+// Whether the record's calibration lets its force be analysed at all: not
+// damaged (see core::calibrationFault), a force factor under 1e29.
+bool canFindPushes(const core::MeasurementRecord& record);
+
+// What each push's figures need of the belt of attempt `attempt`, from the
+// stored samples and the detection's filtered force.
+std::vector<PushBelt> pushBelts(const core::MeasurementRecord& record, int32_t attempt,
+    std::span<const PushSpan> spans, std::span<const float> filtered);
 
 // The same for attempts 0 .. attemptCount - 1.
 std::vector<AttemptPushes> analyseMeasurement(

@@ -1,6 +1,7 @@
 #include "link/LinkFixture.h"
 
 #include "analysis/AttemptPushes.h"
+#include "analysis/LivePushes.h"
 #include "link/SimulatedUnit.h"
 #include "link/UnitLink.h"
 
@@ -144,4 +145,54 @@ TEST(SimulatedSkater, aRealPlateAndAStrongerLeg)
     ASSERT_TRUE(found.figures.strokeRate && found.figures.peakBalance);
     EXPECT_NEAR(*found.figures.strokeRate, 120.0, 1.2);
     EXPECT_NEAR(std::fabs(*found.figures.peakBalance), 100.0 * (66.0 - 60.0) / 63.0, 2.0);
+}
+
+// A running attempt's pushes, found from the samples in whatever blocks the
+// unit streams them, are the saved attempt's push for push, figures and all.
+TEST(SimulatedSkater, livePushesAreTheSavedAttempts)
+{
+    auto workspace = recordingWorkspace(kSamples);
+    auto owned = std::make_unique<SimulatedUnit>(11);
+    owned->setWeight(80);
+    owned->setStrokes(55, 130);
+    owned->setSpeed(20);
+    owned->setPlate(20, 10, 50);
+    owned->setLeftStronger(0.10);
+    owned->setTimeScale(20);
+    qv::link::UnitLink link(*workspace, std::move(owned));
+    auto& record = workspace->record;
+    record.testCalibration = { 148.0f, 0.981f, 15, 50, 6000.0f };
+    workspace->subjectDetails.weight = 80;
+
+    qv::analysis::LivePushes live(*workspace, 0, {});
+    auto& block = workspace->testControl;
+    ASSERT_TRUE(link.StartAcquisition(block));
+    const bool done = waitUntil(
+        [&] {
+            live.update(block.storedCount.load(std::memory_order_acquire));
+            return block.stopped.load(std::memory_order_acquire) == 1;
+        },
+        std::chrono::seconds(30));
+    link.StopAcquisition();
+    ASSERT_TRUE(done);
+    live.finish(kSamples);
+    record.sampleCount[0] = kSamples;
+    record.attemptCount = 1;
+
+    const auto saved = qv::analysis::analyseAttempt(*workspace, 0, {});
+    ASSERT_GE(saved.pushes.size(), 30u);
+    ASSERT_EQ(live.pushes().size(), saved.pushes.size());
+    for (std::size_t k = 0; k < saved.pushes.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto& a = live.pushes()[k];
+        const auto& b = saved.pushes[k];
+        EXPECT_EQ(a.span.onset, b.span.onset);
+        EXPECT_EQ(a.span.end, b.span.end);
+        EXPECT_EQ(a.span.peak, b.span.peak);
+        EXPECT_EQ(a.span.leg, b.span.leg);
+        EXPECT_EQ(a.span.cut(), b.span.cut());
+        EXPECT_EQ(a.figures, b.figures);
+    }
+    EXPECT_EQ(live.figures().wholePushes, saved.figures.wholePushes);
+    EXPECT_EQ(live.figures().peakBalance, saved.figures.peakBalance);
 }
