@@ -4,28 +4,38 @@
 #include "register/RegisterLock.h"
 #include "register/SubjectNames.h"
 #include "xml/TagNames.h"
+#include "register/TextConvert.h"
 #include "xml/XmlDocument.h"
+#include "xml/XmlProblem.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace kadrix::reg {
 
 bool Register::readClubs()
 {
     clubNames.clear();
-    return readClubFile(clubNames);
+    const FileReading reading = readClubFile(clubNames);
+    clubListDamage = reading.damage;
+    return reading.state == FileReading::Read;
 }
 
-bool Register::readClubFile(std::vector<std::u16string>& names) const
+FileReading Register::readClubFile(std::vector<std::u16string>& names) const
 {
+    const std::u16string path = join(clubFileName);
     xml::XmlDocument document(ansiCodePage);
-    if (!document.loadFile(fsPath(join(clubFileName))))
-        return false;
+    document.loadFile(fsPath(path), maxClubFileBytes);
+    const FileReading reading = fileReading(path, document);
+    if (reading.state == FileReading::Missing)
+        return reading;
     // Without a root named "kluby" nothing is entered and the top level is
-    // searched instead.
+    // searched instead. A damaged list still shows what it holds.
     if (document.seekElement(u"kluby"))
         document.enterElement();
     while (document.seekElement(u"klub"))
         names.push_back(document.elementText(document.currentElement()));
-    return true;
+    return reading;
 }
 
 void Register::rescan()
@@ -34,7 +44,7 @@ void Register::rescan()
     listSubjects();
 }
 
-bool Register::saveClubs(const std::vector<std::u16string>& names) const
+bool Register::saveClubs(const std::vector<std::u16string>& names, int* error) const
 {
     xml::XmlDocument document;
     document.setText(std::u16string(xmlDeclarationLine));
@@ -44,13 +54,21 @@ bool Register::saveClubs(const std::vector<std::u16string>& names) const
         document.appendElement(u"klub");
         document.setElementText(document.currentElement(), name);
     }
-    return document.saveFile(fsPath(join(clubFileName)));
+    if (document.saveFile(fsPath(join(clubFileName))))
+        return true;
+    if (error) {
+        const std::optional<xml::XmlProblem> problem = xml::firstProblem(document);
+        *error = problem && problem->fileError != 0 ? problem->fileError : EIO;
+    }
+    return false;
 }
 
 void Register::writeClubs()
 {
-    if (!saveClubs(clubNames))
-        messages->show(u"kluby.xml is not created");
+    int error = 0;
+    if (!saveClubs(clubNames, &error))
+        messages->show(u"kluby.xml is not created: " + readableName(join(clubFileName), ansiCodePage)
+            + u": " + toWide(std::strerror(error)));
 }
 
 void Register::createMissingRegister() const
@@ -78,9 +96,15 @@ AddClubResult Register::addClub(const std::u16string& name)
         return AddClubResult::NotAdded;
     }
     // Merged into the list as it is on disk now: clubs other stations added
-    // since it was read stay in it.
+    // since it was read stay in it. A list that cannot be read whole is
+    // never written over: its clubs would be lost.
     std::vector<std::u16string> onDisk;
-    if (readClubFile(onDisk))
+    const FileReading reading = readClubFile(onDisk);
+    if (reading.state == FileReading::Damaged) {
+        messages->show(reading.damage);
+        return AddClubResult::NotAdded;
+    }
+    if (reading.state == FileReading::Read)
         clubNames = std::move(onDisk);
     for (const std::u16string& club : clubNames) {
         if (xml::equalIgnoringAsciiCase(club, name))

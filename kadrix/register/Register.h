@@ -4,6 +4,7 @@
 #include "register/FileSystemNames.h"
 #include "register/Messages.h"
 #include "register/SubjectInfo.h"
+#include "xml/XmlDocument.h"
 #include "xml/XmlFile.h"
 
 #include <chrono>
@@ -25,6 +26,21 @@ enum class AddClubResult { Added, EmptyName, AlreadyExists, NotAdded };
 // KeptTheirs: the subject's file held another station's version, which the
 // operator chose to keep; it is now the current subject.
 enum class SaveResult { Saved, NotWritten, KeptTheirs };
+
+// How a register file was found: read whole, not there, or there but not
+// to be taken whole (cut short, not well-formed, not a regular file, too
+// large). A damaged file is never rewritten.
+struct FileReading {
+    enum State { Read, Missing, Damaged } state = Read;
+    // Damaged: the operator's text naming the file, the line and the reason.
+    std::u16string damage;
+};
+
+// A subject's file as read.
+struct SubjectReading {
+    FileReading file;
+    std::optional<SubjectInfo> subject; // when read (also when damaged: what it holds)
+};
 
 // The current subject with its folder and flags: what a cancelled step
 // goes back to.
@@ -76,12 +92,16 @@ public:
     SaveResult saveSubject();
     // The subject saved in a folder, empty when its file cannot be read.
     std::optional<SubjectInfo> readSubject(const std::u16string& name) const;
+    // The same with how the file was found.
+    SubjectReading readSubjectFile(const std::u16string& name) const;
 
     SubjectState subjectState() const;
     void restoreSubjectState(SubjectState state);
 
-    // Club list.
+    // Club list. False when the file is missing or damaged; clubListDamage
+    // then holds why it is damaged (empty when it is only missing).
     bool readClubs();
+    std::u16string clubListDamage;
     void writeClubs();
     // The club list and the subjects as they are on disk now.
     void rescan();
@@ -110,11 +130,16 @@ public:
 
 private:
     std::u16string join(std::u16string_view name) const;
-    bool saveClubs(const std::vector<std::u16string>& names) const;
-    bool readClubFile(std::vector<std::u16string>& names) const;
+    // False with errno in `error` (when given) when not written.
+    bool saveClubs(const std::vector<std::u16string>& names, int* error = nullptr) const;
+    FileReading readClubFile(std::vector<std::u16string>& names) const;
+    // How a file loaded into `document` (or failing to) was found.
+    FileReading fileReading(const std::u16string& path, const xml::XmlDocument& document) const;
     // Shows why the register could not be locked.
     void showLockFailure(int error) const;
     bool saveSubjectFile(const std::u16string& name);
+    // "subject.xml is not created: <path>: <reason>".
+    void showNotCreated(const std::u16string& path, int error) const;
     void keepTheirs(const std::u16string& name, SubjectInfo theirs);
     // Adds a folder to the subject list when it is not there yet.
     void listed(const std::u16string& name);

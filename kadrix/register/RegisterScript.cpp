@@ -68,15 +68,49 @@ std::string RegisterScript::addClub(const std::string& name)
 
 std::string RegisterScript::enterSubject(const SubjectEntry& entry)
 {
+    const std::u16string club = toWide(entry.club);
+    if (!club.empty()
+        && std::find(reg_.clubNames.begin(), reg_.clubNames.end(), club) == reg_.clubNames.end()) {
+        const std::string refusal = toNarrow(namesRefusal(toWide(entry.givenName), toWide(entry.familyName)));
+        return refusal.empty() ? "Club is not in the club list" : refusal;
+    }
+    return save(entry);
+}
+
+std::string RegisterScript::enterSubjectWithClub(const SubjectEntry& entry, bool& clubAdded)
+{
+    clubAdded = false;
+    const std::u16string club = toWide(entry.club);
+    const bool listed = club.empty()
+        || std::find(reg_.clubNames.begin(), reg_.clubNames.end(), club) != reg_.clubNames.end();
+    if (!listed) {
+        // A list that cannot take the club refuses the subject before it is made.
+        std::vector<std::u16string> names = reg_.clubNames;
+        reg_.readClubs();
+        if (!reg_.clubListDamage.empty()) {
+            reg_.clubNames = std::move(names);
+            return toNarrow(reg_.clubListDamage);
+        }
+    }
+    const std::string refusal = save(entry);
+    if (!refusal.empty() || listed)
+        return refusal;
+    const std::string clubRefusal = addClub(entry.club);
+    clubAdded = clubRefusal.empty();
+    // Another station may have added it meanwhile; any other refusal leaves
+    // the subject made and says why its club is not in the list.
+    return clubAdded || clubRefusal == "Club name already exists" ? std::string() : clubRefusal;
+}
+
+std::string RegisterScript::clubListDamage() const { return toNarrow(reg_.clubListDamage); }
+
+std::string RegisterScript::save(const SubjectEntry& entry)
+{
     const std::u16string given = toWide(entry.givenName);
     const std::u16string family = toWide(entry.familyName);
     const std::u16string refusal = namesRefusal(given, family);
     if (!refusal.empty())
         return toNarrow(refusal);
-    const std::u16string club = toWide(entry.club);
-    if (!club.empty()
-        && std::find(reg_.clubNames.begin(), reg_.clubNames.end(), club) == reg_.clubNames.end())
-        return "Club is not in the club list";
 
     SubjectState before = reg_.subjectState();
     reg_.currentSubject = { .Meno = given,
@@ -84,7 +118,7 @@ std::string RegisterScript::enterSubject(const SubjectEntry& entry)
         .Rok = entry.year,
         .Mesiac = entry.month,
         .Den = entry.day,
-        .Klub = club,
+        .Klub = toWide(entry.club),
         .KG = entry.weight,
         .CM = entry.height,
         .Komentar = toWide(entry.comment),
@@ -137,9 +171,12 @@ std::string RegisterScript::readSubject(const std::string& folder, SubjectEntry&
     const std::u16string name = fileSystemName(folder);
     if (name.empty())
         return "Subject is not selected";
-    const std::optional<SubjectInfo> read = reg_.readSubject(name);
-    if (!read)
+    const SubjectReading reading = reg_.readSubjectFile(name);
+    if (reading.file.state == FileReading::Damaged)
+        return toNarrow(reading.file.damage);
+    if (reading.file.state == FileReading::Missing)
         return "Cannot open file: subject.xml";
+    const std::optional<SubjectInfo>& read = reading.subject;
     entry = { .givenName = toNarrow(read->Meno),
         .familyName = toNarrow(read->Priezvisko),
         .day = read->Den,

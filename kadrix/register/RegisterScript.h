@@ -17,8 +17,13 @@ public:
     std::vector<std::string> clubs() const override;
     std::vector<ListedSubject> subjects() const override;
     std::string readSubject(const std::string& folder, SubjectEntry& entry) const override;
+    std::string enterSubjectWithClub(const SubjectEntry& entry, bool& clubAdded) override;
+    std::string clubListDamage() const override;
 
 private:
+    // enterSubject with the club check left to the caller.
+    std::string save(const SubjectEntry& entry);
+
     Register& reg_;
 };
 

@@ -3,10 +3,18 @@
 #include "register/RegisterFiles.h"
 #include "register/RegisterLock.h"
 #include "register/SubjectNames.h"
+#include "register/TextConvert.h"
 #include "xml/XmlDocument.h"
+#include "xml/XmlProblem.h"
 #include "xml/XmlText.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <stdio.h>
+#include <unistd.h>
 
 namespace kadrix::reg {
 
@@ -35,6 +43,28 @@ private:
     xml::XmlDocument& document_;
 };
 
+constexpr std::string_view temporaryPrefix = ".kadrix-new-";
+
+// A fresh name for a subject folder being built, hidden from the lists.
+std::string temporarySubjectFolder()
+{
+    std::random_device random;
+    return std::string(temporaryPrefix) + std::to_string(::getpid()) + "-"
+        + std::to_string(random());
+}
+
+bool isTemporarySubjectFolder(std::string_view name) { return name.starts_with(temporaryPrefix); }
+
+// The rename of a new subject folder is durable once the root is.
+void syncFolder(const fs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 void appendField(xml::XmlDocument& document, std::u16string_view element, std::u16string_view value)
 {
     document.appendElement(element);
@@ -55,7 +85,8 @@ void Register::listSubjects()
     for (; entries != fs::directory_iterator(); entries.increment(error)) {
         if (error)
             break;
-        if (!entries->is_directory(error))
+        if (!entries->is_directory(error)
+            || isTemporarySubjectFolder(entries->path().filename().native()))
             continue;
         subjectNames.push_back(fileSystemName(entries->path().filename().native()));
         const bool hasData = fs::exists(fs::symlink_status(entries->path() / application, error));
@@ -63,11 +94,14 @@ void Register::listSubjects()
     }
 }
 
-std::optional<SubjectInfo> Register::readSubject(const std::u16string& name) const
+SubjectReading Register::readSubjectFile(const std::u16string& name) const
 {
+    const std::u16string path = join(name) + u"/" + std::u16string(subjectFileName);
     xml::XmlDocument document(ansiCodePage);
-    if (!document.loadFile(fsPath(join(name) + u"/" + std::u16string(subjectFileName))))
-        return std::nullopt;
+    document.loadFile(fsPath(path), maxSubjectFileBytes);
+    SubjectReading reading { fileReading(path, document), std::nullopt };
+    if (reading.file.state == FileReading::Missing)
+        return reading;
     if (document.seekElement(u"SubjectInfo"))
         document.enterElement();
     SubjectReader read(document);
@@ -82,17 +116,28 @@ std::optional<SubjectInfo> Register::readSubject(const std::u16string& name) con
     subject.CM = read.number(u"CM");
     subject.Pohlavie = read.number(u"Pohlavie");
     subject.Komentar = read.text(u"Komentar");
-    return subject;
+    reading.subject = std::move(subject);
+    return reading;
+}
+
+std::optional<SubjectInfo> Register::readSubject(const std::u16string& name) const
+{
+    SubjectReading reading = readSubjectFile(name);
+    if (reading.file.state != FileReading::Read)
+        return std::nullopt;
+    return std::move(reading.subject);
 }
 
 void Register::loadSubject(std::u16string name)
 {
-    std::optional<SubjectInfo> subject = readSubject(name);
-    if (!subject) {
+    SubjectReading reading = readSubjectFile(name);
+    if (reading.file.state != FileReading::Read) {
         subjectValid = false;
-        messages->show(u"Cannot open file: subject.xml");
+        messages->show(reading.file.state == FileReading::Damaged ? reading.file.damage
+                                                                  : u"Cannot open file: subject.xml");
         return;
     }
+    std::optional<SubjectInfo>& subject = reading.subject;
     std::error_code ignored;
     fs::create_directory(fsPath(join(name) + u"/" + applicationFolder), ignored);
     seenOnDisk_[name] = *subject;
@@ -119,7 +164,14 @@ SaveResult Register::saveSubject()
                 showLockFailure(lock.error());
                 return SaveResult::NotWritten;
             }
-            theirs = readSubject(name);
+            SubjectReading reading = readSubjectFile(name);
+            // A file that cannot be read whole is never written over.
+            if (reading.file.state == FileReading::Damaged) {
+                messages->show(reading.file.damage);
+                return SaveResult::NotWritten;
+            }
+            if (reading.file.state == FileReading::Read)
+                theirs = std::move(reading.subject);
             const auto seen = seenOnDisk_.find(name);
             if (!theirs || *theirs == currentSubject
                 || (seen != seenOnDisk_.end() && seen->second == *theirs))
@@ -156,14 +208,47 @@ bool Register::saveSubjectFile(const std::u16string& name)
     appendField(document, u"Pohlavie", xml::decimalText(s.Pohlavie));
     appendField(document, u"Komentar", s.Komentar);
 
+    // A folder that is there (also one an interrupted save left without
+    // its file) takes the file in place; a new one is built whole under a
+    // temporary name and renamed into place, so no subject is ever seen
+    // half made.
     const fs::path directory = fsPath(join(name));
     std::error_code error;
-    fs::create_directory(directory, error);
-    listed(name);
-    if (!document.saveFile(directory / fsPath(subjectFileName)))
+    const bool exists = fs::is_directory(directory, error);
+    const fs::path building
+        = exists ? directory : fsPath(dataRoot) / temporarySubjectFolder();
+    if (!exists && !fs::create_directory(building, error)) {
+        showNotCreated(join(name), error.value());
         return false;
+    }
+    if (!document.saveFile(building / fsPath(subjectFileName))) {
+        const std::optional<xml::XmlProblem> problem = xml::firstProblem(document);
+        showNotCreated(join(name) + u"/" + std::u16string(subjectFileName),
+            problem && problem->fileError != 0 ? problem->fileError : EIO);
+        if (!exists)
+            fs::remove_all(building, error);
+        return false;
+    }
+    if (!exists) {
+        const int moved = ::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, directory.c_str(),
+            RENAME_NOREPLACE);
+        const int movedError = errno;
+        if (moved != 0) {
+            fs::remove_all(building, error);
+            showNotCreated(join(name), movedError);
+            return false;
+        }
+        syncFolder(fsPath(dataRoot));
+    }
+    listed(name);
     seenOnDisk_[name] = s;
     return true;
+}
+
+void Register::showNotCreated(const std::u16string& path, int error) const
+{
+    messages->show(u"subject.xml is not created: " + readableName(path, ansiCodePage) + u": "
+        + toWide(std::strerror(error)));
 }
 
 void Register::keepTheirs(const std::u16string& name, SubjectInfo theirs)

@@ -20,9 +20,9 @@ bool XmlDocument::setText(std::u16string text)
     return parse();
 }
 
-bool XmlDocument::loadFile(const std::filesystem::path& path)
+bool XmlDocument::loadFile(const std::filesystem::path& path, std::uintmax_t maxBytes)
 {
-    bool read = readFileText(path, text_, resultLog_, options_, ansiCodePage_);
+    bool read = readFileText(path, text_, resultLog_, options_, ansiCodePage_, maxBytes);
     bool structured = parse();
     return read && structured;
 }

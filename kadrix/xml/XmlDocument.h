@@ -43,7 +43,8 @@ public:
     bool parse();
     // Reads the file (encoding detection, byte-order marks) into the text,
     // the log and the options, then parses. True when read and well-structured.
-    bool loadFile(const std::filesystem::path& path);
+    // Only a regular file of at most `maxBytes` is read (see readFileText).
+    bool loadFile(const std::filesystem::path& path, std::uintmax_t maxBytes = maxFileBytes);
     // Writes the text with the encoding and mark the options and the text's
     // declaration ask for; replaces the file atomically unless optionAppend.
     bool saveFile(const std::filesystem::path& path);

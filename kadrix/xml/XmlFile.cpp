@@ -4,6 +4,7 @@
 #include "xml/XmlEncoding.h"
 #include "xml/XmlOptions.h"
 
+#include "common/SafeRead.h"
 #include "common/SafeWrite.h"
 #include "common/TextCodec.h"
 
@@ -34,29 +35,13 @@ constexpr ByteOrderMark byteOrderMarks[] = {
 constexpr std::uint32_t markOptions = optionUtf8Mark | optionUtf16LittleEndian | optionUtf16BigEndian;
 constexpr std::size_t sniffSize = 1024;
 
-void addFileError(std::u16string& log, int error)
+void addFileError(std::u16string& log, int error, std::string message)
 {
-    std::string message = std::strerror(error);
     message = message.substr(0, message.find_first_of("\r\n"));
     addResult(log, "file_error", {{"msg", fromUtf8(message)}, {"n", decimalText(error)}});
 }
 
-bool readFully(int fd, char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t got = ::read(fd, data, size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            if (got == 0)
-                errno = EIO; // the file got shorter while we read it
-            return false;
-        }
-        data += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
+void addFileError(std::u16string& log, int error) { addFileError(log, error, std::strerror(error)); }
 
 // Drops zero units in place; returns how many were dropped.
 template <typename Unit>
@@ -88,41 +73,29 @@ int conversionCodePage(std::u16string_view encoding, int ansiCodePage, std::u16s
 } // namespace
 
 bool readFileText(const std::filesystem::path& path, std::u16string& text, std::u16string& resultLog,
-                  std::uint32_t& options, int ansiCodePage)
+                  std::uint32_t& options, int ansiCodePage, std::uintmax_t maxBytes)
 {
     resultLog.clear();
     text.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        addFileError(resultLog, errno);
+    common::ReadableFile file(path, maxBytes);
+    std::string whole;
+    if (!file.readAll(whole)) {
+        addFileError(resultLog, file.error(), file.reason());
         return false;
     }
-    auto fail = [&] {
-        addFileError(resultLog, errno);
-        ::close(fd);
-        return false;
-    };
-    struct stat status {};
-    if (::fstat(fd, &status) != 0)
-        return fail();
-    const auto size = static_cast<std::size_t>(status.st_size);
+    const std::size_t size = whole.size();
     if (size == 0) {
         addResult(resultLog, "read", {{"length", lengthText(0)}});
-        if (::close(fd) != 0)
-            addFileError(resultLog, errno);
         return true;
     }
 
-    auto buffer = std::make_unique_for_overwrite<char[]>(size);
     const std::size_t first = std::min(size, sniffSize);
-    if (!readFully(fd, buffer.get(), first))
-        return fail();
     options &= ~markOptions;
     std::u16string encoding;
     int unitSize = 1;
     std::size_t begin = 0;
     for (const ByteOrderMark& mark : byteOrderMarks) {
-        if (first >= mark.bytes.size() && std::memcmp(buffer.get(), mark.bytes.data(), mark.bytes.size()) == 0) {
+        if (first >= mark.bytes.size() && std::memcmp(whole.data(), mark.bytes.data(), mark.bytes.size()) == 0) {
             encoding = mark.encoding;
             options |= mark.option;
             unitSize = mark.unitSize;
@@ -132,15 +105,13 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
         }
     }
     if (begin == 0) {
-        std::string_view head(buffer.get(), first);
+        std::string_view head(whole.data(), first);
         std::u16string headText;
         appendDecoded(codePageUtf8, head, headText, ansiCodePage);
         encoding = encodingFromText(headText);
     }
-    if (!readFully(fd, buffer.get() + first, size - first))
-        return fail();
 
-    char* data = buffer.get() + begin;
+    char* data = whole.data() + begin;
     std::size_t count = size - begin;
     if (unitSize == 2) {
         count /= 2;
@@ -178,8 +149,6 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
         const std::size_t units = appendDecoded(codePage, bytes, text, ansiCodePage);
         addResult(resultLog, "converted_to", {{"encoding", u"UTF-16"}, {"length", lengthText(units)}});
     }
-    if (::close(fd) != 0)
-        addFileError(resultLog, errno);
     return true;
 }
 

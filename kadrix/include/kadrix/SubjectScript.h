@@ -58,6 +58,14 @@ public:
     // current one; the refusal as for pickSubject.
     virtual std::string readSubject(const std::string& folder, SubjectEntry& entry) const = 0;
 
+    // enterSubject for an entry whose club the list may lack: that club is
+    // added only once the subject is saved, so a refused subject adds no
+    // club; `clubAdded` says whether it was added.
+    virtual std::string enterSubjectWithClub(const SubjectEntry& entry, bool& clubAdded) = 0;
+    // Why the club list as last read cannot be taken whole (its file, line
+    // and reason), empty when it was read or is not there yet.
+    virtual std::string clubListDamage() const = 0;
+
 protected:
     ~SubjectScript() = default;
 };

@@ -1,6 +1,8 @@
 #include "RegisterFixture.h"
 
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kadrix::reg::test {
 namespace {
@@ -91,10 +93,70 @@ TEST_F(ClubList, AddingComparesOnlyAToZWithoutCase)
 
 TEST_F(ClubList, FailedWriteIsReportedAndTheClubKept)
 {
-    makeDirectory(u"kluby.xml");
+    const FileSizeLimit full(2);
     EXPECT_EQ(reg.addClub(u"New"), AddClubResult::Added);
     EXPECT_EQ(reg.clubNames, std::vector<std::u16string> { u"New" });
-    EXPECT_EQ(messages.shown, std::vector<std::u16string> { u"kluby.xml is not created" });
+    EXPECT_EQ(messages.shown,
+        std::vector<std::u16string> {
+            u"kluby.xml is not created: " + shown(u"kluby.xml") + u": File too large" });
+}
+
+// A list that cannot be read whole is never written over: adding a club is
+// refused with the file, the line and the reason, and the file stays byte
+// for byte. Whatever stands in its place is refused without waiting.
+TEST_F(ClubList, ADamagedListIsNeverRewritten)
+{
+    const std::string whole = declaration
+        + "<kluby>\r\n<klub>Alpha</klub>\r\n<klub>Beta</klub>\r\n</kluby>\r\n";
+    const std::u16string kept = u". The file was left as it is; nothing was changed.";
+    const std::u16string file = shown(u"kluby.xml");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::u16string message;
+    } cases[] = {
+        { "cut after 60 bytes", [&] { writeFile(u"kluby.xml", whole.substr(0, 60)); },
+            file + u" is damaged at line 4: <klub> is never closed (the file may be cut short)"
+                + kept },
+        { "a bare &",
+            [&] {
+                writeFile(u"kluby.xml",
+                    declaration + "<kluby>\r\n<klub>Alpha</klub>\r\n<klub>Beta & Co</klub>\r\n</kluby>\r\n");
+            },
+            file + u" is damaged at line 4: a bare & (written as &amp; in XML)" + kept },
+        { "an empty file", [&] { writeFile(u"kluby.xml", ""); },
+            file + u" is damaged at line 1: the file is empty" + kept },
+        { "a FIFO", [&] { ASSERT_EQ(::mkfifo(path(u"kluby.xml").c_str(), 0600), 0); },
+            file + u" cannot be read: not a regular file" + kept },
+        { "a folder", [&] { makeDirectory(u"kluby.xml"); },
+            file + u" cannot be read: Is a directory" + kept },
+        { "3 GB, sparse",
+            [&] {
+                writeFile(u"kluby.xml", whole);
+                ASSERT_EQ(::truncate(path(u"kluby.xml").c_str(), 3LL << 30), 0);
+            },
+            file + u" cannot be read: 3221225472 bytes, more than such a file holds (at most 16777216)"
+                + kept },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path(u"kluby.xml"));
+        c.make();
+        const bool regular = std::filesystem::is_regular_file(path(u"kluby.xml"));
+        const auto size = regular ? std::filesystem::file_size(path(u"kluby.xml")) : 0;
+        const std::string before = regular && size < 1000 ? readFile(u"kluby.xml") : std::string();
+        EXPECT_FALSE(reg.readClubs());
+        EXPECT_EQ(reg.clubListDamage, c.message);
+        messages.shown.clear();
+        EXPECT_EQ(reg.addClub(u"Gamma"), AddClubResult::NotAdded);
+        EXPECT_EQ(messages.shown, std::vector<std::u16string> { c.message });
+        EXPECT_EQ(std::filesystem::is_regular_file(path(u"kluby.xml")), regular);
+        if (regular) {
+            EXPECT_EQ(std::filesystem::file_size(path(u"kluby.xml")), size);
+            if (size < 1000)
+                EXPECT_EQ(readFile(u"kluby.xml"), before);
+        }
+    }
 }
 
 TEST_F(ClubList, ARegisterThatCannotBeLockedIsNamedAndNothingAdded)

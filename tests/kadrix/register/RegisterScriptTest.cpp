@@ -47,10 +47,20 @@ TEST_F(RegisterScriptTest, AddClubAnswersAsTheDialog)
     EXPECT_EQ(script.clubs(), (std::vector<std::string> { "ICE", "ľad" }));
 
     // Not written: the list stays as the file has it.
-    std::filesystem::remove(root / "kluby.xml");
-    makeDirectory(u"kluby.xml");
-    EXPECT_EQ(script.addClub("Aqua"), "kluby.xml is not created");
+    {
+        const FileSizeLimit full(2);
+        EXPECT_EQ(script.addClub("Aqua"),
+            "kluby.xml is not created: " + toNarrow(shown(u"kluby.xml")) + ": File too large");
+    }
     EXPECT_EQ(script.clubs(), (std::vector<std::string> { "ICE", "ľad" }));
+    // A list cut short is not written over.
+    const std::string cut = readFile(u"kluby.xml").substr(0, 40);
+    writeFile(u"kluby.xml", cut);
+    EXPECT_EQ(script.addClub("Aqua"),
+        toNarrow(shown(u"kluby.xml"))
+            + " is damaged at line 3: <klub> is never closed (the file may be cut short). The "
+              "file was left as it is; nothing was changed.");
+    EXPECT_EQ(readFile(u"kluby.xml"), cut);
     EXPECT_TRUE(messages.shown.empty()); // answered, never shown
 }
 
@@ -101,8 +111,21 @@ TEST_F(RegisterScriptTest, EnterSubjectThatCannotBeWrittenChangesNothing)
     SubjectEntry entry = skater();
     entry.club.clear();
     const SubjectState before = reg.subjectState();
-    EXPECT_EQ(script.enterSubject(entry), "subject.xml is not created");
+    EXPECT_EQ(script.enterSubject(entry),
+        toNarrow(shown(u"Van Dyke_Ôsmy_1980/subject.xml"))
+            + " cannot be read: Is a directory. The file was left as it is; nothing was changed.");
     EXPECT_TRUE(reg.subjectState() == before);
+    std::filesystem::remove_all(path(u"Van Dyke_Ôsmy_1980"));
+    {
+        const FileSizeLimit full(2);
+        EXPECT_EQ(script.enterSubject(entry),
+            "subject.xml is not created: " + toNarrow(shown(u"Van Dyke_Ôsmy_1980/subject.xml"))
+                + ": File too large");
+    }
+    EXPECT_TRUE(reg.subjectState() == before);
+    EXPECT_FALSE(exists(u"Van Dyke_Ôsmy_1980")) << "no folder without its file";
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        EXPECT_FALSE(entry.is_directory()) << entry.path() << ": nothing is left behind";
 }
 
 TEST_F(RegisterScriptTest, PickSubjectLoadsOrChangesNothing)
@@ -118,11 +141,14 @@ TEST_F(RegisterScriptTest, PickSubjectLoadsOrChangesNothing)
         std::string folder;
         std::string answer;
     };
+    const std::string damaged = toNarrow(shown(u"Broken_x_1/subject.xml"))
+        + " is damaged at line 1: <Meno> is never closed (the file may be cut short). The "
+          "file was left as it is; nothing was changed.";
     const Case refused[] = {
         { "", "Subject is not selected" },
         { "Nobody_x_1", "Subject is not in the register" },
         { "../Van Dyke_Ôsmy_1980", "Subject is not in the register" },
-        { "Broken_x_1", "Cannot open file: subject.xml" },
+        { "Broken_x_1", damaged },
     };
     for (const Case& c : refused) {
         EXPECT_EQ(script.pickSubject(c.folder), c.answer) << c.folder;
@@ -131,7 +157,9 @@ TEST_F(RegisterScriptTest, PickSubjectLoadsOrChangesNothing)
     EXPECT_TRUE(messages.shown.empty());
 
     SubjectEntry read;
-    EXPECT_EQ(script.readSubject("Broken_x_1", read), "Cannot open file: subject.xml");
+    EXPECT_EQ(script.readSubject("Broken_x_1", read), damaged);
+    makeDirectory(u"Empty_x_1");
+    EXPECT_EQ(script.readSubject("Empty_x_1", read), "Cannot open file: subject.xml");
     EXPECT_EQ(script.readSubject("Van Dyke_Ôsmy_1980", read), "");
     EXPECT_EQ(read.familyName, "Van Dyke");
     EXPECT_EQ(read.comment, "a < b");

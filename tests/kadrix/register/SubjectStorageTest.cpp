@@ -3,6 +3,7 @@
 #include "register/SubjectNames.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace kadrix::reg::test {
 namespace {
@@ -163,15 +164,34 @@ TEST_F(SubjectStorage, UnreadableFileIsReportedAndChangesNothing)
     reg.subjectValid = true;
     makeDirectory(u"NoFile_x_1980"); // listed, but cannot be loaded
     writeFile(u"Broken_x_1980/subject.xml", "<SubjectInfo><Meno>x</SubjectInfo>");
-    writeFile(u"Two_x_1980/subject.xml", "<a/><b/>");
-    for (const std::u16string name : { u"NoFile_x_1980", u"Broken_x_1980", u"Two_x_1980" }) {
+    writeFile(u"Two_x_1980/subject.xml", "<a/>\n<b/>");
+    writeFile(u"Fifo_x_1980/.keep", "");
+    ASSERT_EQ(::mkfifo(path(u"Fifo_x_1980/subject.xml").c_str(), 0600), 0);
+    const std::u16string kept = u". The file was left as it is; nothing was changed.";
+    const struct {
+        std::u16string name;
+        std::u16string message;
+    } cases[] = {
+        { u"NoFile_x_1980", u"Cannot open file: subject.xml" },
+        { u"Broken_x_1980",
+            shown(u"Broken_x_1980/subject.xml")
+                + u" is damaged at line 1: <Meno> is never closed (the file may be cut "
+                  u"short)"
+                + kept },
+        { u"Two_x_1980",
+            shown(u"Two_x_1980/subject.xml") + u" is damaged at line 2: more than one root element"
+                + kept },
+        { u"Fifo_x_1980",
+            shown(u"Fifo_x_1980/subject.xml") + u" cannot be read: not a regular file" + kept },
+    };
+    for (const auto& c : cases) {
         messages.shown.clear();
         reg.subjectValid = true;
-        reg.loadSubject(name);
+        reg.loadSubject(c.name);
         EXPECT_FALSE(reg.subjectValid);
         EXPECT_EQ(reg.currentSubject, slovakExample());
-        EXPECT_EQ(messages.shown, std::vector<std::u16string> { u"Cannot open file: subject.xml" });
-        EXPECT_FALSE(exists(name + u"/QUORVALENTA"));
+        EXPECT_EQ(messages.shown, std::vector<std::u16string> { c.message });
+        EXPECT_FALSE(exists(c.name + u"/QUORVALENTA"));
     }
 }
 
