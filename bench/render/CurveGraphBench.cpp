@@ -199,7 +199,8 @@ void screenCold(benchmark::State& state, bool worst)
         ++attempt.ws->record.generation;
         ++header->testDateTime;
         QPainter painter(&image);
-        benchmark::DoNotOptimize(screen.paint(painter, kView, attempt.input(), header, kWholeView));
+        benchmark::DoNotOptimize(
+            screen.paint(painter, kView, {}, attempt.input(), header, kWholeView));
     }
 }
 
@@ -210,12 +211,12 @@ void screenWarm(benchmark::State& state, bool worst)
     CurveGraphScreen screen;
     {
         QPainter painter(&image);
-        screen.paint(painter, kView, attempt.input(), kHeader, kWholeView);
+        screen.paint(painter, kView, {}, attempt.input(), kHeader, kWholeView);
     }
     for (auto _ : state) {
         QPainter painter(&image);
         benchmark::DoNotOptimize(
-            screen.paint(painter, kView, attempt.input(), kHeader, kWholeView));
+            screen.paint(painter, kView, {}, attempt.input(), kHeader, kWholeView));
     }
 }
 
@@ -235,7 +236,7 @@ void cursorStep(benchmark::State& state, bool leftCursor, bool compared)
     ScaleFactors s;
     {
         QPainter painter(&image);
-        s = screen.paint(painter, kView, in, kHeader, kWholeView);
+        s = screen.paint(painter, kView, {}, in, kHeader, kWholeView);
     }
     for (auto _ : state) {
         int32_t& cursor = leftCursor ? in.cursorLeft : in.cursorRight;
@@ -245,11 +246,11 @@ void cursorStep(benchmark::State& state, bool leftCursor, bool compared)
         else
             cursor = cursor - 1 > in.cursorLeft ? cursor - 1 : kSamples - 1;
         const QRegion region = CurveGraphScreen::cursorStepRegion(
-            in, s, leftCursor ? old : in.cursorLeft, leftCursor ? in.cursorRight : old);
+            {}, in, s, leftCursor ? old : in.cursorLeft, leftCursor ? in.cursorRight : old);
         // the window clips its painter to the region too
         QPainter painter(&image);
         painter.setClipRegion(region);
-        benchmark::DoNotOptimize(screen.paint(painter, kView, in, kHeader, region));
+        benchmark::DoNotOptimize(screen.paint(painter, kView, {}, in, kHeader, region));
     }
     state.counters["frames_per_s"]
         = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -17,6 +17,8 @@ CforceList::CforceList(QWidget* parent)
 {
     setObjectName(QStringLiteral("list%1").arg(kControlId));
     setHorizontalHeader(header_);
+    // a list wider than its columns gives the room to the last one
+    header_->setStretchLastSection(true);
     setModel(&model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -32,6 +32,7 @@ inline constexpr int DiagnoseGraph = 32830;
 inline constexpr int History = 32840;
 inline constexpr int PushesReport = 32851;
 inline constexpr int CompareWith = 32861;
+inline constexpr int FitAxes = 32862;
 
 // Dialog bar 140 (curve graph)
 inline constexpr int Zoom = 32813;

@@ -27,8 +27,8 @@ constexpr std::array kCommands {
     CommandInfo { cmd::History, "Subject", "History", nullptr,
         "The subject's measurements over the season", "History" },
     CommandInfo { cmd::Perform, "Exercise", "Perform", nullptr, "Force perform", "Force perform" },
-    CommandInfo { cmd::PowerPerform, "Exercise", "Power perform", nullptr, "Power perform",
-        "Power perform" },
+    CommandInfo {
+        cmd::PowerPerform, "Exercise", "Power perform", nullptr, "Power perform", "Power perform" },
     CommandInfo { cmd::Check, "Exercise", "Check", nullptr, "Check", "Check" },
     CommandInfo { cmd::Digital, "Report", "Digital", nullptr, "Digital report", "Digital report" },
     CommandInfo {
@@ -46,6 +46,8 @@ constexpr std::array kCommands {
     // in the View menu, which places it itself
     CommandInfo { cmd::CompareWith, nullptr, "Compare with...", nullptr,
         "Lay an attempt of another measurement under the curve graph", "Compare with" },
+    CommandInfo { cmd::FitAxes, nullptr, "Fit axes", nullptr,
+        "Set the shown quantities' axes to the attempt on the curve graph", "Fit axes" },
     // issued by the program itself, by no menu item or button
     CommandInfo { cmd::BarGraph, nullptr, "Bar graph", nullptr, "Bar graph ", "Bar graph" },
     CommandInfo { cmd::HCalculReport, nullptr, "h-calcul report", nullptr, "h-calcul report",
@@ -101,6 +103,7 @@ bool commandEnabled(int id, const core::MeasurementRecord& record)
     case cmd::Summary:
     case cmd::DiagnoseGraph:
     case cmd::CompareWith:
+    case cmd::FitAxes:
     case cmd::PushesReport:
         return idle && ready;
     case cmd::BarGraph:

@@ -38,6 +38,10 @@ void CMainFrame::addCompareItem()
     if (auto* viewMenu = menuBar()->findChild<QMenu*>(QStringLiteral("viewMenu")))
         viewMenu->addAction(compare);
     connect(compare, &QAction::triggered, this, &CMainFrame::compareWith);
+    QAction* fit = actions_.value(cmd::FitAxes);
+    fit->setObjectName(QStringLiteral("viewFitAxes"));
+    if (auto* viewMenu = menuBar()->findChild<QMenu*>(QStringLiteral("viewMenu")))
+        viewMenu->addAction(fit);
     connect(view_, &CThalvimorView::comparisonChanged, compare, &QAction::setChecked);
 }
 

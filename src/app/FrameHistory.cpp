@@ -60,23 +60,37 @@ bool CMainFrame::openFromHistory(const QString& path, int attempt)
     // Open waits for a running test to end; so does a dot
     if (!commandEnabled(cmd::Open, ws_.record))
         return false;
-    // the path File > Open takes once the file is chosen
-    testRunner_->endWithoutSaving();
-    if (!askToSaveFirst())
-        return false;
-    const results::OpenCommand command
-        = QFileInfo(path).suffix().compare(QLatin1String("cv2"), Qt::CaseInsensitive) == 0
-        ? results::OpenCommand::OpenPower
-        : results::OpenCommand::Open;
-    if (!openMeasurementFile(path, command))
-        return false;
-    // chosen as in the curve graph's attempt list
-    auto* attempts
-        = dialogBar_ ? qobject_cast<QComboBox*>(dialogBar_->control(cmd::Repetition)) : nullptr;
-    if (attempts && attempt >= 0 && attempt < attempts->count()) {
-        attempts->setCurrentIndex(attempt);
-        emit attempts->activated(attempt);
+    const bool held = !titleFile_.isEmpty() && ws_.record.resultsReady
+        && QFileInfo(titleFile_) == QFileInfo(path);
+    if (!held) {
+        // the path File > Open takes once the file is chosen
+        testRunner_->endWithoutSaving();
+        if (!askToSaveFirst())
+            return false;
+        const results::OpenCommand command
+            = QFileInfo(path).suffix().compare(QLatin1String("cv2"), Qt::CaseInsensitive) == 0
+            ? results::OpenCommand::OpenPower
+            : results::OpenCommand::Open;
+        if (!openMeasurementFile(path, command))
+            return false;
     }
+    // a view without the attempts' list shows the curve graph's
+    auto attempts = [this] {
+        return dialogBar_ ? qobject_cast<QComboBox*>(dialogBar_->control(cmd::Repetition))
+                          : nullptr;
+    };
+    if (!attempts())
+        view_->showCurveGraph();
+    // chosen as in the attempt list
+    if (QComboBox* list = attempts(); list && attempt >= 0 && attempt < list->count()) {
+        list->setCurrentIndex(attempt);
+        emit list->activated(attempt);
+    }
+    // the operator looks at the attempt in the main window
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
     return true;
 }
 

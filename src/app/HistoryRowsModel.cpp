@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <cstdlib>
 #include <utility>
 
 namespace qv::app {
@@ -99,7 +100,18 @@ QVariant HistoryRowsModel::headerData(int section, Qt::Orientation orientation, 
         || section >= columnCount())
         return {};
     const std::string_view title = analysis::kHistoryColumns[std::size_t(section)];
-    return QString::fromUtf8(title.data(), qsizetype(title.size()));
+    QString text = QString::fromUtf8(title.data(), qsizetype(title.size()));
+    // on two lines, broken at the space nearest the middle: a column of
+    // figures is then as wide as half its title, and the twenty columns fit
+    // beside the trend
+    qsizetype best = -1;
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at >= 0;
+         at = text.indexOf(QLatin1Char(' '), at + 1))
+        if (best < 0 || std::abs(text.size() - 2 * at) < std::abs(text.size() - 2 * best))
+            best = at;
+    if (best > 0)
+        text[best] = QLatin1Char('\n');
+    return text;
 }
 
 } // namespace qv::app

@@ -67,7 +67,7 @@ HistoryWindow::HistoryWindow(OperatorPrompts& prompts, QWidget* parent)
     , prompts_(prompts)
 {
     setObjectName(QStringLiteral("historyWindow"));
-    resize(1280, 640);
+    resize(1280, 760);
 
     figure_ = new QComboBox;
     figure_->setObjectName(QStringLiteral("historyFigure"));
@@ -97,6 +97,7 @@ HistoryWindow::HistoryWindow(OperatorPrompts& prompts, QWidget* parent)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
     // a season has thousands of rows: widths from the first ones
     table_->horizontalHeader()->setResizeContentsPrecision(200);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
@@ -105,13 +106,12 @@ HistoryWindow::HistoryWindow(OperatorPrompts& prompts, QWidget* parent)
     trendView_->setObjectName(QStringLiteral("historyTrend"));
     connect(trendView_, &TrendView::pointClicked, this, &HistoryWindow::chooseDot);
 
-    auto* split = new QSplitter(Qt::Horizontal);
+    // the table's twenty columns take the window's width, the chart is
+    // under it
+    auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(table_);
     split->addWidget(trendView_);
-    // the table's eleven columns first, the chart in what is left
-    split->setSizes({ 780, 500 });
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setSizes({ 340, 340 });
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(chooser);
@@ -220,7 +220,8 @@ void HistoryWindow::showKind()
 {
     constexpr std::array<std::optional<analysis::TestKind>, 3> kKinds { std::nullopt,
         analysis::TestKind::Force, analysis::TestKind::Power };
-    model_.fill(analysis::ofKind(read_, kKinds[std::size_t(std::clamp(kind_->currentIndex(), 0, 2))]));
+    model_.fill(
+        analysis::ofKind(read_, kKinds[std::size_t(std::clamp(kind_->currentIndex(), 0, 2))]));
     table_->clearSpans();
     for (int row = 0; row < model_.rowCount(); ++row)
         if (model_.isUnreadable(row))

@@ -253,6 +253,7 @@ void CMainFrame::connectCommands()
     on(cmd::PrintSetup, [this] { printSetup(); });
     on(cmd::Exit, [this] { close(); });
     on(cmd::GraphSetup, [this] { graphSetup(); });
+    on(cmd::FitAxes, [this] { fitAxes(); });
     on(cmd::About, [this] { about(); });
     on(cmd::CurveGraph, [this] { view_->showCurveGraph(); });
     on(cmd::Digital, [this] { view_->showDigitalReport(); });
@@ -423,10 +424,28 @@ void CMainFrame::printSetup()
 void CMainFrame::graphSetup()
 {
     CYaxesDlg dialog(ws_.settings.graphSettings, *prompts_, this);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() == QDialog::Accepted)
+        keepGraphSettings();
+    else
+        view_->repaint();
+}
+
+void CMainFrame::fitAxes()
+{
+    // the curve graph shows what is fitted
+    if (view_->displayMode() != DisplayMode::CurveGraph)
+        view_->showCurveGraph();
+    if (!view_->fitAxes())
+        return;
+    keepGraphSettings();
+    showStatus(QStringLiteral("Axes fitted to attempt %1").arg(view_->selectedAttempt() + 1));
+}
+
+void CMainFrame::keepGraphSettings()
+{
     view_->repaint();
     // the calibration file keeps the graph settings: a crash must not lose them
-    if (accepted && !context_.calibrationPath.empty())
+    if (!context_.calibrationPath.empty())
         core::WriteCalibrationFile(context_.calibrationPath, ws_.settings);
 }
 

@@ -112,8 +112,9 @@ public:
     // Subject > History: the current subject's measurements and their trend.
     void showHistory();
     HistoryWindow* historyWindow() const;
-    // A measurement of the history opened as Open does, at `attempt`
-    // (from 0); true when it was read.
+    // A measurement of the history at `attempt` (from 0) in the main window,
+    // brought to the front: opened as Open does unless it is the one held;
+    // true when it is shown.
     bool openFromHistory(const QString& path, int attempt);
     // "Data not saved. Save?" when the record holds unsaved data; Yes saves.
     // False when the operator wanted the data saved and they were not: the
@@ -162,6 +163,11 @@ private:
     // spreadsheet program.
     void exportSpreadsheet();
     void graphSetup();
+    // View > Fit axes: the shown quantities' axes to the curve graph's
+    // attempt, stored as Graph setup's OK stores them.
+    void fitAxes();
+    // New axis settings on the view and in the calibration file.
+    void keepGraphSettings();
     // View > Compare with... (FrameCompare.cpp): another measurement's
     // attempt laid under the curve graph, or none again.
     void addCompareItem();

@@ -6,11 +6,13 @@
 #include "PushDetectionDlg.h"
 
 #include "core/Workspace.h"
+#include "render/AxisFit.h"
 #include "render/CursorReadouts.h"
 #include "render/GraphStyle.h"
 #include "render/HeaderStrip.h"
 #include "render/PaperPage.h"
 #include "render/Surface.h"
+#include "render/ViewLayout.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,7 +50,7 @@ CThalvimorView::CThalvimorView(core::Workspace& workspace, DialogBarHost& host, 
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
-    setMinimumSize(740, 460);
+    setMinimumSize(render::ViewLayout::kLeastViewWidth, render::ViewLayout::kLeastViewHeight);
     forceList_ = new CforceList(this);
     // Ctrl+C in a report's list copies the selected rows as Copy does: the
     // summary has no bar and no other copy
@@ -102,6 +104,25 @@ void CThalvimorView::editPushDetection()
     pushMarks_.setDetection(dialog.settings());
     refreshPushReports();
     update();
+}
+
+bool CThalvimorView::fitAxes()
+{
+    if (displayMode_ != DisplayMode::CurveGraph || selectedAttempt_ >= ws_.record.attemptCount)
+        return false;
+    auto& settings = ws_.settings.graphSettings;
+    for (const int32_t quantity : { y1Quantity_, y2Quantity_ }) {
+        const auto range = render::quantityRange(
+            ws_.record, selectedAttempt_, quantity, windowStart_, windowEnd_);
+        if (!range || quantity < 0 || quantity >= core::kQuantityCount)
+            continue;
+        const render::AxisFit axis = render::fitAxis(range->low, range->high);
+        const auto q = std::size_t(quantity);
+        settings.axisMin[q] = axis.min;
+        settings.axisMax[q] = axis.max;
+        settings.axisStep[q] = axis.step;
+    }
+    return true;
 }
 
 void CThalvimorView::compareWith(
@@ -284,7 +305,8 @@ void CThalvimorView::cut()
 
 void CThalvimorView::repaintCursorRegions(int32_t left, int32_t right)
 {
-    repaint(render::CurveGraphScreen::cursorStepRegion(graphInput(), scales_, left, right));
+    repaint(
+        render::CurveGraphScreen::cursorStepRegion(layout(), graphInput(), scales_, left, right));
 }
 
 void CThalvimorView::mousePressEvent(QMouseEvent* event)
@@ -294,7 +316,7 @@ void CThalvimorView::mousePressEvent(QMouseEvent* event)
     if (displayMode_ != DisplayMode::CurveGraph || (!left && !right))
         return;
     const QPoint p = event->position().toPoint();
-    const render::Rect& plot = render::kCurvePlotRect;
+    const render::Rect plot = layout().curvePlot();
     if (p.x() < plot.left || p.x() >= plot.right || p.y() < plot.top || p.y() >= plot.bottom)
         return;
     // no scale yet (or an empty window): no sample under the pointer
@@ -346,9 +368,9 @@ void CThalvimorView::extendLiveGraph(int32_t drawnCount, int32_t recordedCount)
         QPainter painter(&liveCanvas_);
         auto surface = render::Surface::screen(painter);
         render::extendCurveGraph(
-            surface, render::kCurvePlotRect, graphInput(), scales_, drawnCount, recordedCount);
+            surface, layout().curvePlot(), graphInput(), scales_, drawnCount, recordedCount);
     }
-    update(widgetRect(render::kCurvePlotRect));
+    update(widgetRect(layout().curvePlot()));
 }
 
 void CThalvimorView::redrawLiveGraph()
@@ -359,14 +381,34 @@ void CThalvimorView::redrawLiveGraph()
 
 void CThalvimorView::renderLiveCanvas()
 {
-    liveCanvas_ = QImage(size().expandedTo(QSize(740, 460)), QImage::Format_RGB32);
+    liveCanvas_ = QImage(liveCanvasSize(), QImage::Format_RGB32);
     liveCanvas_.fill(Qt::white);
     QPainter painter(&liveCanvas_);
     auto surface = render::Surface::screen(painter);
+    const render::ViewLayout laid = layout();
     if (ws_.record.resultsReady)
-        render::drawHeaderStrip(surface, render::kHeaderStripRect,
+        render::drawHeaderStrip(surface, laid.headerStrip(),
             { selectedAttempt_, ws_.subjectDetails.name, ws_.record.testDateTime });
-    scales_ = render::drawCurveGraph(surface, render::kCurvePlotRect, graphInput());
+    scales_ = render::drawCurveGraph(surface, laid.curvePlot(), graphInput());
+}
+
+render::ViewLayout CThalvimorView::layout() const
+{
+    // the window's chrome keeps its size: the view grows as the window does
+    const QWidget* frame = window();
+    return render::ViewLayout::ofWindow(frame->width(), frame->height());
+}
+
+QSize CThalvimorView::liveCanvasSize() const
+{
+    return size().expandedTo(
+        QSize(render::ViewLayout::kLeastViewWidth, render::ViewLayout::kLeastViewHeight));
+}
+
+void CThalvimorView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeList();
 }
 
 void CThalvimorView::paintView(QPainter& painter, const QRegion& exposed)
@@ -376,16 +418,16 @@ void CThalvimorView::paintView(QPainter& painter, const QRegion& exposed)
         header = render::HeaderStripInput { selectedAttempt_, ws_.subjectDetails.name,
             ws_.record.testDateTime };
     if (displayMode_ == DisplayMode::CurveGraph && selectedAttempt_ < ws_.record.attemptCount) {
-        scales_ = curveScreen_.paint(painter, size(), graphInput(), header, exposed);
+        scales_ = curveScreen_.paint(painter, size(), layout(), graphInput(), header, exposed);
         return;
     }
     auto surface = render::Surface::screen(painter);
     if (header)
-        render::drawHeaderStrip(surface, render::kHeaderStripRect, *header);
+        render::drawHeaderStrip(surface, layout().headerStrip(), *header);
     switch (displayMode_) {
     case DisplayMode::LiveForceTest:
     case DisplayMode::LivePowerTest:
-        scales_ = render::drawCurveGraph(surface, render::kCurvePlotRect, graphInput());
+        scales_ = render::drawCurveGraph(surface, layout().curvePlot(), graphInput());
         break;
     case DisplayMode::DiagnoseGraph:
         drawDiagnoseView(surface);
@@ -402,7 +444,7 @@ void CThalvimorView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (displayMode_ == DisplayMode::LiveForceTest || displayMode_ == DisplayMode::LivePowerTest) {
-        if (liveCanvas_.isNull() || liveCanvas_.size() != size().expandedTo(QSize(740, 460)))
+        if (liveCanvas_.isNull() || liveCanvas_.size() != liveCanvasSize())
             renderLiveCanvas();
         painter.drawImage(0, 0, liveCanvas_);
         return;

@@ -7,6 +7,7 @@
 #include "render/CurveGraphScreen.h"
 #include "render/Geometry.h"
 #include "render/PaperPage.h"
+#include "render/ViewLayout.h"
 
 #include <QImage>
 #include <QWidget>
@@ -94,6 +95,11 @@ public:
     // Setup > Push detection: asks for the levels and marks with them.
     void editPushDetection();
 
+    // The curve graph's axes of both shown quantities fitted to the samples
+    // of the attempt in its window, in the graph settings; false (nothing
+    // changed) when the curve graph is not shown.
+    bool fitAxes();
+
     // View > Compare with...: an attempt of another measurement under the
     // curve graph's, until cleared, another measurement is opened or a test
     // starts (both reset the view).
@@ -115,9 +121,15 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // The regions at the window's size.
+    render::ViewLayout layout() const;
+    QSize liveCanvasSize() const;
+    // The shown report's list in its place at the view's size.
+    void placeList();
     render::CurveGraphInput graphInput() const;
     void selectAttempt(int index);
     void moveCursor(int id);

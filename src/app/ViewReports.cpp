@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 namespace qv::app {
@@ -78,9 +79,35 @@ void CThalvimorView::showDigitalReport()
     displayMode_ = DisplayMode::DigitalReport;
     liveCanvas_ = QImage();
     fillIntervalTable();
-    forceList_->setGeometry(10, 50, 720, 330);
+    placeList();
     repaint();
     sayWhenCalibrationDamaged(ws_.record, prompts_);
+}
+
+void CThalvimorView::placeList()
+{
+    // each report's list where the view's layout puts the design's
+    const render::ViewLayout laid = layout();
+    std::optional<render::Rect> place;
+    switch (displayMode_) {
+    case DisplayMode::DigitalReport:
+        place = laid.larger({ 10, 50, 730, 380 });
+        break;
+    case DisplayMode::SummaryReport:
+        place = laid.larger({ 10, 50, 730, 210 });
+        break;
+    case DisplayMode::DiagnoseGraph:
+        // the graph under it takes the extra height
+        place = laid.wider({ 80, 50, 610, 190 });
+        break;
+    case DisplayMode::PushesReport:
+        place = laid.larger({ 10, 130, 730, 450 });
+        break;
+    default:
+        return;
+    }
+    forceList_->setGeometry(
+        place->left, place->top, place->right - place->left, place->bottom - place->top);
 }
 
 void CThalvimorView::fillIntervalTable()
@@ -114,7 +141,7 @@ void CThalvimorView::showSummaryReport()
     // each attempt's pushes after its three results need a wider list
     forceList_->fill(
         analysis::kSummaryPushTable, analysis::summaryRows(ws_, pushMarks_.detection()));
-    forceList_->setGeometry(10, 50, 720, 160);
+    placeList();
     repaint();
     sayWhenCalibrationDamaged(ws_.record, prompts_);
 }
@@ -129,7 +156,7 @@ void CThalvimorView::showDiagnoseGraph()
     liveCanvas_ = QImage();
     forceList_->empty();
     forceList_->fill(results::kAttemptTable, results::attemptTableRows(ws_.record));
-    forceList_->setGeometry(80, 50, 530, 140);
+    placeList();
     repaint();
     sayWhenCalibrationDamaged(ws_.record, prompts_);
 }
@@ -147,7 +174,7 @@ void CThalvimorView::showPushesReport()
     displayMode_ = DisplayMode::PushesReport;
     liveCanvas_ = QImage();
     fillPushesTable();
-    forceList_->setGeometry(10, 130, 720, 320);
+    placeList();
     repaint();
     sayWhenCalibrationDamaged(ws_.record, prompts_);
 }
@@ -177,7 +204,8 @@ void CThalvimorView::drawAttemptFigures(render::Surface& surface)
     int y = kFigureLinesTop;
     for (const std::string& line :
         analysis::attemptFigureLines(pushMarks_.of(ws_, selectedAttempt_).figures)) {
-        surface.drawText({ 10, y, 730, y + kFigureLineHeight }, Qt::AlignLeft | Qt::AlignVCenter,
+        surface.drawText(layout().wider({ 10, y, 730, y + kFigureLineHeight }),
+            Qt::AlignLeft | Qt::AlignVCenter,
             QString::fromLocal8Bit(line.data(), qsizetype(line.size())));
         y += kFigureLineHeight;
     }
@@ -216,7 +244,7 @@ void CThalvimorView::copyRows(bool all)
 void CThalvimorView::drawDiagnoseView(render::Surface& surface)
 {
     scales_ = render::drawDiagnoseGraph(
-        surface, render::kDiagnosePlotRect, ws_.settings.graphSettings, heldResults(ws_.record));
+        surface, layout().diagnosePlot(), ws_.settings.graphSettings, heldResults(ws_.record));
 }
 
 render::PageHeading CThalvimorView::pageHeading() const

@@ -39,18 +39,20 @@ QImage whiteImage(QSize size, qreal pixelRatio)
 
 } // namespace
 
-ScaleFactors CurveGraphScreen::paint(QPainter& painter, QSize size, const CurveGraphInput& in,
-    const std::optional<HeaderStripInput>& header, const QRegion& exposed)
+ScaleFactors CurveGraphScreen::paint(QPainter& painter, QSize size, const ViewLayout& layout,
+    const CurveGraphInput& in, const std::optional<HeaderStripInput>& header,
+    const QRegion& exposed)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const FrameKey key { size, ratio, header, in.y1Quantity, in.y2Quantity,
+    const Rect plot = layout.curvePlot();
+    const FrameKey key { size, layout, ratio, header, in.y1Quantity, in.y2Quantity,
         axisOf(*in.settings, in.y1Quantity), axisOf(*in.settings, in.y2Quantity), in.windowStart,
         in.windowEnd, in.comparison.has_value() };
     bool changed = keepFrame(key, in);
-    changed = keepColumns(left_, in, scales_, false) || changed;
-    changed = keepColumns(right_, in, scales_, true) || changed;
-    changed = keepComparedColumns(comparedLeft_, in, scales_, false) || changed;
-    changed = keepComparedColumns(comparedRight_, in, scales_, true) || changed;
+    changed = keepColumns(left_, plot, in, scales_, false) || changed;
+    changed = keepColumns(right_, plot, in, scales_, true) || changed;
+    changed = keepComparedColumns(comparedLeft_, plot, in, scales_, false) || changed;
+    changed = keepComparedColumns(comparedRight_, plot, in, scales_, true) || changed;
     std::optional<MarksKey> marks = marksKey(in);
     if (marks != marks_) {
         marks_ = std::move(marks);
@@ -60,12 +62,12 @@ ScaleFactors CurveGraphScreen::paint(QPainter& painter, QSize size, const CurveG
         graph_ = frame_.copy();
         QPainter onGraph(&graph_);
         auto surface = Surface::screen(onGraph);
-        drawPushSpans(surface, kCurvePlotRect, in, scales_);
+        drawPushSpans(surface, plot, in, scales_);
         if (in.comparison)
-            drawComparedColumns(surface, kCurvePlotRect, in, scales_, comparedLeft_.columns,
-                comparedRight_.columns);
-        drawCurveColumns(surface, kCurvePlotRect, in, scales_, left_.columns, right_.columns);
-        drawPushPeaks(surface, kCurvePlotRect, in, scales_);
+            drawComparedColumns(
+                surface, plot, in, scales_, comparedLeft_.columns, comparedRight_.columns);
+        drawCurveColumns(surface, plot, in, scales_, left_.columns, right_.columns);
+        drawPushPeaks(surface, plot, in, scales_);
     }
 
     // rectangle by rectangle: a cursor step exposes a panel and two lines.
@@ -83,31 +85,32 @@ ScaleFactors CurveGraphScreen::paint(QPainter& painter, QSize size, const CurveG
     // texts may come after the curves.
     auto surface = Surface::screen(painter);
     const CursorReadoutInput readouts = readoutInput(in);
-    const bool panel = exposed.intersects(textArea(kReadoutPanelRect));
-    const bool comparedPanel
-        = in.comparison && exposed.intersects(textArea(kComparedReadoutRect));
+    const Rect panelRect = layout.readoutPanel();
+    const Rect comparedRect = layout.comparedReadout();
+    const bool panel = exposed.intersects(textArea(panelRect));
+    const bool comparedPanel = in.comparison && exposed.intersects(textArea(comparedRect));
     if (panel || comparedPanel) {
         const ReadoutSums sums = sums_.sums(readouts);
         if (panel)
-            drawReadoutTexts(surface, kReadoutPanelRect, readouts, sums);
+            drawReadoutTexts(surface, panelRect, readouts, sums);
         if (comparedPanel) {
             const ComparedReadoutInput compared { readouts, *in.comparison };
-            drawComparedReadoutTexts(surface, kComparedReadoutRect, compared, sums,
-                comparedSums_.sums(comparedRange(compared)));
+            drawComparedReadoutTexts(
+                surface, comparedRect, compared, sums, comparedSums_.sums(comparedRange(compared)));
         }
     }
-    drawCurveCursors(surface, kCurvePlotRect, in, scales_);
+    drawCurveCursors(surface, plot, in, scales_);
     return scales_;
 }
 
-QRegion CurveGraphScreen::cursorStepRegion(
-    const CurveGraphInput& in, const ScaleFactors& s, int32_t oldLeft, int32_t oldRight)
+QRegion CurveGraphScreen::cursorStepRegion(const ViewLayout& layout, const CurveGraphInput& in,
+    const ScaleFactors& s, int32_t oldLeft, int32_t oldRight)
 {
-    QRegion region(widgetRect(kReadoutPanelRect));
+    QRegion region(widgetRect(layout.readoutPanel()));
     if (in.comparison)
-        region += widgetRect(kComparedReadoutRect);
+        region += widgetRect(layout.comparedReadout());
     for (const int32_t cursor : { oldLeft, oldRight, in.cursorLeft, in.cursorRight }) {
-        const Rect line = curveCursorLine(kCurvePlotRect, cursor, in, s);
+        const Rect line = curveCursorLine(layout.curvePlot(), cursor, in, s);
         region
             += QRect(QPoint(line.left - 1, line.top - 1), QPoint(line.right + 1, line.bottom + 1));
     }
@@ -132,35 +135,35 @@ bool CurveGraphScreen::keepFrame(const FrameKey& key, const CurveGraphInput& in)
     frame_ = whiteImage(key.size, key.pixelRatio);
     QPainter painter(&frame_);
     auto surface = Surface::screen(painter);
+    const ViewLayout& layout = key.layout;
     if (key.header)
-        drawHeaderStrip(surface, kHeaderStripRect, *key.header);
-    surface.drawRect(kReadoutPanelRect);
+        drawHeaderStrip(surface, layout.headerStrip(), *key.header);
+    surface.drawRect(layout.readoutPanel());
     if (key.compared)
-        surface.drawRect(kComparedReadoutRect);
-    scales_ = drawCurveGraphFrame(surface, kCurvePlotRect, in);
+        surface.drawRect(layout.comparedReadout());
+    scales_ = drawCurveGraphFrame(surface, layout.curvePlot(), in);
     frameKey_ = key;
     return true;
 }
 
-bool CurveGraphScreen::keepColumns(
-    KeptColumns& kept, const CurveGraphInput& in, const ScaleFactors& scales, bool right)
+bool CurveGraphScreen::keepColumns(KeptColumns& kept, const Rect& plot, const CurveGraphInput& in,
+    const ScaleFactors& scales, bool right)
 {
     const int32_t quantity = right ? in.y2Quantity : in.y1Quantity;
     const ColumnsKey key { AttemptSamplesKey::of(in.record, in.selectedAttempt), quantity,
-        axisOf(*in.settings, quantity), in.windowStart, in.windowEnd, in.lastIndex,
-        kCurvePlotRect.right - kCurvePlotRect.left };
+        axisOf(*in.settings, quantity), in.windowStart, in.windowEnd, in.lastIndex, plot };
     if (kept.key == key)
         return false;
-    kept.columns = curveGraphColumns(kCurvePlotRect, in, scales, right);
+    kept.columns = curveGraphColumns(plot, in, scales, right);
     kept.key = key;
     return true;
 }
 
-bool CurveGraphScreen::keepComparedColumns(
-    KeptColumns& kept, const CurveGraphInput& in, const ScaleFactors& scales, bool right)
+bool CurveGraphScreen::keepComparedColumns(KeptColumns& kept, const Rect& plot,
+    const CurveGraphInput& in, const ScaleFactors& scales, bool right)
 {
     if (in.comparison)
-        return keepColumns(kept, comparedInput(in), scales, right);
+        return keepColumns(kept, plot, comparedInput(in), scales, right);
     if (!kept.key)
         return false;
     kept = {};

@@ -5,6 +5,7 @@
 #include "GraphStyle.h"
 #include "HeaderStrip.h"
 #include "KeptReadoutSums.h"
+#include "ViewLayout.h"
 
 #include <QImage>
 #include <QRegion>
@@ -26,24 +27,26 @@ namespace qv::render {
 // it never shows stale pixels.
 class CurveGraphScreen {
 public:
-    // Paints what the plain drawing paints on a white view of `size`: the
-    // header strip (when given), the readout panel in kReadoutPanelRect, the
-    // compared readouts in kComparedReadoutRect (with a comparison) and the
-    // curve graph in kCurvePlotRect. Only `exposed` (view coordinates)
-    // needs painting. Returns the graph's scale factors.
-    ScaleFactors paint(QPainter& painter, QSize size, const CurveGraphInput& input,
-        const std::optional<HeaderStripInput>& header, const QRegion& exposed);
+    // Paints what the plain drawing paints on a white view of `size`, in
+    // the regions of `layout`: the header strip (when given), the
+    // readout panel, the compared readouts (with a comparison) and the curve
+    // graph. Only `exposed` (view coordinates) needs painting. Returns the
+    // graph's scale factors.
+    ScaleFactors paint(QPainter& painter, QSize size, const ViewLayout& layout,
+        const CurveGraphInput& input, const std::optional<HeaderStripInput>& header,
+        const QRegion& exposed);
 
     // What moving the cursors from `oldLeft`, `oldRight` to those of `input`
     // changes on the view: the readout panel and the old and new cursor
     // lines (with a pixel beside each, for a painter that widens lines), and
     // the compared readouts with a comparison.
-    static QRegion cursorStepRegion(const CurveGraphInput& input, const ScaleFactors& scales,
-        int32_t oldLeft, int32_t oldRight);
+    static QRegion cursorStepRegion(const ViewLayout& layout, const CurveGraphInput& input,
+        const ScaleFactors& scales, int32_t oldLeft, int32_t oldRight);
 
 private:
     struct FrameKey {
         QSize size;
+        ViewLayout layout;
         qreal pixelRatio = 1.0;
         std::optional<HeaderStripInput> header;
         int32_t y1Quantity = 0;
@@ -65,7 +68,7 @@ private:
         int32_t windowStart = 0;
         int32_t windowEnd = 0;
         int32_t lastIndex = 0;
-        int width = 0;
+        Rect plot;
 
         bool operator==(const ColumnsKey&) const = default;
     };
@@ -85,11 +88,11 @@ private:
     };
 
     bool keepFrame(const FrameKey& key, const CurveGraphInput& input);
-    static bool keepColumns(
-        KeptColumns& kept, const CurveGraphInput& input, const ScaleFactors& scales, bool right);
+    static bool keepColumns(KeptColumns& kept, const Rect& plot, const CurveGraphInput& input,
+        const ScaleFactors& scales, bool right);
     // The compared attempt's columns; none without a comparison.
-    static bool keepComparedColumns(
-        KeptColumns& kept, const CurveGraphInput& input, const ScaleFactors& scales, bool right);
+    static bool keepComparedColumns(KeptColumns& kept, const Rect& plot,
+        const CurveGraphInput& input, const ScaleFactors& scales, bool right);
 
     std::optional<FrameKey> frameKey_;
     QImage frame_;

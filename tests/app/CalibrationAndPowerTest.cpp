@@ -4,9 +4,11 @@
 #include "app/CalibDlg.h"
 #include "app/CheckDlg.h"
 #include "app/WeightDlg.h"
+#include "app/YaxesDlg.h"
 
 #include "core/CalibrationFile.h"
 #include "results/MeasurementFile.h"
+#include "results/SignalConversion.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -206,8 +208,8 @@ private slots:
                 auto* d = activeDialog<CCalibDlg>();
                 if (stepTaken) {
                     QVERIFY(click(d->control(CCalibDlg::kOffsetGoId)));
-                    QTRY_COMPARE(text(d->control(CCalibDlg::kOffsetStatusId)),
-                        QStringLiteral("Done"));
+                    QTRY_COMPARE(
+                        text(d->control(CCalibDlg::kOffsetStatusId)), QStringLiteral("Done"));
                 }
                 QTest::keyClick(d, Qt::Key_Escape);
             }));
@@ -328,6 +330,88 @@ private slots:
         QVERIFY(f.frame->runCommand(cmd::Open));
         QCOMPARE(f.ws->record.powerTest, 0);
         QCOMPARE(f.ws->record.sampleCount[0], 2000);
+        QCOMPARE(f.prompts.messages, QStringList {});
+    }
+
+    // View > Fit axes on a power test's curve graph: each shown quantity's
+    // axis holds the attempt on whole 1-2-5 steps, stored and drawn as
+    // Graph setup's OK stores and draws them.
+    void fitAxesOnAPowerTestStoresWhatGraphSetupWould()
+    {
+        SimulatedFrame f;
+        const qv::link::TrueCalibration& truth = f.unit->trueCalibration();
+        f.ws->settings.currentCalibration = { float(truth.forceOffset), float(truth.newtonsPerUnit),
+            10, 50, float(truth.speedFactor) };
+        f.ws->settings.graphSettings.y2Quantity = qv::core::Power;
+        QVERIFY(runWithDialog(*f.frame, cmd::PowerPerform, [&] {
+            auto* d = activeDialog<CWeightDlg>();
+            QVERIFY(d);
+            QVERIFY(typeIntoPanel(*f.frame, QStringLiteral("load"), 70));
+            QVERIFY(setText(d->control(CWeightDlg::kTimeId), QStringLiteral("2")));
+            QVERIFY(click(d->control(CWeightDlg::kGoId)));
+            QTRY_COMPARE(text(d->control(CWeightDlg::kStatusId)), QStringLiteral("Done"));
+            d->okButton()->click();
+        }));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            f.shownButtons(), (QList<int> { cmd::Start, cmd::ExitTest, cmd::Ignore }), 10000);
+        f.prompts.fileNames.push_back(f.dir.filePath(QStringLiteral("fit.cv2")));
+        f.click(cmd::ExitTest);
+        QCOMPARE(f.view().displayMode(), DisplayMode::CurveGraph);
+        QCOMPARE(f.view().y2Quantity(), qv::core::Power);
+        const qv::core::GraphSettings before = f.ws->settings.graphSettings;
+
+        QVERIFY(f.frame->commandAction(cmd::FitAxes)->isEnabled());
+        QVERIFY(f.frame->runCommand(cmd::FitAxes));
+        const qv::core::GraphSettings& fitted = f.ws->settings.graphSettings;
+        QCOMPARE(f.frame->findChild<QLabel*>(QStringLiteral("messagePane"))->text(),
+            QStringLiteral("Axes fitted to attempt 1"));
+        // speed is not shown: its axis stays
+        QCOMPARE(fitted.axisMax[qv::core::Speed], before.axisMax[qv::core::Speed]);
+        QCOMPARE(fitted.axisStep[qv::core::Speed], before.axisStep[qv::core::Speed]);
+        for (const qv::core::Quantity q : { qv::core::Force, qv::core::Power }) {
+            float low = 0.0f;
+            float high = 0.0f;
+            for (int32_t i = 0; i <= f.ws->record.sampleCount[0]; ++i) {
+                const float v = qv::results::convertSample(f.ws->record, i, q, 0);
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+            const int32_t min = fitted.axisMin[q];
+            const int32_t max = fitted.axisMax[q];
+            const int32_t step = fitted.axisStep[q];
+            QVERIFY2(min <= low && low < min + step && max >= high && high > max - step,
+                qPrintable(QStringLiteral("%1 .. %2 on %3 .. %4 by %5")
+                               .arg(low)
+                               .arg(high)
+                               .arg(min)
+                               .arg(max)
+                               .arg(step)));
+            QVERIFY((max - min) % step == 0 && (max - min) / step >= 5 && (max - min) / step <= 12);
+            int32_t unit = step;
+            while (unit % 10 == 0)
+                unit /= 10;
+            QVERIFY(unit == 1 || unit == 2 || unit == 5);
+        }
+        // a power test's pushes reach far past the default 2000 W
+        QVERIFY(fitted.axisMax[qv::core::Power] > before.axisMax[qv::core::Power]);
+        // drawn at once with the new axes: 200 pixels from min to max
+        QCOMPARE(f.view().scales().pixelsPerY1Unit,
+            200.0 / (fitted.axisMax[qv::core::Force] - fitted.axisMin[qv::core::Force]));
+        // stored in the calibration file as OK stores them
+        qv::core::Settings stored;
+        ScriptedPrompts quiet;
+        QVERIFY(qv::core::ReadCalibrationFile(
+            f.dir.filePath(QStringLiteral("quorvalenta.cfg")).toStdString(), stored, quiet));
+        QCOMPARE(stored.graphSettings, fitted);
+        // and Graph setup shows them and keeps them on OK
+        const qv::core::GraphSettings fit = fitted;
+        QVERIFY(runWithDialog(*f.frame, cmd::GraphSetup, [&] {
+            auto* d = activeDialog<CYaxesDlg>();
+            QVERIFY(d);
+            QCOMPARE(d->field(1021)->text(), QString::number(fit.axisMax[qv::core::Power]));
+            d->accept();
+        }));
+        QCOMPARE(f.ws->settings.graphSettings, fit);
         QCOMPARE(f.prompts.messages, QStringList {});
     }
 

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QProgressBar>
@@ -191,6 +192,28 @@ private slots:
         QCOMPARE(cell(*window, 3, kSpeed + 1), power);
     }
 
+    // A window of 1,590 pixels shows every column of the table above the
+    // trend; the last one takes what the table has left.
+    void aWideWindowShowsEveryColumn()
+    {
+        HistoryWindow* window = openHistory();
+        QVERIFY(window);
+        window->resize(1590, 640);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTableView* table = window->table();
+        QTRY_COMPARE(table->width() > 0, true);
+        const QHeaderView* header = table->horizontalHeader();
+        const int last = window->rows().columnCount() - 1;
+        QVERIFY2(header->sectionViewportPosition(last) + header->sectionSize(last)
+                <= table->viewport()->width(),
+            qPrintable(QStringLiteral("%1 + %2 > %3")
+                           .arg(header->sectionViewportPosition(last))
+                           .arg(header->sectionSize(last))
+                           .arg(table->viewport()->width())));
+        QVERIFY(header->sectionSize(last) >= header->sectionSizeHint(last));
+        QVERIFY(window->trendView()->height() >= 250);
+    }
+
     void copyAllGivesTheTitlesAndEveryReadableRowTabSeparated()
     {
         reg->writeBroken(QStringLiteral("test2.qvd"), HistoryRegister::kNovember);
@@ -221,8 +244,10 @@ private slots:
             offered << chooser->itemText(i);
         QStringList numeric;
         for (int column = kSpeed; column < window->rows().columnCount(); ++column)
-            numeric
-                << window->rows().headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            numeric << window->rows()
+                           .headerData(column, Qt::Horizontal, Qt::DisplayRole)
+                           .toString()
+                           .replace(QLatin1Char('\n'), QLatin1Char(' ')); // two lines
         QCOMPARE(offered, numeric);
         QCOMPARE(chooser->currentText(), QStringLiteral("Power (W)"));
 
@@ -234,8 +259,8 @@ private slots:
                 cell(*window, int(dot), kSpeed + 2));
         // the season holds force tests only: a power test's kind shows none
         QComboBox* kind = window->kindChooser();
-        for (const auto& [index, attempts] : { std::pair { 2, 0 }, std::pair { 1, 7 },
-                 std::pair { 0, 7 } }) {
+        for (const auto& [index, attempts] :
+            { std::pair { 2, 0 }, std::pair { 1, 7 }, std::pair { 0, 7 } }) {
             kind->setCurrentIndex(index);
             QCOMPARE(window->trend().points.size(), std::size_t(attempts));
             QCOMPARE(window->rows().rowCount(), attempts);
@@ -270,7 +295,7 @@ private slots:
         }
     }
 
-    void clickingADotOpensThatMeasurementAtThatAttemptAfterAskingToSave()
+    void clickingADotShowsThatAttemptInTheMainWindowAfterAskingToSave()
     {
         HistoryWindow* window = openHistory();
         QVERIFY(window);
@@ -296,6 +321,28 @@ private slots:
         auto* attempts = qobject_cast<QComboBox*>(f->frame->dialogBar()->control(cmd::Repetition));
         QVERIFY(attempts);
         QCOMPARE(attempts->currentIndex(), 2);
+        // the main window comes to the front with the attempt
+        QTRY_COMPARE(QApplication::activeWindow(), f->frame.get());
+
+        // another dot of the measurement held, from a report without the
+        // attempts: it is not read again, the curve graph shows the attempt
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QVERIFY(f->frame->runCommand(cmd::Summary));
+        f->ws->record.samples.force(0)[0] = 12345; // what only the held one has
+        std::size_t first = 0;
+        while (first < trend.points.size()
+            && !(trend.points[first].file == november.toStdString()
+                && trend.points[first].attempt == 1))
+            ++first;
+        QVERIFY(first < trend.points.size());
+        QTest::mouseClick(
+            window->trendView(), Qt::LeftButton, {}, window->trendView()->pointPosition(first));
+        QCOMPARE(f->ws->record.samples.force(0)[0], 12345);
+        QCOMPARE(f->prompts.questions.size(), 1);
+        QCOMPARE(f->view().displayMode(), DisplayMode::CurveGraph);
+        QCOMPARE(f->view().selectedAttempt(), 0);
+        QTRY_COMPARE(QApplication::activeWindow(), f->frame.get());
     }
 
     void aDotWaitsForARunningTestToEnd()

@@ -246,7 +246,10 @@ private slots:
         QVERIFY(black(15, 4, 105, 21) && black(40, 24, 80, 41));
         QVERIFY(!black(3, 24, 38, 41)); // "(ms)" is short and centred
         // a title wider than its column is cut at the column's edges
-        header->resizeSection(3, 16); // "Power" ends the header in a column too narrow
+        // "Power" ends the header in a column too narrow (the list gives a
+        // last column the room left, so it is narrowed by hand)
+        header->setStretchLastSection(false);
+        header->resizeSection(3, 16);
         const QImage narrow = header->grab().toImage();
         auto darkIn = [&](int x0, int y0, int x1, int y1) {
             for (int y = y0; y <= y1; ++y)

@@ -5,6 +5,7 @@
 
 #include "render/CursorReadouts.h"
 #include "render/HeaderStrip.h"
+#include "render/ViewLayout.h"
 
 #include <QComboBox>
 #include <QPainter>
@@ -37,13 +38,14 @@ private:
     {
         using namespace qv::render;
         const CThalvimorView& v = f.view();
+        const ViewLayout layout = ViewLayout::ofWindow(f.frame->width(), f.frame->height());
         QImage image(v.size(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         auto surface = Surface::screen(painter);
-        drawHeaderStrip(surface, kHeaderStripRect,
+        drawHeaderStrip(surface, layout.headerStrip(),
             { v.selectedAttempt(), f.ws->subjectDetails.name, f.ws->record.testDateTime });
-        drawCursorReadouts(surface, kReadoutPanelRect,
+        drawCursorReadouts(surface, layout.readoutPanel(),
             { &f.ws->record, v.selectedAttempt(), v.y1Quantity(), v.y2Quantity(), v.cursorLeft(),
                 v.cursorRight() });
         CurveGraphInput in;
@@ -58,7 +60,7 @@ private:
         in.cursorRight = v.cursorRight();
         if (v.pushMarks().shown())
             in.pushes = &v.pushMarks().of(*f.ws, v.selectedAttempt());
-        drawCurveGraph(surface, kCurvePlotRect, in);
+        drawCurveGraph(surface, layout.curvePlot(), in);
         return image;
     }
 
@@ -82,6 +84,35 @@ private slots:
         QCOMPARE(f.view().cursorLeft(), 5000);
         click(f, Qt::LeftButton, 60, 150); // left and top edges are inside
         QCOMPARE(f.view().cursorLeft(), 0);
+    }
+
+    // A larger view gives the graph its room; the mouse finds the sample
+    // under it on the larger graph, and the picture is the graph drawn
+    // in the larger regions.
+    void aLargerViewsGraphFillsItAndTakesClicks()
+    {
+        FrameFixture f;
+        opened(f);
+        f.frame->resize(1600, 1000);
+        QTRY_COMPARE(f.view().width(), 1600);
+        QCOMPARE(f.view().grab().toImage(), drawnAgain(f));
+        // 60 to 1480 for 10000 samples; 750 pixels lower
+        QCOMPARE(f.view().scales().pixelsPerSample, 0.142);
+        click(f, Qt::LeftButton, 60 + 710, 700);
+        QCOMPARE(f.view().cursorLeft(), 5000);
+        click(f, Qt::RightButton, 60 + 1278, 200); // 1278 / 0.142 = 9000
+        QCOMPARE(f.view().cursorRight(), 9000);
+        // the plot's right and bottom edges are outside, there as in the
+        // design's window
+        click(f, Qt::LeftButton, 1480, 200);
+        click(f, Qt::LeftButton, 200, 750);
+        QCOMPARE(f.view().cursorLeft(), 5000);
+        QCOMPARE(f.view().grab().toImage(), drawnAgain(f));
+        // back to the design's window: the fixed regions again
+        f.frame->resize(800, 600);
+        QTRY_COMPARE(f.view().width(), 800);
+        f.view().grab();
+        QCOMPARE(f.view().scales().pixelsPerSample, 0.062);
     }
 
     void headerStripOnlyWithResults()

@@ -6,6 +6,7 @@
 #include "render/HeaderStrip.h"
 
 #include "render/KeptReadoutSums.h"
+#include "render/ViewLayout.h"
 
 #include <QTest>
 
@@ -28,24 +29,41 @@ private:
         CurveGraphInput in;
         std::optional<HeaderStripInput> header = HeaderStripInput { 0, "Family Given", 1300000000 };
         QSize size { 740, 460 };
+        // the extra room a larger window gives
+        ViewLayout layout;
         // a measurement to lay under the shown one
         std::unique_ptr<qv::core::Workspace> other = std::make_unique<qv::core::Workspace>();
     };
 
-    static QImage plain(View& v)
+    // The regions the view is drawn in.
+    struct Regions {
+        Rect header;
+        Rect panel;
+        Rect compared;
+        Rect plot;
+    };
+    static Regions laidOut(const ViewLayout& l)
     {
+        return { l.headerStrip(), l.readoutPanel(), l.comparedReadout(), l.curvePlot() };
+    }
+
+    // Everything drawn from scratch in `regions`, those of the view's size
+    // unless given.
+    static QImage plain(View& v, std::optional<Regions> regions = std::nullopt)
+    {
+        const Regions r = regions.value_or(laidOut(v.layout));
         QImage image(v.size, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         auto surface = Surface::screen(painter);
         if (v.header)
-            drawHeaderStrip(surface, kHeaderStripRect, *v.header);
+            drawHeaderStrip(surface, r.header, *v.header);
         const CursorReadoutInput readouts { v.in.record, v.in.selectedAttempt, v.in.y1Quantity,
             v.in.y2Quantity, v.in.cursorLeft, v.in.cursorRight };
-        drawCursorReadouts(surface, kReadoutPanelRect, readouts);
+        drawCursorReadouts(surface, r.panel, readouts);
         if (v.in.comparison)
-            drawComparedReadouts(surface, kComparedReadoutRect, { readouts, *v.in.comparison });
-        drawCurveGraph(surface, kCurvePlotRect, v.in);
+            drawComparedReadouts(surface, r.compared, { readouts, *v.in.comparison });
+        drawCurveGraph(surface, r.plot, v.in);
         return image;
     }
 
@@ -54,7 +72,7 @@ private:
         QImage image(v.size, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        screen.paint(painter, v.size, v.in, v.header, QRect(QPoint(0, 0), v.size));
+        screen.paint(painter, v.size, v.layout, v.in, v.header, QRect(QPoint(0, 0), v.size));
         return image;
     }
 
@@ -88,6 +106,37 @@ private:
     }
 
 private slots:
+    // At the least size the view is the drawing in the fixed regions, pixel
+    // for pixel; a larger view is the same drawing in regions that cover it.
+    void theViewsSizeLaysOutTheDrawing()
+    {
+        View v;
+        setup(v);
+        v.in.comparison = CurveComparison { &v.other->record, 0, 0, QStringLiteral("Other.qvd") };
+        CurveGraphScreen screen;
+        const Regions fixed { kHeaderStripRect, kReadoutPanelRect, kComparedReadoutRect,
+            kCurvePlotRect };
+        QCOMPARE(kept(v, screen), plain(v, fixed));
+
+        v.size = QSize(1600, 1000);
+        v.layout = ViewLayout::ofWindow(1660, 1140);
+        const QImage large = kept(v, screen);
+        QCOMPARE(large, plain(v));
+        // the plot's frame at the view's right and bottom margins, the
+        // compared readouts under it at the bottom
+        const Regions r = laidOut(v.layout);
+        QCOMPARE(r.plot, (Rect { 60, 150, 1540, 890 }));
+        QCOMPARE(r.compared, (Rect { 10, 935, 1590, 995 }));
+        const auto dark = [&](int x, int y) { return (large.pixel(x, y) & 0xFFFFFF) != 0xFFFFFFu; };
+        QVERIFY(dark(1540, 500));
+        QVERIFY(dark(800, 890));
+        int curveBeyondTheDesign = 0;
+        for (int x = 741; x < 1540; ++x)
+            for (int y = 151; y < 890; ++y)
+                curveBeyondTheDesign += dark(x, y);
+        QVERIFY(curveBeyondTheDesign > 1000);
+    }
+
     void keptEqualsPlainAfterEachChange()
     {
         View v;
@@ -144,6 +193,11 @@ private slots:
                     v.in.windowEnd = v.in.cursorRight = 2600;
                 } },
             { "resize", [&] { v.size = QSize(900, 600); } },
+            { "larger window",
+                [&] {
+                    v.size = QSize(1000, 700);
+                    v.layout = ViewLayout::ofWindow(960, 720);
+                } },
             { "no header", [&] { v.header.reset(); } },
             { "comparison",
                 [&] {
@@ -201,10 +255,11 @@ private slots:
             const int32_t oldRight = v.in.cursorRight;
             v.in.cursorLeft = left;
             v.in.cursorRight = right;
-            const QRegion step = CurveGraphScreen::cursorStepRegion(v.in, s, oldLeft, oldRight);
+            const QRegion step
+                = CurveGraphScreen::cursorStepRegion(v.layout, v.in, s, oldLeft, oldRight);
             QPainter painter(&shown);
             painter.setClipRegion(step);
-            screen.paint(painter, v.size, v.in, v.header, step);
+            screen.paint(painter, v.size, v.layout, v.in, v.header, step);
             painter.end();
             QCOMPARE(shown, plain(v));
         }

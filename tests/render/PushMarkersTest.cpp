@@ -170,7 +170,7 @@ private slots:
             QImage image(size, QImage::Format_RGB32);
             image.fill(Qt::white);
             QPainter painter(&image);
-            screen.paint(painter, size, in, std::nullopt, QRect(QPoint(0, 0), size));
+            screen.paint(painter, size, {}, in, std::nullopt, QRect(QPoint(0, 0), size));
             return image;
         };
         const auto plain = [&] {
