@@ -1,7 +1,8 @@
 // quorvalenta-cli demo: a lab's day on the simulated measuring unit, for
 // machines without a display and for a first look: calibration, a subject
 // in a register, a force test and a power test saved into the subject's
-// dated folder, the reports as PDF and the export, then the files it made.
+// dated folder, the reports as PDF and the export, the force test's pushes
+// and the subject's history, then the files it made.
 #include "AttemptRecording.h"
 #include "CommandRegistry.h"
 #include "DemoRegister.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -38,7 +40,9 @@ constexpr const char* kHelp
     = "Plays a lab's day on the simulated measuring unit: the three calibration steps, a club\n"
       "and a subject created in a demo register, a force test and a power test with its\n"
       "weighing saved into the subject's dated folder, the digital report, the summary and\n"
-      "the diagnose graph of the force test as PDF, its export, then a list of the files.\n"
+      "the diagnose graph of the force test as PDF, its export, the force test's pushes\n"
+      "(each push, each attempt's figures and the Pushes report as PDF), the subject's\n"
+      "history of both tests, then a list of the files.\n"
       "  --folder DIR     where the demo keeps its program folder and register (default:\n"
       "                   demo in the program folder); files of an earlier demo are replaced\n"
       "  --time-scale F   simulated seconds per real second, 1 to 100 (default 1)\n"
@@ -219,6 +223,47 @@ void reports(Day& day, const std::filesystem::path& measurement)
     day.files.push_back(exported);
 }
 
+// Another command of this program, as if it were called by its name.
+void runCommand(const std::string& name, const std::vector<std::string>& arguments)
+{
+    const auto command = std::find_if(
+        commands().begin(), commands().end(), [&name](const Command& c) { return c.name == name; });
+    if (command == commands().end())
+        throw DemoFailed("no command " + name);
+    std::fflush(stdout);
+    const int status = command->run(arguments);
+    std::cout.flush();
+    if (status != 0)
+        throw DemoFailed(name + " failed");
+}
+
+// The force test's pushes as `pushes` lists them with each attempt's
+// figures, and the first attempt's Pushes report as `print` writes it.
+void pushes(Day& day, const std::filesystem::path& measurement)
+{
+    std::printf("\nPushes of the force test\n");
+    runCommand("pushes", { measurement.string() });
+    const auto workspace
+        = loadMeasurement("demo", measurement.string(), Arguments({}, {}, {}), Use::Report);
+    if (!workspace)
+        throw DemoFailed("cannot read " + measurement.string());
+    const auto pdf = measurement.parent_path() / "force-pushes.pdf";
+    const OffscreenApplication application;
+    std::string error;
+    if (!writeReportPdf(*workspace, { "pushes", 0, kReportInterval, 0, 0 }, pdf, error))
+        throw DemoFailed("cannot write " + error);
+    day.files.push_back(pdf);
+}
+
+// The subject's season as `history` lists it: both tests of the day.
+void history(const std::filesystem::path& measurement)
+{
+    // the subject's folder holds the program's folder of dated folders
+    const std::filesystem::path subject = measurement.parent_path().parent_path().parent_path();
+    std::printf("\nHistory of the subject\n");
+    runCommand("history", { subject.string() });
+}
+
 void playDay(Day& day)
 {
     calibrate(day);
@@ -227,6 +272,8 @@ void playDay(Day& day)
     const auto measurement = forceTest(day, subjects);
     reports(day, measurement);
     powerTest(day, subjects);
+    pushes(day, measurement);
+    history(measurement);
 }
 
 std::optional<int> bounded(

@@ -117,9 +117,24 @@ TEST(DemoCommand, PlaysTheDayIntoFilesTheProgramReads)
     EXPECT_EQ(names,
         (std::set<std::string> { "quorvalenta.cfg", "kluby.xml", "subject.xml", "force.qvd",
             "force-digital.pdf", "force-summary.pdf", "force-diagnose.pdf", "force-export.xml",
-            "power.cv2" }))
+            "power.cv2", "force-pushes.pdf" }))
         << r.out;
     ASSERT_FALSE(subjectFolder.empty());
+
+    // the day ends with the force test's pushes and the subject's history
+    const std::size_t pushes = r.out.find("Pushes of the force test\n");
+    const std::size_t history = r.out.find("History of the subject\n");
+    const std::size_t listed = r.out.find("Files written:\n");
+    ASSERT_NE(pushes, std::string::npos) << r.out;
+    ASSERT_NE(history, std::string::npos) << r.out;
+    EXPECT_LT(pushes, history);
+    EXPECT_LT(history, listed);
+    const std::string pushText = r.out.substr(pushes, history - pushes);
+    for (const char* figure : { "Mean", "CV (%)" })
+        EXPECT_NE(pushText.find(figure), std::string::npos) << figure << "\n" << pushText;
+    const std::string historyText = r.out.substr(history, listed - history);
+    for (const char* file : { "force.qvd", "power.cv2" })
+        EXPECT_NE(historyText.find(file), std::string::npos) << file << "\n" << historyText;
     for (const auto& file : files) {
         EXPECT_EQ(file.string().rfind(folder.string(), 0), 0u) << file << " outside the folder";
         ASSERT_TRUE(std::filesystem::is_regular_file(file)) << file;
