@@ -17,8 +17,6 @@ CforceList::CforceList(QWidget* parent)
 {
     setObjectName(QStringLiteral("list%1").arg(kControlId));
     setHorizontalHeader(header_);
-    // a list wider than its columns gives the room to the last one
-    header_->setStretchLastSection(true);
     setModel(&model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -64,19 +62,20 @@ void CforceList::fitColumns()
     const int inside = std::max(
         0, width() - 2 * frameWidth() - (scrolls ? verticalScrollBar()->sizeHint().width() : 0));
     int designed = std::accumulate(widths.begin(), widths.end(), 0);
-    if (designed <= inside) {
-        for (std::size_t i = 0; i < widths.size(); ++i)
-            header_->resizeSection(int(i), widths[i]);
-        return;
-    }
-    // narrower in proportion, the last column taking what is left
-    int room = inside;
+    // narrower or wider in proportion, the last column taking what is left
+    int room = std::min(inside, designed + extraWidth_);
     for (std::size_t i = 0; i < widths.size(); ++i) {
-        const int narrowed = designed > 0 ? widths[i] * room / designed : 0;
-        header_->resizeSection(int(i), narrowed);
-        room -= narrowed;
+        const int width = designed > 0 ? widths[i] * room / designed : 0;
+        header_->resizeSection(int(i), width);
+        room -= width;
         designed -= widths[i];
     }
+}
+
+void CforceList::setExtraWidth(int extra)
+{
+    extraWidth_ = extra;
+    fitColumns();
 }
 
 void CforceList::empty()

@@ -29,6 +29,10 @@ public:
     // Empties the list and moves it to an empty rectangle.
     void hideList();
 
+    // What a window larger than the design's adds to the list's width; the
+    // columns share it.
+    void setExtraWidth(int extra);
+
     CMLHeaderCtrl* headerCtrl() const { return header_; }
     const ReportRowsModel& rowsModel() const { return model_; }
     // The texts of every row, as the list shows them.
@@ -41,12 +45,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The table's screen widths, narrowed where together they are wider
-    // than the list's inside, so that no column hides behind a scroll bar.
+    // The table's screen widths, narrowed in proportion where together they
+    // are wider than the list's inside, so that no column hides behind a
+    // scroll bar; widened in proportion by the extra width a larger window
+    // gives the list.
     void fitColumns();
 
     ReportRowsModel model_;
     CMLHeaderCtrl* header_;
+    int extraWidth_ = 0;
 };
 
 } // namespace qv::app

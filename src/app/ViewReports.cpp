@@ -106,6 +106,7 @@ void CThalvimorView::placeList()
     default:
         return;
     }
+    forceList_->setExtraWidth(laid.extraWidth);
     forceList_->setGeometry(
         place->left, place->top, place->right - place->left, place->bottom - place->top);
 }

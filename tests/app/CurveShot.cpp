@@ -6,6 +6,7 @@
 // (View > Compare with...), as compare.png and compare.pdf.
 #include "FrameFixture.h"
 #include "PushMeasurement.h"
+#include "ShotSize.h"
 
 #include "app/CommandIds.h"
 #include "app/DialogBar.h"
@@ -38,18 +39,19 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: curve_shot OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: curve_shot OUTPUT_DIR [WIDTHxHEIGHT]\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
+    const QSize size = shotSize(argc, argv, QSize(820, 620));
     // the program's settings of a first start: View > Pushes on
     const QTemporaryDir settings;
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
 
     FrameFixture f;
-    f.frame->resize(820, 620);
+    f.frame->resize(size);
     f.open(f.writeMeasurement(QStringLiteral("Family_Given.qvd"), 3, 10000));
     QTest::mouseClick(f.frame->view(), Qt::LeftButton, {}, QPoint(122, 250));
     QTest::mouseClick(f.frame->view(), Qt::RightButton, {}, QPoint(580, 250));
@@ -60,7 +62,7 @@ int main(int argc, char* argv[])
     savePage(*f.frame->view(), out.filePath(QStringLiteral("curve.pdf")));
 
     FrameFixture marked;
-    marked.frame->resize(820, 620);
+    marked.frame->resize(size);
     marked.open(writePushMeasurement(marked, QStringLiteral("Pushes.qvd")));
     QTest::qWait(300);
     if (!marked.frame->grab().save(out.filePath(QStringLiteral("pushes.png"))))
@@ -68,7 +70,7 @@ int main(int argc, char* argv[])
     savePage(*marked.frame->view(), out.filePath(QStringLiteral("pushes.pdf")));
 
     FrameFixture compared;
-    compared.frame->resize(820, 660);
+    compared.frame->resize(size + QSize(0, 40));
     compared.open(writePushMeasurement(compared, QStringLiteral("Pushes.qvd")));
     const QString earlier = compared.dir.filePath(QStringLiteral("Earlier day.qvd"));
     writePushAttempts(earlier, { 1400 }, 6400, compared.prompts, 620);

@@ -4,6 +4,7 @@
 #include "FrameFixture.h"
 #include "HistoryRegister.h"
 #include "OperatorHands.h"
+#include "ShotSize.h"
 
 #include "support/ScriptedSubjectRegister.h"
 
@@ -21,7 +22,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: history_shot OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: history_shot OUTPUT_DIR [WIDTHxHEIGHT]\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -50,7 +51,7 @@ int main(int argc, char* argv[])
     if (!window || !QTest::qWaitFor([window] { return !window->reading(); }, 60000)
         || !QTest::qWaitForWindowExposed(window))
         return 1;
-    window->resize(1440, 880);
+    window->resize(shotSize(argc, argv, QSize(1440, 880)));
     QTest::qWait(300);
     if (!window->grab().save(out.filePath(QStringLiteral("history.png"))))
         return 1;

@@ -5,6 +5,7 @@
 // then the Pushes report of a measurement of regular pushes as
 // pushes-report.png and pushes-report.pdf.
 #include "PushMeasurement.h"
+#include "ShotSize.h"
 
 #include "app/CommandIds.h"
 
@@ -19,14 +20,15 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: report_shot OUTPUT_DIR\n");
+        std::fprintf(stderr, "usage: report_shot OUTPUT_DIR [WIDTHxHEIGHT]\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
+    const QSize size = shotSize(argc, argv, QSize(820, 620));
 
     FrameFixture f;
-    f.frame->resize(820, 620);
+    f.frame->resize(size);
     f.ws->settings.graphSettings.axisMax[qv::core::Speed] = 10;
     f.open(f.writeMeasurement(QStringLiteral("Family_Given.qvd"), 3, 10000));
     const struct {
@@ -48,7 +50,7 @@ int main(int argc, char* argv[])
             return 1;
 
     FrameFixture pushes;
-    pushes.frame->resize(820, 620);
+    pushes.frame->resize(size);
     pushes.open(writePushMeasurement(pushes, QStringLiteral("Pushes.qvd"), 20000));
     return shoot(pushes, qv::app::cmd::PushesReport, QStringLiteral("pushes-report")) ? 0 : 1;
 }

@@ -114,6 +114,21 @@ private slots:
         QCOMPARE(list(f).columnWidth(1), 150);
         QCOMPARE(list(f).headerCtrl()->height(), CMLHeaderCtrl::kHeight);
 
+        // a larger window: the list takes its extra width and height and
+        // the columns share the width, the first and second as before
+        f.frame->resize(1600, 1000);
+        QTRY_COMPARE(list(f).geometry(), QRect(10, 50, 720 + 800, 330 + 400));
+        int total = 0;
+        for (int c = 0; c < 4; ++c)
+            total += list(f).columnWidth(c);
+        const int columns = list(f).columnWidth(0) + list(f).columnWidth(1);
+        QVERIFY(total > 1200 && total <= list(f).viewport()->width());
+        QCOMPARE(list(f).columnWidth(0) * 150, list(f).columnWidth(1) * 120);
+        QVERIFY(columns > 270);
+        f.frame->resize(800, 600);
+        QTRY_COMPARE(list(f).geometry(), QRect(10, 50, 720, 330));
+        QCOMPARE(list(f).columnWidth(0), 120);
+
         QComboBox* interval = combo(f, cmd::IntervalSelector);
         QCOMPARE(interval->count(), 10001);
         QCOMPARE(interval->currentIndex(), 0);
@@ -246,10 +261,7 @@ private slots:
         QVERIFY(black(15, 4, 105, 21) && black(40, 24, 80, 41));
         QVERIFY(!black(3, 24, 38, 41)); // "(ms)" is short and centred
         // a title wider than its column is cut at the column's edges
-        // "Power" ends the header in a column too narrow (the list gives a
-        // last column the room left, so it is narrowed by hand)
-        header->setStretchLastSection(false);
-        header->resizeSection(3, 16);
+        header->resizeSection(3, 16); // "Power" ends the header in a column too narrow
         const QImage narrow = header->grab().toImage();
         auto darkIn = [&](int x0, int y0, int x1, int y1) {
             for (int y = y0; y <= y1; ++y)
