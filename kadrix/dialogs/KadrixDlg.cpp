@@ -6,6 +6,8 @@
 #include "dialogs/QtText.h"
 #include "register/SubjectNames.h"
 
+#include "kadrix/SubjectRanges.h"
+
 #include <QGroupBox>
 #include <QLabel>
 
@@ -13,9 +15,8 @@ namespace kadrix::dialogs {
 
 namespace {
 
-// kg and cm a person can have; 0 where it was not measured
-constexpr std::pair<int32_t, int32_t> kWeightRange { 0, 200 };
-constexpr std::pair<int32_t, int32_t> kHeightRange { 0, 300 };
+constexpr std::pair<int32_t, int32_t> kWeightRange { weightRange.lowest, weightRange.highest };
+constexpr std::pair<int32_t, int32_t> kHeightRange { heightRange.lowest, heightRange.highest };
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "register/Calendar.h"
 #include "register/SubjectNames.h"
+#include "register/UnicodeNames.h"
 #include "xml/TagNames.h"
 
 namespace kadrix::reg {
@@ -25,6 +26,7 @@ void Register::reset()
     subjectValid = false;
     fromMeasurement = false;
     seenOnDisk_.clear();
+    foldedFolders_ = {};
 }
 
 std::u16string Register::join(std::u16string_view name) const
@@ -35,7 +37,9 @@ std::u16string Register::join(std::u16string_view name) const
 std::u16string Register::subjectDirectory() const
 {
     const std::u16string name = subjectDirectoryName(currentSubject);
-    return readableName(loadedDirectory, ansiCodePage) == name ? loadedDirectory : name;
+    return normalForm(readableName(loadedDirectory, ansiCodePage)) == normalForm(name)
+        ? loadedDirectory
+        : normalForm(name);
 }
 
 std::u16string Register::applicationDirectory() const

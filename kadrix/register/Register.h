@@ -144,6 +144,17 @@ private:
     // Adds a folder to the subject list when it is not there yet.
     void listed(const std::u16string& name);
 
+    // The folder a subject named `name` goes into: itself, or the folder
+    // holding the same name in another normal form. None, said to the
+    // operator, when a folder differing only in case holds its place.
+    std::optional<std::u16string> subjectFolderFor(const std::u16string& name);
+    struct FoldedFolders {
+        std::u16string root;
+        timespec changed { };
+        std::map<std::u16string, std::u16string> byFolded;
+    };
+    FoldedFolders foldedFolders_;
+
     // Each subject's record as this register last read or wrote it: what
     // another station's change is told apart from.
     std::map<std::u16string, SubjectInfo> seenOnDisk_;

@@ -81,17 +81,20 @@ std::string RegisterScript::enterSubjectWithClub(const SubjectEntry& entry, bool
 {
     clubAdded = false;
     const std::u16string club = toWide(entry.club);
-    const bool listed = club.empty()
-        || std::find(reg_.clubNames.begin(), reg_.clubNames.end(), club) != reg_.clubNames.end();
-    if (!listed) {
-        // A list that cannot take the club refuses the subject before it is made.
+    const auto isListed = [&] {
+        return club.empty()
+            || std::find(reg_.clubNames.begin(), reg_.clubNames.end(), club) != reg_.clubNames.end();
+    };
+    if (!isListed()) {
+        // The list as it is now; one that cannot take the club refuses the
+        // subject before it is made.
         std::vector<std::u16string> names = reg_.clubNames;
-        reg_.readClubs();
-        if (!reg_.clubListDamage.empty()) {
+        if (!reg_.readClubs() && !reg_.clubListDamage.empty()) {
             reg_.clubNames = std::move(names);
             return toNarrow(reg_.clubListDamage);
         }
     }
+    const bool listed = isListed();
     const std::string refusal = save(entry);
     if (!refusal.empty() || listed)
         return refusal;

@@ -30,14 +30,22 @@ bool holdsPathSeparator(std::u16string_view name)
 
 std::u16string namesRefusal(std::u16string_view givenName, std::u16string_view familyName)
 {
-    if (givenName.empty())
+    // Blanks alone name nobody.
+    const auto unnamed = [](std::u16string_view name) {
+        return std::all_of(name.begin(), name.end(),
+            [](char16_t c) { return isBlank(c) || c == u'\u00A0' || c == u'\u3000'; });
+    };
+    if (unnamed(givenName))
         return u"Given name is not specified";
-    if (familyName.empty())
+    if (unnamed(familyName))
         return u"Family name is not specified";
-    if (holdsPathSeparator(givenName))
-        return u"Given name must not contain /";
-    if (holdsPathSeparator(familyName))
-        return u"Family name must not contain /";
+    for (const auto& [name, label] : { std::pair { givenName, u"Given name" },
+             std::pair { familyName, u"Family name" } }) {
+        if (name.find(u'/') != name.npos)
+            return label + std::u16string(u" must not contain /");
+        if (name.find(u'\0') != name.npos)
+            return label + std::u16string(u" must not contain a NUL character");
+    }
     return {};
 }
 

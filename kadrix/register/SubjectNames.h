@@ -15,7 +15,8 @@ std::u16string subjectDirectoryName(const SubjectInfo& subject);
 bool isPlainDirectoryName(std::u16string_view name);
 
 // The subject dialog's refusal of a subject's names, empty when they do:
-// both must be given, and as they make a folder name, hold no "/" or NUL.
+// both must be given (blanks alone are none), and as they make a folder
+// name, hold no "/" or NUL.
 std::u16string namesRefusal(std::u16string_view givenName, std::u16string_view familyName);
 
 // Family_Given_1980 is listed as "Family Given 1980".

@@ -4,6 +4,7 @@
 #include "register/RegisterLock.h"
 #include "register/SubjectNames.h"
 #include "register/TextConvert.h"
+#include "register/UnicodeNames.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlProblem.h"
 #include "xml/XmlText.h"
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <random>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kadrix::reg {
@@ -151,7 +153,11 @@ SaveResult Register::saveSubject()
 {
     // A name holding a path separator would place the subject outside the
     // register; such a subject is not written (the dialog refuses it).
-    const std::u16string name = subjectDirectory();
+    // Names are stored in one normal form, so one subject has one folder.
+    for (std::u16string* text : { &currentSubject.Meno, &currentSubject.Priezvisko,
+             &currentSubject.Klub, &currentSubject.Komentar })
+        *text = normalForm(*text);
+    std::u16string name = subjectDirectory();
     subjectValid = true;
     fromMeasurement = false;
     if (!isPlainDirectoryName(name))
@@ -164,6 +170,10 @@ SaveResult Register::saveSubject()
                 showLockFailure(lock.error());
                 return SaveResult::NotWritten;
             }
+            const std::optional<std::u16string> folder = subjectFolderFor(name);
+            if (!folder)
+                return SaveResult::NotWritten;
+            name = *folder;
             SubjectReading reading = readSubjectFile(name);
             // A file that cannot be read whole is never written over.
             if (reading.file.state == FileReading::Damaged) {
@@ -242,7 +252,47 @@ bool Register::saveSubjectFile(const std::u16string& name)
     }
     listed(name);
     seenOnDisk_[name] = s;
+    // The root changed by this folder alone: the listing stays current.
+    struct stat root { };
+    if (!exists && foldedFolders_.root == dataRoot && ::stat(fsPath(dataRoot).c_str(), &root) == 0) {
+        foldedFolders_.changed = root.st_mtim;
+        foldedFolders_.byFolded.emplace(caseFolded(readableName(name, ansiCodePage)), name);
+    }
     return true;
+}
+
+std::optional<std::u16string> Register::subjectFolderFor(const std::u16string& name)
+{
+    std::error_code error;
+    if (fs::is_directory(fsPath(join(name)), error))
+        return name;
+    // The root's listing by folded name, read again only when the root
+    // changed: an import checks thousands of names against it.
+    struct stat root { };
+    if (::stat(fsPath(dataRoot).c_str(), &root) == 0
+        && (root.st_mtim.tv_sec != foldedFolders_.changed.tv_sec
+            || root.st_mtim.tv_nsec != foldedFolders_.changed.tv_nsec
+            || foldedFolders_.root != dataRoot)) {
+        foldedFolders_ = { dataRoot, root.st_mtim, {} };
+        for (fs::directory_iterator entries(fsPath(dataRoot), error);
+             !error && entries != fs::directory_iterator(); entries.increment(error)) {
+            const std::string bytes = entries->path().filename().native();
+            if (!isTemporarySubjectFolder(bytes) && entries->is_directory(error))
+                foldedFolders_.byFolded.emplace(
+                    caseFolded(readableName(fileSystemName(bytes), ansiCodePage)), fileSystemName(bytes));
+        }
+    }
+    const auto found = foldedFolders_.byFolded.find(caseFolded(name));
+    if (found == foldedFolders_.byFolded.end())
+        return name;
+    const std::u16string& other = found->second;
+    if (normalForm(readableName(other, ansiCodePage)) == name)
+        return other; // the same name written in another normal form
+    messages->show(u"The register holds the folder " + readableName(other, ansiCodePage)
+        + u", which differs from " + name
+        + u" only in upper and lower case; a shared folder may not tell the two apart, so "
+          u"nothing was changed. Pick that subject, or enter the name as it is written there.");
+    return std::nullopt;
 }
 
 void Register::showNotCreated(const std::u16string& path, int error) const

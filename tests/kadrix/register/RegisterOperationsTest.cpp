@@ -50,7 +50,11 @@ TEST_F(RegisterOperations, SelectByDataPathMatchesWholeFolderNames)
     saveSubject(u"Novak", u"Jan", 1965);
     saveSubject(u"Novak", u"Jan_1965_old", 1965);
     saveSubject(u"Other", u"One", 1990);
-    saveSubject(u"OTHER", u"ONE", 1990);
+    // A folder differing only in case, as a case-sensitive disk of an older
+    // installation may hold; the register makes no such folder itself.
+    writeFile(u"OTHER_ONE_1990/subject.xml",
+        "<SubjectInfo><Meno>ONE</Meno><Priezvisko>OTHER</Priezvisko><Rok>1990</Rok></SubjectInfo>");
+    reg.listSubjects();
     const std::u16string root = reg.dataRoot;
     struct Case {
         std::u16string path;
