@@ -5,7 +5,10 @@
 
 namespace qv::cli {
 
-// One sub-command of quorvalenta-cli: its arguments come after its name.
+// One sub-command of quorvalenta-cli: its arguments come after its name;
+// it returns its exit status. What it writes to std::cout and stdout is
+// flushed and checked once after it returns, so a lost output (a full disk)
+// is said on stderr and the status is at least 1.
 using CommandFunction = int (*)(const std::vector<std::string>& arguments);
 
 struct Command {

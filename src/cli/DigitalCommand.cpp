@@ -39,7 +39,7 @@ int run(const std::vector<std::string>& argv)
     const std::string text
         = results::copyText(results::copyTitleTable(arguments.has("power") ? 1 : 0), rows);
     std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return std::cout.flush() ? 0 : 1;
+    return 0;
 }
 
 constexpr const char* kHelp

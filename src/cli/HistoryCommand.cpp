@@ -18,6 +18,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <set>
 #include <stop_token>
 #include <unistd.h>
@@ -40,9 +41,11 @@ constexpr const char* kHelp
       "the test, the file, the kind (force or power), the attempt, its speed (km/h), power\n"
       "(W) and force (N) as the Summary table shows them, then its pushes: how many whole\n"
       "ones, the stroke rate (1/min), their mean peak force (N) and mean impulse (N s).\n"
-      "Files that cannot be read are reported on stderr with the reason and the others\n"
-      "are still listed (exit status 1). Results are kept per file in the per-user\n"
-      "history-cache, so a file is read again only when its size or time changes.\n"
+      "Files that cannot be read or hold no attempt (a link to nothing, a FIFO, a damaged\n"
+      "file) and day folders that cannot be listed are reported on stderr with the\n"
+      "reason and the others are still listed (exit status 1); a folder that is no\n"
+      "subject's is refused. Results are kept per file in the per-user history-cache,\n"
+      "so a file is read again only when its size, times or inode change.\n"
       "  --format text   aligned columns, numbers with the locale's decimal mark (default)\n"
       "  --format csv    RFC 4180 CSV, a dot as the decimal mark\n"
       "  --pdf OUT       also write the trend page of the figure --figure NAME to OUT\n"
@@ -51,13 +54,15 @@ constexpr const char* kHelp
       "                  \"Mean peak force (N)\" or \"Mean impulse (N s)\"\n"
       "  --force         overwrite OUT when it exists\n";
 
-// Every file of every PATH, each once, in the order given.
-std::vector<fs::path> filesOf(const std::vector<std::string>& paths)
+// Every file of every PATH, each once, in the order given; the folders
+// that cannot be listed into `problems`.
+std::vector<fs::path> filesOf(
+    const std::vector<std::string>& paths, std::vector<analysis::UnreadableFile>& problems)
 {
     std::vector<fs::path> files;
     std::set<fs::path> seen;
     for (const std::string& path : paths)
-        for (fs::path& file : analysis::historyFiles(path))
+        for (fs::path& file : analysis::historyFiles(path, &problems))
             if (seen.insert(file.lexically_normal()).second)
                 files.push_back(std::move(file));
     return files;
@@ -132,7 +137,19 @@ int run(const std::vector<std::string>& argv)
     if (!settings)
         return usageError("history", settingsError, kUsage);
 
-    const std::vector<fs::path> files = filesOf(arguments.positional);
+    // A folder that is no subject's is a mistyped path, not an empty season.
+    bool subjects = true;
+    for (const std::string& path : arguments.positional)
+        if (std::error_code error;
+            fs::is_directory(path, error) && !analysis::isSubjectFolder(path)) {
+            std::cerr << aboutFile("history", path) << analysis::kNotASubjectsFolder << '\n';
+            subjects = false;
+        }
+    if (!subjects)
+        return 1;
+
+    std::vector<analysis::UnreadableFile> problems;
+    const std::vector<fs::path> files = filesOf(arguments.positional, problems);
     const fs::path out = arguments.has("pdf") ? fs::path(arguments.options.at("pdf")) : fs::path();
     if (!out.empty()) {
         const std::string refusal = outputRefusal(out, files, arguments.has("force"));
@@ -160,19 +177,23 @@ int run(const std::vector<std::string>& argv)
     if (!history.cacheError.empty())
         std::cerr << "quorvalenta-cli history: results not kept: " << printable(history.cacheError)
                   << '\n';
-    for (const analysis::UnreadableFile& file : history.unreadable)
-        std::cerr << aboutFile("history", file.file) << printable(file.reason) << '\n';
+    problems.insert(problems.end(), history.unreadable.begin(), history.unreadable.end());
+    for (const analysis::UnreadableFile& problem : problems)
+        std::cerr << aboutFile("history", problem.file) << printable(problem.reason) << '\n';
+    // A subject not tested yet, unless what is wrong with its folder was said.
+    const auto named = [&problems](const std::string& folder) {
+        return std::any_of(problems.begin(), problems.end(),
+            [&folder](const auto& problem) { return problem.file.string().starts_with(folder); });
+    };
     for (const std::string& path : arguments.positional)
         if (std::error_code error;
-            fs::is_directory(path, error) && analysis::historyFiles(path).empty())
+            fs::is_directory(path, error) && analysis::historyFiles(path).empty() && !named(path))
             std::cerr << aboutFile("history", path)
                       << "no measurements in its QUORVALENTA/YYYY_MM_DD folders\n";
 
     std::string text
         = format == "csv" ? analysis::historyCsv(history.rows) : rowsText(history.rows);
     std::cout.write(text.data(), std::streamsize(text.size()));
-    if (!std::cout.flush())
-        return 1;
     if (figure) {
         const analysis::Trend trend = analysis::computeTrend(history.rows, *figure);
         std::string error;
@@ -182,7 +203,7 @@ int run(const std::vector<std::string>& argv)
             return 1;
         }
     }
-    return history.unreadable.empty() ? 0 : 1;
+    return problems.empty() ? 0 : 1;
 }
 
 const bool registered

@@ -86,7 +86,7 @@ int run(const std::vector<std::string>& argv)
             + analysis::pushesText(attempts, *attempt);
     }
     std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-    return std::cout.flush() ? 0 : 1;
+    return 0;
 }
 
 const bool registered = registerCommand(

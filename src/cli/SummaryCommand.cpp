@@ -123,8 +123,6 @@ int run(const std::vector<std::string>& argv)
         std::cout << analysis::detectionStamp(*settings) << "\n\n";
         std::cout << alignedText(rows, 3); // texts to the left, numbers to the right
     }
-    if (!std::cout.flush())
-        return 1;
     return refused ? 1 : 0;
 }
 

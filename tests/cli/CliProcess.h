@@ -30,14 +30,17 @@ inline std::string slurp(const std::filesystem::path& path)
 }
 
 // quorvalenta-cli started as a lab script starts it, with its output in
-// files of `dir`, its program folder in `dir`/home, the C locale (unless
+// files of `dir` (stdout into `output` instead when given, such as
+// /dev/full), its program folder in `dir`/home, the C locale (unless
 // `environment` says otherwise) and UTC.
 class CliProcess {
 public:
     CliProcess(const TempDir& dir, const std::vector<std::string>& arguments,
-        const std::map<std::string, std::string>& environment = {})
-        : out_(dir / "cli.out")
+        const std::map<std::string, std::string>& environment = {},
+        const std::filesystem::path& output = {})
+        : out_(output.empty() ? dir / "cli.out" : output)
         , err_(dir / "cli.err")
+        , outputKept_(output.empty())
     {
         std::map<std::string, std::string> values { { "QUORVALENTA_HOME", (dir / "home").string() },
             { "LC_ALL", "C" }, { "TZ", "UTC" } };
@@ -93,7 +96,8 @@ public:
         if (pid_ > 0 && !reaped_)
             reaped_ = ::waitpid(pid_, &status_, 0) == pid_;
         const bool exited = reaped_ && WIFEXITED(status_);
-        return { exited ? WEXITSTATUS(status_) : -1, slurp(out_), slurp(err_) };
+        return { exited ? WEXITSTATUS(status_) : -1, outputKept_ ? slurp(out_) : std::string(),
+            slurp(err_) };
     }
 
 private:
@@ -108,6 +112,7 @@ private:
 
     std::filesystem::path out_;
     std::filesystem::path err_;
+    bool outputKept_;
     pid_t pid_ = -1;
     bool reaped_ = false;
     int status_ = 0;

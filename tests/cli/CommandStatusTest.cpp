@@ -1,4 +1,4 @@
-#include "CliProcess.h"
+#include "CliFixture.h"
 
 #include "results/TestMeasurement.h"
 
@@ -81,4 +81,47 @@ TEST(CommandStatus, UsageErrorsRefusedFilesAndHelp)
     const CliResult r = runCli(dir, { "--help" });
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("  record --out FILE"), std::string::npos) << r.out;
+}
+
+// Output that does not reach its place (a full disk) is never taken for
+// done: every command says why on stderr and exits with 1 at least.
+TEST(CommandStatus, LostOutputIsSaidAndFails)
+{
+    TempDir dir;
+    const std::string good = (dir / "good.qvd").string();
+    {
+        auto ws = std::make_unique<qv::core::Workspace>();
+        fillMeasurement(*ws, 2, 1500, 1);
+        CollectingReporter reporter;
+        ASSERT_TRUE(qv::results::writeMeasurementFile(good, *ws, reporter));
+    }
+    std::filesystem::create_directories(dir / "subject" / "QUORVALENTA" / "2026_09_01");
+    std::filesystem::copy_file(good, dir / "subject" / "QUORVALENTA" / "2026_09_01" / "a.qvd");
+    const std::string subject = (dir / "subject").string();
+    const std::string root = (dir / "register").string();
+    std::filesystem::create_directories(root);
+
+    const std::vector<std::string> commands[] = {
+        { "info", good },
+        { "digital", good },
+        { "pushes", good },
+        { "pushes", good, "--format", "csv" },
+        { "summary", good },
+        { "summary", good, "--format", "csv" },
+        { "history", subject },
+        { "register", "--root", root, "list" },
+        { "summary", "--help" },
+        { "--help" },
+    };
+    for (const auto& arguments : commands) {
+        SCOPED_TRACE(commandLine(arguments));
+        const CliResult r = CliProcess(
+            dir, arguments, { { "XDG_DATA_HOME", (dir / "xdg").string() } }, "/dev/full")
+                                .wait();
+        EXPECT_EQ(r.status, 1);
+        const std::string said = ": the output could not be written: No space left on device\n";
+        EXPECT_TRUE(r.err.ends_with(said)) << r.err;
+        const std::string command = arguments[0] == "--help" ? "" : " " + arguments[0];
+        EXPECT_EQ(r.err.rfind("quorvalenta-cli" + command + ": ", 0), 0u) << r.err;
+    }
 }

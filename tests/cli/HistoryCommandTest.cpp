@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace qv::analysis;
@@ -108,6 +111,115 @@ TEST_F(HistoryRun, PdfHoldsTheTrendPageOfTheFigure)
         = run({ reg.subject().string(), "--pdf", pdf.string(), "--figure", "Power" });
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("not a numeric column title"), std::string::npos);
+}
+
+// Whatever a share holds where a measurement or a day belongs, the history
+// names it with the reason and exits with 1; the good file is still listed.
+TEST_F(HistoryRun, NothingIsLeftOutInSilence)
+{
+    const fs::path subject = dir / "Clean Subject";
+    const fs::path days = subject / "QUORVALENTA";
+    const fs::path day = days / "2026_09_01";
+    struct Case {
+        const char* what;
+        fs::path shown; // the file or folder the message names
+        std::function<void()> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        { "link to nothing", day / "b.qvd",
+            [&] { fs::create_symlink(day / "gone.qvd", day / "b.qvd"); },
+            "Error opening file: No such file or directory" },
+        { "fifo", day / "c.qvd", [&] { ::mkfifo((day / "c.qvd").c_str(), 0600); },
+            "Error opening file: not a regular file" },
+        { "link to a fifo", day / "d.cv2",
+            [&] {
+                ::mkfifo((dir / "pipe").c_str(), 0600);
+                fs::create_symlink(dir / "pipe", day / "d.cv2");
+            },
+            "Error opening file: not a regular file" },
+        { "folder named as a measurement", day / "e.qvd",
+            [&] { fs::create_directory(day / "e.qvd"); }, "Error opening file: Is a directory" },
+        { "no attempts", day / "f.qvd",
+            [&] { HistoryRegister::writeTo(day / "f.qvd", HistoryRegister::kFirstDay, {}); },
+            std::string(kNoAttempts) },
+        { "day folder linked to itself", days / "2026_09_02",
+            [&] { fs::create_symlink(days / "2026_09_02", days / "2026_09_02"); },
+            "the folder cannot be read: Too many levels of symbolic links" },
+        { "day folder linked to nothing", days / "2026_09_03",
+            [&] { fs::create_symlink(dir / "gone", days / "2026_09_03"); },
+            "the folder cannot be read: No such file or directory" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(subject);
+        fs::remove(dir / "pipe");
+        fs::create_directories(day);
+        HistoryRegister::writeTo(
+            day / "a.qvd", HistoryRegister::kFirstDay, HistoryRegister::attempts(1, 450));
+        c.make();
+        const CliResult r = run({ subject.string() });
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "quorvalenta-cli history: " + c.shown.string() + ": " + c.reason + "\n");
+        EXPECT_NE(r.out.find("a.qvd"), std::string::npos) << r.out;
+    }
+
+    // the program's folder itself
+    fs::remove_all(subject);
+    fs::create_directories(subject);
+    fs::create_symlink(dir / "elsewhere", days);
+    const CliResult r = run({ subject.string() });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+        "quorvalenta-cli history: " + days.string()
+            + ": the folder cannot be read: No such file or directory\n");
+}
+
+TEST_F(HistoryRun, AFolderThatIsNoSubjectsIsRefused)
+{
+    fs::create_directories(dir / "empty");
+    fs::create_directories(dir / "Untested");
+    std::ofstream(dir / "Untested" / "subject.xml") << "<Osoba/>";
+    struct Case {
+        std::vector<std::string> paths;
+        int status;
+        std::string err;
+    };
+    const std::string refused = ": " + std::string(kNotASubjectsFolder) + "\n";
+    const Case cases[] = {
+        { { (dir / "empty").string() }, 1,
+            "quorvalenta-cli history: " + (dir / "empty").string() + refused },
+        { { reg.dir().path().string() }, 1,
+            "quorvalenta-cli history: " + reg.dir().path().string() + refused },
+        { { reg.subject().string(), (dir / "empty").string() }, 1,
+            "quorvalenta-cli history: " + (dir / "empty").string() + refused },
+        { { (dir / "Untested").string() }, 0,
+            "quorvalenta-cli history: " + (dir / "Untested").string()
+                + ": no measurements in its QUORVALENTA/YYYY_MM_DD folders\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paths.front());
+        const CliResult r = run(c.paths);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        if (c.status == 1) {
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
+
+TEST_F(HistoryRun, AFolderThatCannotBeListedIsNamed)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    const fs::path day = reg.subject() / "QUORVALENTA/2026_10_15";
+    fs::permissions(day, fs::perms::none);
+    const CliResult r = run({ reg.subject().string() });
+    fs::permissions(day, fs::perms::owner_all);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(day.string() + ": the folder cannot be read: Permission denied\n"),
+        std::string::npos)
+        << r.err;
 }
 
 } // namespace

@@ -166,16 +166,30 @@ TEST_F(CliCommands, ErrorsAreTheProgramsMessages)
     const std::string text = slurp(file);
     std::ofstream(dir / "short.qvd", std::ios::binary) << text.substr(0, 100);
     std::ofstream(dir / "other.qvd", std::ios::binary) << "\x0Bquorvalenta";
+    std::ofstream(dir / "padded.qvd", std::ios::binary) << text + std::string(8, '\0');
+    std::ofstream(dir / "huge.qvd", std::ios::binary) << text;
+    std::filesystem::resize_file(dir / "huge.qvd", std::uintmax_t { 10 } << 30);
+    const std::string incompatible
+        = ": Incompatible data: not a measurement file, or a damaged one\n";
     const Case cases[] = {
         { "info " + (dir / "none.qvd").string(), 1,
             "quorvalenta-cli info: " + (dir / "none.qvd").string()
                 + ": Error opening file: No such file or directory\n" },
         { "summary " + (dir / "short.qvd").string(), 1,
-            "quorvalenta-cli summary: An attempt was made to access "
-                + (dir / "short.qvd").string() + " past its end.\n" },
+            "quorvalenta-cli summary: An attempt was made to access " + (dir / "short.qvd").string()
+                + " past its end.\n" },
         { "digital " + (dir / "other.qvd").string(), 1,
             "quorvalenta-cli digital: " + (dir / "other.qvd").string()
                 + ": Incompatible data: not a measurement file, or a damaged one\n" },
+        { "pushes " + (dir / "short.qvd").string(), 1,
+            "quorvalenta-cli pushes: An attempt was made to access " + (dir / "short.qvd").string()
+                + " past its end.\n" },
+        { "summary " + (dir / "padded.qvd").string(), 1,
+            "quorvalenta-cli summary: " + (dir / "padded.qvd").string() + incompatible },
+        { "info " + (dir / "padded.qvd").string(), 1,
+            "quorvalenta-cli info: " + (dir / "padded.qvd").string() + incompatible },
+        { "pushes " + (dir / "huge.qvd").string(), 1,
+            "quorvalenta-cli pushes: " + (dir / "huge.qvd").string() + incompatible },
         { "digital " + file.string() + " --attempt 4", 1,
             "quorvalenta-cli digital: " + file.string() + " holds no attempt 4\n" },
         { "export " + file.string() + " " + (dir / "no" / "x.xml").string(), 1, "" },
