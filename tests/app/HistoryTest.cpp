@@ -170,13 +170,17 @@ private slots:
         QCOMPARE(registerFiles.size(), 4);
     }
 
-    void aSecondOpeningTakesTheKeptResultsAndReadsNoFile()
+    // The kept results stand for a file only while its size, times and
+    // inode stay: November's file spoilt with its size and modification time
+    // kept (its change time moves) is read again and listed as unreadable,
+    // the other files' rows as before.
+    void aFileChangedBehindTheCachesBackIsReadAgain()
     {
         HistoryWindow* window = openHistory();
         QVERIFY(window);
-        const QString power = cell(*window, 3, kSpeed + 1);
+        QCOMPARE(window->rows().rowCount(), 7);
+        const QString power = cell(*window, 0, kSpeed + 1);
         window->close();
-        // November's file spoilt behind the cache's back: same size, same time
         struct stat before { };
         QCOMPARE(::stat(QFile::encodeName(november).constData(), &before), 0);
         QFile file(november);
@@ -188,8 +192,15 @@ private slots:
 
         window = openHistory();
         QVERIFY(window);
-        QCOMPARE(window->rows().rowCount(), 7);
-        QCOMPARE(cell(*window, 3, kSpeed + 1), power);
+        QCOMPARE(window->rows().rowCount(), 2 + 1 + 2);
+        QCOMPARE(cell(*window, 0, kSpeed + 1), power);
+        int unreadable = 0;
+        for (int row = 0; row < window->rows().rowCount(); ++row)
+            if (window->rows().isUnreadable(row)) {
+                ++unreadable;
+                QCOMPARE(cell(*window, row, kFile, Qt::ToolTipRole), november);
+            }
+        QCOMPARE(unreadable, 1);
     }
 
     // A window of 1,590 pixels shows every column of the table above the
