@@ -8,6 +8,8 @@
 
 #include "results/CsvExport.h"
 
+#include "common/SafeRead.h"
+
 #include "kadrix/Kadrix.h"
 #include "kadrix/SubjectScript.h"
 
@@ -52,6 +54,9 @@ const std::map<std::string, std::set<std::string>> kOptions = {
     { "import", { "root", "code-page" } },
 };
 
+// A team of thousands is a few hundred kilobytes.
+constexpr std::uintmax_t kMaxTeamListBytes = std::uintmax_t(64) << 20;
+
 int thisYear()
 {
     const std::time_t now = std::time(nullptr);
@@ -89,68 +94,87 @@ public:
         if (refusal.empty() && folders_.count(folder)) {
             const int first = folders_[folder];
             refusal = first > 0 ? "duplicate of line " + std::to_string(first)
-                                : "already in the register";
+                                : heldInRegister(folder);
         }
-        if (refusal.empty())
-            refusal = clubOf(entry.club);
-        if (refusal.empty())
-            refusal = script_.enterSubject(entry);
+        bool clubAdded = false;
+        if (refusal.empty()) {
+            spellAsListed(entry.club);
+            refusal = script_.enterSubjectWithClub(entry, clubAdded);
+        }
+        // Each line as soon as its subject is made, so that the output of an
+        // import that is killed still lists every subject it made.
         if (!refusal.empty()) {
-            std::cout << where << "refused " << label << ": " << printable(refusal) << '\n';
+            std::cout << where << "refused " << label << ": " << printable(refusal) << std::endl;
             return false;
         }
         folders_[folder] = line;
-        std::cout << where << "made " << label << '\n';
+        if (clubAdded)
+            std::cout << "added club " << printable(entry.club) << '\n';
+        std::cout << where << "made " << label << std::endl;
         return true;
     }
 
 private:
-    // The club as the list spells it (letters A-Z in any case), added when
-    // the list lacks it.
-    std::string clubOf(std::string& club)
+    // A folder of the register holds a subject unless an interrupted save
+    // left it without its file: such a folder is taken again. One whose
+    // file is damaged is named as such.
+    std::string heldInRegister(const std::string& folder) const
     {
-        if (club.empty())
+        kadrix::SubjectEntry held;
+        const std::string refusal = script_.readSubject(folder, held);
+        if (refusal == "Cannot open file: subject.xml")
             return {};
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            for (const std::string& listed : script_.clubs()) {
-                if (sameClub(listed, club)) {
-                    club = listed;
-                    return {};
-                }
+        return refusal.empty() ? "already in the register" : refusal;
+    }
+
+    // The club as the list spells it (letters A-Z in any case); one the
+    // list lacks is added with the subject.
+    void spellAsListed(std::string& club) const
+    {
+        for (const std::string& listed : script_.clubs()) {
+            if (!club.empty() && sameClub(listed, club)) {
+                club = listed;
+                return;
             }
-            const std::string refusal = script_.addClub(club);
-            if (refusal.empty()) {
-                std::cout << "added club " << printable(club) << '\n';
-                return {};
-            }
-            if (refusal != "Club name already exists") // else another station just added it
-                return refusal;
         }
-        return "Club name already exists";
     }
 
     kadrix::SubjectScript& script_;
     std::map<std::string, int> folders_; // the line that made it, 0 for the register's own
 };
 
+// A cell a spreadsheet would take for a formula (=, +, - or @ first) gets
+// a quote before it, so it is shown as the text it is; import drops it.
+std::string asText(const std::string& cell)
+{
+    return !cell.empty() && std::string_view("=+-@").find(cell.front()) != std::string_view::npos
+        ? "'" + cell
+        : cell;
+}
+
 int list(kadrix::SubjectScript& script, const std::filesystem::path& root, bool csv)
 {
     std::vector<kadrix::ListedSubject> subjects = script.subjects();
     std::sort(subjects.begin(), subjects.end(),
         [](const auto& a, const auto& b) { return a.name < b.name; });
+    // A damaged club list is said, never shown as an empty or short one.
+    const std::string damage = script.clubListDamage();
+    if (!damage.empty())
+        std::cerr << "quorvalenta-cli register: " << printable(damage) << '\n';
+    const int listStatus = damage.empty() ? 0 : 1;
     if (!csv) {
         const std::vector<std::string> clubs = script.clubs();
-        std::cout << "Register " << printable(root.string()) << "\nClubs (" << clubs.size()
-                  << "):\n";
+        std::cout << "Register " << printable(root.string()) << "\nClubs ("
+                  << (damage.empty() ? "" : "damaged, read ") << clubs.size() << "):\n";
         for (const std::string& club : clubs)
             std::cout << "  " << printable(club) << '\n';
         std::cout << "Subjects (" << subjects.size() << "):\n";
         for (const kadrix::ListedSubject& subject : subjects)
             std::cout << "  " << printable(subject.name)
                       << (subject.hasData ? "  (measurements)" : "") << '\n';
-        return 0;
+        return listStatus;
     }
-    int status = 0;
+    int status = listStatus;
     std::string out;
     const std::vector<std::string> header { "Family", "Given", "Year", "Sex", "Height", "Weight",
         "Club", "Comment" };
@@ -163,9 +187,9 @@ int list(kadrix::SubjectScript& script, const std::filesystem::path& root, bool 
             status = 1;
             continue;
         }
-        const std::vector<std::string> fields { e.familyName, e.givenName, std::to_string(e.year),
-            e.sex == 1 ? "m" : "f", std::to_string(e.height), std::to_string(e.weight), e.club,
-            e.comment };
+        const std::vector<std::string> fields { asText(e.familyName), asText(e.givenName),
+            std::to_string(e.year), e.sex == 1 ? "m" : "f", std::to_string(e.height),
+            std::to_string(e.weight), asText(e.club), asText(e.comment) };
         results::appendCsvRecord(out, fields);
     }
     std::cout << out;
@@ -175,14 +199,13 @@ int list(kadrix::SubjectScript& script, const std::filesystem::path& root, bool 
 int importTeam(
     kadrix::SubjectScript& script, const std::filesystem::path& file, const std::string& codePage)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    if (!in || !(bytes << in.rdbuf()) || std::filesystem::is_directory(file)) {
-        std::cerr << aboutFile("register", file)
-                  << std::strerror(std::filesystem::is_directory(file) ? EISDIR : errno) << '\n';
+    std::string bytes;
+    std::string error;
+    if (!common::readFile(file, kMaxTeamListBytes, bytes, &error)) {
+        std::cerr << "quorvalenta-cli register: " << printable(error) << '\n';
         return 1;
     }
-    const TeamList team = readTeamList(bytes.str(), codePage);
+    const TeamList team = readTeamList(bytes, codePage);
     if (!team.error.empty()) {
         std::cerr << aboutFile("register", file) << team.error << '\n';
         return 1;
@@ -227,6 +250,9 @@ int run(const std::vector<std::string>& argv)
     if (format != "text" && format != "csv")
         return usageError("register", "--format is text or csv", kUsage);
 
+    // An empty --root would put a register into the current folder.
+    if (arguments.has("root") && arguments.options.at("root").empty())
+        return usageError("register", "--root names no folder", kUsage);
     const std::filesystem::path root = arguments.has("root")
         ? std::filesystem::path(arguments.options.at("root"))
         : programPaths().registerRoot;

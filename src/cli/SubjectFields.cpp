@@ -1,5 +1,7 @@
 #include "SubjectFields.h"
 
+#include "kadrix/SubjectRanges.h"
+
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -38,20 +40,24 @@ std::string entryFromFields(const SubjectFields& fields, int thisYear, kadrix::S
 {
     const std::string notInteger = ": Please enter an integer.";
     entry = {};
-    for (auto [text, value, name] : { std::tuple { &fields.weight, &entry.weight, "Weight (kg)" },
-             std::tuple { &fields.height, &entry.height, "Height (cm)" } }) {
+    for (auto [text, value, range] : { std::tuple { &fields.weight, &entry.weight, kadrix::weightRange },
+             std::tuple { &fields.height, &entry.height, kadrix::heightRange } }) {
         if (text->empty())
             continue;
         const std::optional<int32_t> number = digits(*text);
         if (!number)
-            return name + notInteger;
+            return range.field + notInteger;
+        if (*number < range.lowest || *number > range.highest)
+            return std::string(range.field) + ": Please enter an integer between "
+                + std::to_string(range.lowest) + " and " + std::to_string(range.highest) + ".";
         *value = *number;
     }
     const std::optional<int32_t> year = digits(fields.year);
     if (!year)
         return "Year" + notInteger;
-    if (*year < 1900 || *year > thisYear)
-        return "Year: a birth year from 1900 to " + std::to_string(thisYear);
+    if (*year < kadrix::lowestBirthYear || *year > thisYear)
+        return "Year: a birth year from " + std::to_string(kadrix::lowestBirthYear) + " to "
+            + std::to_string(thisYear);
     const std::optional<int32_t> sex = sexOf(fields.sex);
     if (!sex)
         return "Sex: f or m";

@@ -19,7 +19,8 @@ struct SubjectFields {
 };
 
 // The subject dialog's number fields take digits only ("Please enter an
-// integer."), and, since a folder name is made of it, the birth year must
+// integer.") within the dialog's ranges ("Please enter an integer between
+// 0 and 200."), and, since a folder name is made of it, the birth year must
 // be one: from 1900 to `thisYear`. The first refusal with the field's name,
 // empty when `entry` was filled. The names and the club are the register's
 // to check.

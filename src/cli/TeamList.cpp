@@ -53,9 +53,11 @@ struct Record {
 };
 
 // RFC 4180 records: a quoted field may hold separators, line breaks and
-// doubled quotes.
-std::vector<Record> records(std::string_view text, char separator)
+// doubled quotes. A quote never closed is an error at the line it opens,
+// not a cell swallowing the rest of the list.
+std::vector<Record> records(std::string_view text, char separator, std::string& error)
 {
+    int quoteLine = 0;
     std::vector<Record> all;
     Record record { 1, {} };
     std::string field;
@@ -83,6 +85,7 @@ std::vector<Record> records(std::string_view text, char separator)
                 field += c;
         } else if (c == '"') {
             quoted = true;
+            quoteLine = line;
         } else if (c == separator) {
             record.fields.push_back(trimmed(field));
             field.clear();
@@ -92,8 +95,20 @@ std::vector<Record> records(std::string_view text, char separator)
             field += c;
         }
     }
+    if (quoted)
+        error = "line " + std::to_string(quoteLine) + ": a quote (\") is opened and never closed";
     endRecord();
     return all;
+}
+
+// A cell an export marked as text (a quote before =, +, - or @) is read as
+// the text it stands for.
+std::string unmarked(std::string cell)
+{
+    if (cell.size() >= 2 && cell.front() == '\''
+        && std::string_view("=+-@").find(cell[1]) != std::string_view::npos)
+        cell.erase(0, 1);
+    return cell;
 }
 
 std::string lowerAscii(std::string text)
@@ -108,8 +123,10 @@ std::string lowerAscii(std::string text)
 TeamList readTeamList(std::string_view bytes, const std::string& codePage)
 {
     const std::string text = decoded(bytes, codePage);
-    const std::vector<Record> all = records(text, separatorOf(text));
     TeamList list;
+    const std::vector<Record> all = records(text, separatorOf(text), list.error);
+    if (!list.error.empty())
+        return list;
     if (all.empty()) {
         list.error = "no header row (" + std::string(kTeamColumns) + ")";
         return list;
@@ -139,7 +156,7 @@ TeamList readTeamList(std::string_view bytes, const std::string& codePage)
     for (std::size_t r = 1; r < all.size(); ++r) {
         TeamRow row { all[r].line, {} };
         for (std::size_t c = 0; c < columns.size(); ++c)
-            row.cells[columns[c]] = c < all[r].fields.size() ? all[r].fields[c] : std::string();
+            row.cells[columns[c]] = c < all[r].fields.size() ? unmarked(all[r].fields[c]) : std::string();
         list.rows.push_back(std::move(row));
     }
     return list;

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -221,6 +225,16 @@ TEST(RegisterCommand, UsageErrorsAndRefusals)
         { { "register", "--root", root, "add-subject", "--given", "C", "--year", "1990", "--weight",
               "7.5" },
             1, "refused  C 1990: Weight (kg): Please enter an integer.\n" },
+        { { "register", "--root", "", "add-club", "Ice" }, 2, "" },
+        { { "register", "--root", root, "add-subject", "--family", "A", "--given", "C", "--year",
+              "1990", "--weight", "10000" },
+            1, "refused A C 1990: Weight (kg): Please enter an integer between 0 and 200.\n" },
+        { { "register", "--root", root, "add-subject", "--family", "A", "--given", "C", "--year",
+              "1990", "--height", "999" },
+            1, "refused A C 1990: Height (cm): Please enter an integer between 0 and 300.\n" },
+        { { "register", "--root", root, "add-subject", "--family", "A", "--given", "   ", "--year",
+              "1990" },
+            1, "refused A     1990: Given name is not specified\n" },
     };
     for (const Case& c : cases) {
         std::string line;
@@ -234,6 +248,185 @@ TEST(RegisterCommand, UsageErrorsAndRefusals)
             EXPECT_FALSE(result.err.empty() && result.out.empty());
         }
     }
+    EXPECT_FALSE(fs::exists(dir / "kluby.xml")) << "--root \"\" wrote into the current folder";
+    EXPECT_FALSE(fs::exists(dir / "A_C_1990"));
+}
+
+// A club list or subject file that cannot be read whole: listing says so
+// with the file, the line and the reason and exits 1; a change is refused
+// the same way and the file stays byte for byte. A FIFO in a file's place
+// hangs nothing; a sparse 3 GB file is refused by its size.
+TEST(RegisterCommand, DamagedFilesAreNamedAndKept)
+{
+    const std::string kept = ". The file was left as it is; nothing was changed.";
+    const std::string clubs = "<?xml version=\"1.0\"?>\n<kluby>\r\n<klub>Alpha</klub>\r\n"
+                              "<klub>Beta</klub>\r\n</kluby>\r\n";
+    struct Case {
+        const char* what;
+        const char* file; // below the register
+        std::function<void(const fs::path&)> make;
+        std::string reason; // after the file's path
+    };
+    const auto bytes = [](std::string text) {
+        return [text](const fs::path& path) { std::ofstream(path, std::ios::binary) << text; };
+    };
+    const Case cases[] = {
+        { "club list cut after 60 bytes", "kluby.xml", bytes(clubs.substr(0, 60)),
+            " is damaged at line 4: <klub> is never closed (the file may be cut short)" },
+        { "club list with a bare &", "kluby.xml",
+            bytes("<?xml version=\"1.0\"?>\n<kluby>\r\n<klub>Beta & Co</klub>\r\n</kluby>\r\n"),
+            " is damaged at line 3: a bare & (written as &amp; in XML)" },
+        { "club list as a FIFO", "kluby.xml",
+            [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+            " cannot be read: not a regular file" },
+        { "subject cut short", "Novak_Jan_1990/subject.xml",
+            bytes("<?xml version=\"1.0\"?>\n<SubjectInfo>\r\n<Meno>Jan</Meno>\r\n<Priez"),
+            " is damaged at line 4: markup is cut short (no closing >)" },
+        { "subject as a FIFO", "Novak_Jan_1990/subject.xml",
+            [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+            " cannot be read: not a regular file" },
+        { "subject of 3 GB", "Novak_Jan_1990/subject.xml",
+            [](const fs::path& path) {
+                std::ofstream(path) << "<SubjectInfo/>";
+                ASSERT_EQ(::truncate(path.c_str(), 3LL << 30), 0);
+            },
+            " cannot be read: 3221225472 bytes, more than such a file holds (at most 1048576)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path root = dir / "DATA";
+        const std::string r = root.string();
+        ASSERT_EQ(runCli(dir, { "register", "--root", r, "add-club", "Alpha" }).status, 0);
+        fs::create_directories(root / "Novak_Jan_1990");
+        fs::remove(root / c.file);
+        c.make(root / c.file);
+        const bool regular = fs::is_regular_file(root / c.file);
+        const std::string before = regular && fs::file_size(root / c.file) < 1000
+            ? slurp(root / c.file)
+            : std::string();
+        const std::string message = (root / c.file).string() + c.reason + kept;
+        const bool clubFile = std::string_view(c.file) == "kluby.xml";
+
+        const CliResult listed = runCli(dir, { "register", "--root", r, "list" });
+        const CliResult csv = runCli(dir, { "register", "--root", r, "list", "--format", "csv" });
+        const CliResult change = clubFile
+            ? runCli(dir, { "register", "--root", r, "add-club", "Gamma" })
+            : runCli(dir,
+                { "register", "--root", r, "add-subject", "--family", "Novak", "--given", "Jan",
+                    "--year", "1990" });
+        if (clubFile) { // the text list reads no subject's file
+            EXPECT_EQ(listed.status, 1) << listed.out;
+            EXPECT_NE(listed.err.find(message), std::string::npos) << listed.err;
+            EXPECT_NE(listed.out.find("Clubs (damaged, read "), std::string::npos) << listed.out;
+        }
+        EXPECT_EQ(csv.status, 1);
+        EXPECT_NE(csv.err.find(message), std::string::npos) << csv.err;
+        EXPECT_EQ(change.status, 1);
+        EXPECT_EQ(change.out,
+            (clubFile ? "refused club Gamma: " : "refused Novak Jan 1990: ") + message + "\n");
+        EXPECT_EQ(fs::is_regular_file(root / c.file), regular);
+        if (!before.empty())
+            EXPECT_EQ(slurp(root / c.file), before);
+    }
+}
+
+// A folder an interrupted save left without subject.xml is taken again; a
+// refused subject adds no club; a name a spreadsheet would take for a
+// formula is exported as text and imported back as it was.
+TEST(RegisterCommand, LeftoversClubsAndFormulas)
+{
+    TempDir dir;
+    const fs::path root = dir / "DATA";
+    const std::string r = root.string();
+    fs::create_directories(root / "Left_Over_1990");
+    const CliResult made = runCli(dir,
+        { "register", "--root", r, "add-subject", "--family", "Left", "--given", "Over", "--year",
+            "1990", "--comment", "=1+2", "--club", "-Ice" });
+    EXPECT_EQ(made.status, 0) << made.out << made.err;
+    EXPECT_EQ(made.out, "added club -Ice\nmade Left Over 1990\n");
+    const CliResult refused = runCli(dir,
+        { "register", "--root", r, "add-subject", "--family", "A/B", "--given", "C", "--year",
+            "1990", "--club", "Aqua" });
+    EXPECT_EQ(refused.out, "refused A/B C 1990: Family name must not contain /\n");
+    EXPECT_EQ(slurp(root / "kluby.xml").find("Aqua"), std::string::npos);
+
+    const CliResult csv = runCli(dir, { "register", "--root", r, "list", "--format", "csv" });
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out,
+        "Family,Given,Year,Sex,Height,Weight,Club,Comment\r\n"
+        "Left,Over,1990,f,0,0,'-Ice,'=1+2\r\n");
+    std::ofstream(dir / "team.csv", std::ios::binary) << csv.out;
+    const fs::path other = dir / "OTHER";
+    const CliResult imported = runCli(dir,
+        { "register", "--root", other.string(), "import", (dir / "team.csv").string() });
+    EXPECT_EQ(imported.status, 0) << imported.out << imported.err;
+    EXPECT_NE(slurp(other / "Left_Over_1990" / "subject.xml").find("<Komentar>=1+2</Komentar>"),
+        std::string::npos);
+    EXPECT_NE(slurp(other / "kluby.xml").find("<klub>-Ice</klub>"), std::string::npos);
+}
+
+// What a team list that cannot be read says: the file's own reason, the
+// line of a quote never closed, a NUL as a NUL.
+TEST(RegisterCommand, TeamListMessages)
+{
+    TempDir dir;
+    const std::string r = (dir / "DATA").string();
+    const struct {
+        const char* what;
+        std::string bytes;
+        int status;
+        std::string out;
+        std::string err; // after "<file>: "
+    } cases[] = {
+        { "empty", "", 1, "", "no header row (Family,Given,Year,Sex,Height,Weight,Club,Comment)" },
+        { "a quote never closed",
+            "Family,Given,Year\nNovak,Jan,1990\n\"Kral,Ema,1991\nHorak,Ivo,1992\n", 1, "",
+            "line 3: a quote (\") is opened and never closed" },
+        { "a NUL", std::string("Family,Given,Year\nNo\0vak,Jan,1990\n", 34), 1,
+            "line 2: refused No\\x00vak Jan 1990: Family name must not contain a NUL character\n",
+            "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(dir / "team.csv", std::ios::binary) << c.bytes;
+        const CliResult result
+            = runCli(dir, { "register", "--root", r, "import", (dir / "team.csv").string() });
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        if (!c.err.empty())
+            EXPECT_NE(result.err.find((dir / "team.csv").string() + ": " + c.err), std::string::npos)
+                << result.err;
+    }
+}
+
+// An import killed half-way has printed a line for every subject it made.
+TEST(RegisterCommand, AKilledImportHasLoggedEverySubjectMade)
+{
+    TempDir dir;
+    const fs::path root = dir / "DATA";
+    {
+        std::ofstream list(dir / "team.csv", std::ios::binary);
+        list << "Family,Given,Year\n";
+        for (int i = 0; i < 2000; ++i)
+            list << "Family" << i << ",Given,1990\n";
+    }
+    CliProcess import(dir,
+        { "register", "--root", root.string(), "import", (dir / "team.csv").string() }, {},
+        dir / "log.txt");
+    // Killed once it has made a few.
+    while (slurp(dir / "log.txt").find("line 12: made") == std::string::npos && import.running())
+        ::usleep(1000);
+    import.signal(SIGKILL);
+    import.wait();
+    const std::vector<std::string> logged = linesOf(slurp(dir / "log.txt"));
+    long folders = 0;
+    for (const auto& entry : fs::directory_iterator(root))
+        folders += entry.is_directory() && fs::exists(entry.path() / "subject.xml") ? 1 : 0;
+    const long made = countOf(logged, "line ");
+    EXPECT_GE(made, 11);
+    // At most the one being made as the signal came is not logged yet.
+    EXPECT_TRUE(folders == made || folders == made + 1) << folders << " folders, " << made << " lines";
 }
 
 } // namespace
