@@ -35,6 +35,13 @@ FileReading Register::readClubFile(std::vector<std::u16string>& names) const
         document.enterElement();
     while (document.seekElement(u"klub"))
         names.push_back(document.elementText(document.currentElement()));
+    // A list cut short never closes "kluby": the parser lays its clubs
+    // beside it, where they are shown from.
+    if (names.empty() && reading.state == FileReading::Damaged) {
+        document.parse(); // back to the top level
+        while (document.seekElement(u"klub"))
+            names.push_back(document.elementText(document.currentElement()));
+    }
     return reading;
 }
 

@@ -154,7 +154,14 @@ std::string asText(const std::string& cell)
 
 int list(kadrix::SubjectScript& script, const std::filesystem::path& root, bool csv)
 {
+    // A folder without subject.xml, left by an interrupted save of an older
+    // version, holds no subject.
     std::vector<kadrix::ListedSubject> subjects = script.subjects();
+    std::erase_if(subjects, [&](const kadrix::ListedSubject& subject) {
+        std::error_code error;
+        return !std::filesystem::exists(
+            std::filesystem::symlink_status(root / subject.folder / "subject.xml", error));
+    });
     std::sort(subjects.begin(), subjects.end(),
         [](const auto& a, const auto& b) { return a.name < b.name; });
     // A damaged club list is said, never shown as an empty or short one.

@@ -326,8 +326,9 @@ TEST(RegisterCommand, DamagedFilesAreNamedAndKept)
         EXPECT_EQ(change.out,
             (clubFile ? "refused club Gamma: " : "refused Novak Jan 1990: ") + message + "\n");
         EXPECT_EQ(fs::is_regular_file(root / c.file), regular);
-        if (!before.empty())
+        if (!before.empty()) {
             EXPECT_EQ(slurp(root / c.file), before);
+        }
     }
 }
 
@@ -340,6 +341,10 @@ TEST(RegisterCommand, LeftoversClubsAndFormulas)
     const fs::path root = dir / "DATA";
     const std::string r = root.string();
     fs::create_directories(root / "Left_Over_1990");
+    ASSERT_EQ(runCli(dir, { "register", "--root", r, "add-club", "Alpha" }).status, 0);
+    const CliResult before = runCli(dir, { "register", "--root", r, "list", "--format", "csv" });
+    EXPECT_EQ(before.status, 0) << before.err;
+    EXPECT_EQ(before.out, "Family,Given,Year,Sex,Height,Weight,Club,Comment\r\n");
     const CliResult made = runCli(dir,
         { "register", "--root", r, "add-subject", "--family", "Left", "--given", "Over", "--year",
             "1990", "--comment", "=1+2", "--club", "-Ice" });
@@ -394,9 +399,10 @@ TEST(RegisterCommand, TeamListMessages)
             = runCli(dir, { "register", "--root", r, "import", (dir / "team.csv").string() });
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.out, c.out);
-        if (!c.err.empty())
+        if (!c.err.empty()) {
             EXPECT_NE(result.err.find((dir / "team.csv").string() + ": " + c.err), std::string::npos)
                 << result.err;
+        }
     }
 }
 

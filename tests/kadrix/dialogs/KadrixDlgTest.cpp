@@ -283,6 +283,31 @@ private slots:
             QVERIFY(t.reg.clubNames == (std::vector<std::u16string> { u"ICE", u"ĽAD", u"ľad" }));
     }
 
+    // A club list cut short is not written over by Add club: the dialog
+    // says which file, where and why, and the file stays as it was.
+    void addClubToADamagedListIsRefused()
+    {
+        TestRegister t;
+        const QByteArray cut = "<?xml version=\"1.0\"?>\n<kluby>\r\n<klub>Ice</klub>\r\n<klub>Le";
+        QFile clubs(t.directory.filePath(QStringLiteral("kluby.xml")));
+        QVERIFY(clubs.open(QIODevice::WriteOnly));
+        clubs.write(cut);
+        clubs.close();
+        QVERIFY(!t.reg.readClubs());
+        KadrixDlg dialog(t.reg, t.messages);
+        dialog.newClubEdit()->setText(QStringLiteral("Aqua"));
+        dialog.addClubButton()->click();
+        QCOMPARE(t.messages.shown,
+            QStringList { t.directory.filePath(QStringLiteral("kluby.xml"))
+                + QStringLiteral(" is damaged at line 4: <klub> is never closed (the file may be "
+                                 "cut short). The file was left as it is; nothing was changed.") });
+        QVERIFY(entries(dialog.clubList()).contains(QStringLiteral("Ice"))); // what it holds
+        QVERIFY(!entries(dialog.clubList()).contains(QStringLiteral("Aqua")));
+        QCOMPARE(dialog.clubAddedLabel()->text(), QString());
+        QVERIFY(clubs.open(QIODevice::ReadOnly));
+        QCOMPARE(clubs.readAll(), cut);
+    }
+
     // Another station added a club while the dialog was open: adding one
     // here lists both and selects the one added here.
     void addClubShowsTheClubsOtherStationsAdded()

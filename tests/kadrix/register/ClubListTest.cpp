@@ -153,8 +153,9 @@ TEST_F(ClubList, ADamagedListIsNeverRewritten)
         EXPECT_EQ(std::filesystem::is_regular_file(path(u"kluby.xml")), regular);
         if (regular) {
             EXPECT_EQ(std::filesystem::file_size(path(u"kluby.xml")), size);
-            if (size < 1000)
+            if (size < 1000) {
                 EXPECT_EQ(readFile(u"kluby.xml"), before);
+            }
         }
     }
 }
