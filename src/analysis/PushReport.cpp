@@ -5,7 +5,6 @@
 #include "results/NumberText.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace qv::analysis {
 
@@ -59,14 +58,10 @@ constexpr std::array<std::size_t, 13> kReportColumns { pushColumn("Push"), pushC
 static_assert(std::find(kReportColumns.begin(), kReportColumns.end(), kPushColumnCount)
     == kReportColumns.end());
 
-// A value that rounds to zero shows as 0: "-0.0 %" reads as a fall.
 std::string figureText(const results::NumberText& text, const std::optional<double>& value,
     int decimals, const char* unit)
 {
-    if (!value)
-        return "-";
-    const double shown = std::abs(*value) < 0.5 * std::pow(10.0, -decimals) ? 0.0 : *value;
-    return text.fixed(shown, 0, decimals) + ' ' + unit;
+    return value ? text.fixed(*value, 0, decimals) + ' ' + unit : std::string("-");
 }
 
 std::string firstLegText(const AttemptFigures& figures)

@@ -4,7 +4,6 @@
 #include "results/NumberText.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace qv::analysis {
 
@@ -122,9 +121,7 @@ std::string balanceText(const std::optional<double>& percent)
 {
     if (!percent)
         return "-";
-    // A value that rounds to zero shows as 0: "-0.0 %" reads as a side.
-    const double shown = std::fabs(*percent) < 0.05 ? 0.0 : *percent;
-    std::string out = results::NumberText().fixed(shown, 0, 1) + " %";
+    std::string out = results::NumberText().fixed(*percent, 0, 1) + " %";
     switch (asymmetryBand(*percent)) {
     case AsymmetryBand::Uneven:
         return out + " (15 % or more)";

@@ -171,13 +171,17 @@ void HistoryWindow::read(const std::filesystem::path& programFolder, const std::
     pending_ = history;
     reading_.start([history, subjectFolder = subjectFolderOf(programFolder), detection, cachePath](
                        std::stop_token stop, const HistoryReading::Progress& progress) {
-        const std::vector<std::filesystem::path> files = analysis::historyFiles(subjectFolder);
+        // folders that cannot be listed come first, as the companion lists them
+        std::vector<analysis::UnreadableFile> unlisted;
+        const std::vector<std::filesystem::path> files
+            = analysis::historyFiles(subjectFolder, &unlisted);
         analysis::HistoryOptions options;
         options.detection = detection;
         options.cachePath = cachePath;
         options.progress
             = [&progress](std::size_t done, std::size_t total) { progress(int(done), int(total)); };
         *history = analysis::readHistory(files, options, stop);
+        history->unreadable.insert(history->unreadable.begin(), unlisted.begin(), unlisted.end());
     });
 }
 

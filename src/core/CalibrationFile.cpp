@@ -3,12 +3,12 @@
 #include "ByteOrder.h"
 #include "CalibrationCheck.h"
 
+#include "common/SafeRead.h"
 #include "common/SafeWrite.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace qv::core {
 
@@ -17,6 +17,8 @@ namespace {
 constexpr std::size_t kCalibrationOffset = 15;
 constexpr std::size_t kGraphOffset = 35;
 constexpr std::size_t kPowerTimeOffset = 79;
+// Far more than any version of the file has held.
+constexpr std::uintmax_t kLargestCalibrationFile = 1 << 20;
 
 // The file's blocks, each read whole or reported short.
 struct Block {
@@ -81,13 +83,18 @@ CalibrationImage encodeCalibrationFile(const Settings& s)
 
 CalibrationFileRead loadCalibrationFile(const std::filesystem::path& path, Settings& settings)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return { CalibrationFileRead::Missing, errno, {} };
+    // A FIFO, a device or a huge file in its place is no calibration file
+    // and is never waited on or read.
+    common::ReadableFile in(path, kLargestCalibrationFile);
+    if (in.failure() == common::ReadableFile::OpenFailed)
+        return { CalibrationFileRead::Missing, in.error(), {} };
+    std::string content;
+    if (!in.readAll(content))
+        return { CalibrationFileRead::Foreign, 0, {} };
 
     CalibrationImage bytes {};
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
+    const std::size_t got = std::min(content.size(), bytes.size());
+    std::memcpy(bytes.data(), content.data(), got);
     if (got < kCalibrationHeader.size()
         || std::memcmp(bytes.data(), kCalibrationHeader.data(), kCalibrationHeader.size()) != 0)
         return { CalibrationFileRead::Foreign, 0, {} };

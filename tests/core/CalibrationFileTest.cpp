@@ -6,6 +6,7 @@
 #include "core/CalibrationFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -112,6 +113,23 @@ TEST(CalibrationFile, ForeignHeaderAtEveryPositionWarnsThenRefuses)
         EXPECT_EQ(reporter.messages, (std::vector<std::string> { kWarning, "Incompatible data" }))
             << "byte " << pos;
         EXPECT_EQ(s, Settings {}) << "byte " << pos;
+    }
+}
+
+// A FIFO or a folder in the file's place is no calibration: refused at
+// once, never waited on (a FIFO with no writer would block an open for
+// ever), the defaults kept.
+TEST(CalibrationFile, WhatIsNoRegularFileIsForeign)
+{
+    TempDir dir;
+    const auto fifo = dir / "fifo.cfg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = dir / "folder.cfg";
+    std::filesystem::create_directory(folder);
+    for (const auto& path : { fifo, folder }) {
+        Settings s;
+        EXPECT_EQ(loadCalibrationFile(path, s).state, CalibrationFileRead::Foreign) << path;
+        EXPECT_EQ(s, Settings {});
     }
 }
 
