@@ -40,7 +40,10 @@ constexpr const char* kHelp
       "(QUORVALENTA/YYYY_MM_DD), a file for itself. Each row holds the date and time of\n"
       "the test, the file, the kind (force or power), the attempt, its speed (km/h), power\n"
       "(W) and force (N) as the Summary table shows them, then its pushes: how many whole\n"
-      "ones, the stroke rate (1/min), their mean peak force (N) and mean impulse (N s).\n"
+      "ones, the stroke rate (1/min), their mean peak force (N) and mean impulse (N s),\n"
+      "then the legs' and the coach's figures: mean net peak force (N), left-right\n"
+      "asymmetry of peak and impulse (%), net peak in body weights, work (J), cycle\n"
+      "power (W), RFD 0-100 ms (N/s), median cycle (ms), net peak trend (% per 10 s).\n"
       "Files that cannot be read or hold no attempt (a link to nothing, a FIFO, a damaged\n"
       "file) and day folders that cannot be listed are reported on stderr with the\n"
       "reason and the others are still listed (exit status 1); a folder that is no\n"
@@ -49,9 +52,8 @@ constexpr const char* kHelp
       "  --format text   aligned columns, numbers with the locale's decimal mark (default)\n"
       "  --format csv    RFC 4180 CSV, a dot as the decimal mark\n"
       "  --pdf OUT       also write the trend page of the figure --figure NAME to OUT\n"
-      "  --figure NAME   a numeric column by its title: \"Speed (km/h)\", \"Power (W)\",\n"
-      "                  \"Force (N)\", \"Pushes\", \"Stroke rate (1/min)\",\n"
-      "                  \"Mean peak force (N)\" or \"Mean impulse (N s)\"\n"
+      "  --figure NAME   a numeric column by its title, e.g. \"Power (W)\",\n"
+      "                  \"Stroke rate (1/min)\" or \"Work (J)\"\n"
       "  --force         overwrite OUT when it exists\n";
 
 // Every file of every PATH, each once, in the order given; the folders
