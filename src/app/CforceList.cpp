@@ -61,14 +61,14 @@ void CforceList::fitColumns()
     const bool scrolls = rowsHeight > height() - 2 * frameWidth() - CMLHeaderCtrl::kHeight;
     const int inside = std::max(
         0, width() - 2 * frameWidth() - (scrolls ? verticalScrollBar()->sizeHint().width() : 0));
-    int designed = std::accumulate(widths.begin(), widths.end(), 0);
+    int base = std::accumulate(widths.begin(), widths.end(), 0);
     // narrower or wider in proportion, the last column taking what is left
-    int room = std::min(inside, designed + extraWidth_);
+    int room = std::min(inside, base + extraWidth_);
     for (std::size_t i = 0; i < widths.size(); ++i) {
-        const int width = designed > 0 ? widths[i] * room / designed : 0;
+        const int width = base > 0 ? widths[i] * room / base : 0;
         header_->resizeSection(int(i), width);
         room -= width;
-        designed -= widths[i];
+        base -= widths[i];
     }
 }
 

@@ -29,7 +29,7 @@ public:
     // Empties the list and moves it to an empty rectangle.
     void hideList();
 
-    // What a window larger than the design's adds to the list's width; the
+    // What a window larger than the base size adds to the list's width; the
     // columns share it.
     void setExtraWidth(int extra);
 

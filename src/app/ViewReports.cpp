@@ -86,7 +86,7 @@ void CThalvimorView::showDigitalReport()
 
 void CThalvimorView::placeList()
 {
-    // each report's list where the view's layout puts the design's
+    // each report's list at its fixed place as the view's layout moves it
     const render::ViewLayout laid = layout();
     std::optional<render::Rect> place;
     switch (displayMode_) {

@@ -8,7 +8,7 @@ namespace qv::render {
 
 ViewLayout ViewLayout::ofWindow(int width, int height)
 {
-    return { std::max(0, width - kDesignWindowWidth), std::max(0, height - kDesignWindowHeight) };
+    return { std::max(0, width - kBaseWidth), std::max(0, height - kBaseHeight) };
 }
 
 Rect ViewLayout::comparedReadout() const
@@ -20,17 +20,17 @@ Rect ViewLayout::comparedReadout() const
     return r;
 }
 
-Rect ViewLayout::wider(Rect design) const
+Rect ViewLayout::wider(Rect base) const
 {
-    design.right += extraWidth;
-    return design;
+    base.right += extraWidth;
+    return base;
 }
 
-Rect ViewLayout::larger(Rect design) const
+Rect ViewLayout::larger(Rect base) const
 {
-    design.right += extraWidth;
-    design.bottom += extraHeight;
-    return design;
+    base.right += extraWidth;
+    base.bottom += extraHeight;
+    return base;
 }
 
 } // namespace qv::render

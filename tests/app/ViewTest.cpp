@@ -102,13 +102,13 @@ private slots:
         QCOMPARE(f.view().cursorLeft(), 5000);
         click(f, Qt::RightButton, 60 + 1278, 200); // 1278 / 0.142 = 9000
         QCOMPARE(f.view().cursorRight(), 9000);
-        // the plot's right and bottom edges are outside, there as in the
-        // design's window
+        // the plot's right and bottom edges are outside, there as at the
+        // base size
         click(f, Qt::LeftButton, 1480, 200);
         click(f, Qt::LeftButton, 200, 750);
         QCOMPARE(f.view().cursorLeft(), 5000);
         QCOMPARE(f.view().grab().toImage(), drawnAgain(f));
-        // back to the design's window: the fixed regions again
+        // back to the base size: the fixed regions again
         f.frame->resize(800, 600);
         QTRY_COMPARE(f.view().width(), 800);
         f.view().grab();

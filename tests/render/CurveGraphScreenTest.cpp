@@ -130,11 +130,11 @@ private slots:
         const auto dark = [&](int x, int y) { return (large.pixel(x, y) & 0xFFFFFF) != 0xFFFFFFu; };
         QVERIFY(dark(1540, 500));
         QVERIFY(dark(800, 890));
-        int curveBeyondTheDesign = 0;
+        int curveBeyondTheBase = 0;
         for (int x = 741; x < 1540; ++x)
             for (int y = 151; y < 890; ++y)
-                curveBeyondTheDesign += dark(x, y);
-        QVERIFY(curveBeyondTheDesign > 1000);
+                curveBeyondTheBase += dark(x, y);
+        QVERIFY(curveBeyondTheBase > 1000);
     }
 
     void keptEqualsPlainAfterEachChange()
