@@ -97,9 +97,12 @@ std::vector<std::string> attemptFigureLines(const AttemptFigures& figures)
             + balanceText(figures.peakBalance) + ", impulse " + balanceText(figures.impulseBalance),
     };
     constexpr std::size_t kPerLine = 3;
-    for (std::size_t i = 0; i < std::size(kFigureNames); ++i) {
-        const FigureName& f = kFigureNames[i];
+    std::size_t i = 0;
+    for (const FigureName& f : kFigureNames) {
         const auto index = std::size_t(f.figure);
+        // without a body weight there is no such figure to name
+        if (f.figure == PushFigure::NetPeakPerWeight && !figures.mean[index])
+            continue;
         std::string item = f.name;
         item += ' ' + figureText(text, figures.mean[index], figureDecimals(f.figure), f.unit)
             + " (CV " + figureText(text, figures.variation[index], 1, "%") + ')';
@@ -107,6 +110,7 @@ std::vector<std::string> attemptFigureLines(const AttemptFigures& figures)
             lines.push_back((i == 0 ? "Mean: " : "") + item);
         else
             lines.back() += ", " + item;
+        ++i;
     }
     return lines;
 }

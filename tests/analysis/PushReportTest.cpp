@@ -69,6 +69,13 @@ TEST(PushReport, RowsAndFiguresOfAnAttempt)
         EXPECT_EQ(line.find("-0.0"), std::string::npos) << line;
     EXPECT_NE(lines[4].find("peak RFD "), std::string::npos) << lines[4];
     EXPECT_NE(lines[4].find("cycle power "), std::string::npos) << lines[4];
+    // the body weights only where the measurement has a body weight
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("body weights"), std::string::npos) << line;
+    ws->subjectDetails.weight = 80;
+    const std::vector<std::string> weighed = attemptFigureLines(analyseAttempt(*ws, 0, {}).figures);
+    ASSERT_EQ(weighed.size(), 5u);
+    EXPECT_NE(weighed[3].find("net peak 0.64 body weights (CV "), std::string::npos) << weighed[3];
 }
 
 TEST(PushReport, OnePushIsNamedInTheSingular)
