@@ -15,15 +15,15 @@ namespace kadrix {
 
 // The subject dialog's fields.
 struct SubjectEntry {
-    std::string givenName;
-    std::string familyName;
+    std::string givenName = {};
+    std::string familyName = {};
     int32_t day = 0; // 0 when not given
     int32_t month = 0; // 0 when not given
     int32_t year = 0;
-    std::string club; // one of the register's clubs, empty for none
+    std::string club = {}; // one of the register's clubs, empty for none
     int32_t weight = 0; // kg
     int32_t height = 0; // cm
-    std::string comment;
+    std::string comment = {};
     int32_t sex = 0; // 0 female, 1 male
 };
 
