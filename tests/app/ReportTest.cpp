@@ -1,20 +1,18 @@
 #include "FrameFixture.h"
+#include "ReportHands.h"
 
 #include "app/CMLHeaderCtrl.h"
 #include "app/CforceList.h"
 #include "app/CommandIds.h"
 #include "app/DialogBar.h"
 #include "app/SpreadsheetLaunch.h"
-#include "app/TestHost.h"
 
 #include "analysis/AttemptPushes.h"
 #include "analysis/PushTable.h"
 #include "results/ReportTables.h"
 #include "results/SignalConversion.h"
-#include "results/SpreadsheetExport.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -23,14 +21,13 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
-#include <QStandardPaths>
-#include <QStatusBar>
 #include <QTest>
 
 #include <cstdlib>
 #include <limits>
 
 using namespace qv::app;
+using namespace reportHands;
 
 namespace {
 
@@ -47,29 +44,13 @@ QString localText(const std::string& s)
 } // namespace
 
 // The reports in the results list: the digital report with bar 138, its
-// Copy, Copy All and Export xml, the summary and the diagnose graph.
+// Copy and Copy All, the summary and the diagnose graph.
 class ReportTest : public QObject {
     Q_OBJECT
 
 private:
     QTemporaryDir settingsDir_;
 
-    static void opened(FrameFixture& f, int attempts, int32_t samples)
-    {
-        f.open(f.writeMeasurement(QStringLiteral("r.qvd"), attempts, samples));
-        QCOMPARE(f.view().displayMode(), DisplayMode::CurveGraph);
-    }
-    static CforceList& list(FrameFixture& f) { return *f.view().forceList(); }
-    static QComboBox* combo(FrameFixture& f, int id)
-    {
-        return qobject_cast<QComboBox*>(f.frame->dialogBar()->control(id));
-    }
-    static void choose(FrameFixture& f, int id, int index)
-    {
-        combo(f, id)->setCurrentIndex(index);
-        emit f.frame->dialogBar()->selectionChanged(id, index);
-    }
-    static void press(FrameFixture& f, int id) { emit f.frame->dialogBar()->commandIssued(id); }
     static QImage printed(FrameFixture& f)
     {
         QImage page(800, 1140, QImage::Format_RGB32);
@@ -383,92 +364,6 @@ private slots:
         QSettings().remove(QString::fromLatin1(kSpreadsheetProgramKey));
     }
 
-    void exportXmlWritesNonameXmlAndOpensIt()
-    {
-        FrameFixture f;
-        opened(f, 1, 2500);
-        f.frame->runCommand(cmd::Digital);
-        choose(f, cmd::IntervalSelector, 999);
-        // a program that notes the file it was asked to open
-        const QString noted = f.dir.filePath(QStringLiteral("opened.txt"));
-        const QString program = f.dir.filePath(QStringLiteral("spreadsheet.sh"));
-        QFile script(program);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(noted).toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSettings().setValue(QString::fromLatin1(kSpreadsheetProgramKey), program);
-
-        press(f, cmd::ExportXml);
-        const QString xml = f.dir.filePath(QStringLiteral("noname.xml"));
-        QFile written(xml);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll().toStdString(),
-            qv::results::spreadsheetDocument("Family Given", 1300000000, list(f).rows()));
-        auto openedPath = [&] {
-            QFile opened(noted);
-            return opened.open(QIODevice::ReadOnly) ? QString::fromUtf8(opened.readAll())
-                                                    : QString();
-        };
-        QTRY_COMPARE(openedPath(), xml);
-        QVERIFY(f.frame->statusBar()->currentMessage().isEmpty());
-
-        // a program that cannot start is told with the path
-        QSettings().setValue(
-            QString::fromLatin1(kSpreadsheetProgramKey), f.dir.filePath(QStringLiteral("none")));
-        press(f, cmd::ExportXml);
-        QVERIFY(f.frame->statusBar()->currentMessage().startsWith(QStringLiteral("Cannot start ")));
-        QVERIFY(f.frame->statusBar()->currentMessage().contains(xml));
-
-        // a file that cannot be written is told, and nothing is opened
-        QVERIFY(QFile::remove(xml));
-        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("noname.xml")));
-        QVERIFY(QFile::remove(noted));
-        QSettings().setValue(QString::fromLatin1(kSpreadsheetProgramKey), program);
-        press(f, cmd::ExportXml);
-        QVERIFY(f.frame->statusBar()->currentMessage().startsWith(
-            QStringLiteral("Cannot write ") + xml));
-        QTest::qWait(200);
-        QVERIFY(!QFile::exists(noted));
-        QSettings().remove(QString::fromLatin1(kSpreadsheetProgramKey));
-    }
-
-    void exportPdfTellsAFileItCannotWrite()
-    {
-        FrameFixture f;
-        opened(f, 1, 2500);
-        f.frame->runCommand(cmd::Summary);
-        const QString path = f.dir.filePath(QStringLiteral("missing/summary.pdf"));
-        f.prompts.fileNames.push_back(path);
-        f.frame->findChild<QAction*>(QStringLiteral("exportPdf"))->trigger();
-        QVERIFY(f.frame->statusBar()->currentMessage().startsWith(
-            QStringLiteral("Cannot write ") + path));
-        QVERIFY(!QFile::exists(path));
-        // the dialog proposes the measurement's name with the report's
-        QCOMPARE(f.prompts.proposedNames.last(), f.dir.filePath(QStringLiteral("r-summary.pdf")));
-    }
-
-    void exportPdfProposesTheMeasurementsOwnName()
-    {
-        FrameFixture f;
-        QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("day")));
-        f.open(f.writeMeasurement(QStringLiteral("day/test1.qvd"), 3, 2500));
-        f.frame->runCommand(cmd::DiagnoseGraph);
-        auto* exportPdf = f.frame->findChild<QAction*>(QStringLiteral("exportPdf"));
-        f.prompts.fileNames.push_back(QString()); // saved as proposed
-        exportPdf->trigger();
-        const QString beside = f.dir.filePath(QStringLiteral("day/test1-diagnose.pdf"));
-        QCOMPARE(f.prompts.proposedNames.last(), beside);
-        QVERIFY(QFile::exists(beside));
-
-        // a recording held in no file, as a new test leaves it: the report's
-        // name in the data folder
-        static_cast<TestHost&>(*f.frame).forgetLastFilePath();
-        f.frame->runCommand(cmd::Digital);
-        exportPdf->trigger();
-        QCOMPARE(f.prompts.proposedNames.last(), f.dir.filePath(QStringLiteral("digital.pdf")));
-    }
-
     void copyAllKeepsFullFieldsApart()
     {
         FrameFixture f;
@@ -560,41 +455,6 @@ private slots:
         QVERIFY(!list(f).horizontalScrollBar()->isVisible());
         const CMLHeaderCtrl* header = list(f).headerCtrl();
         QVERIFY(header->sectionPosition(7) + header->sectionSize(7) <= list(f).viewport()->width());
-    }
-
-    void libreOfficeOpensTheExport()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-            QSKIP("soffice (libreoffice-calc-nogui) not installed");
-        FrameFixture f;
-        opened(f, 1, 2500);
-        f.frame->runCommand(cmd::Digital);
-        choose(f, cmd::IntervalSelector, 999);
-        // the spreadsheet program, headless: it converts what it opens
-        const QString program = f.dir.filePath(QStringLiteral("calc.sh"));
-        QFile script(program);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\ncd '%1' && exec soffice "
-                                    "-env:UserInstallation=file://%1/profile --headless "
-                                    "--convert-to csv --outdir '%1' \"$1\" >soffice.log 2>&1\n")
-                         .arg(f.dir.path())
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSettings().setValue(QString::fromLatin1(kSpreadsheetProgramKey), program);
-        press(f, cmd::ExportXml);
-        QSettings().remove(QString::fromLatin1(kSpreadsheetProgramKey));
-
-        const QString csvPath = f.dir.filePath(QStringLiteral("noname.csv"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(csvPath), 180000);
-        QFile csv(csvPath);
-        QTRY_VERIFY_WITH_TIMEOUT(csv.size() > 0, 10000);
-        QVERIFY(csv.open(QIODevice::ReadOnly));
-        // name, date, the two header rows and the three data rows
-        const QString text = QString::fromUtf8(csv.readAll());
-        for (const char* expected : { "Name: Family Given", "Date: ", " Time interval ",
-                 "1 -    1000,", "1001 -    2000,", "2001 -    2500," })
-            QVERIFY2(text.contains(QString::fromLatin1(expected)), expected);
     }
 };
 
