@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "SimulatedFrame.h"
 
 #include "app/TestRunner.h"
@@ -47,29 +48,6 @@ QByteArray contents(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// A file-size limit below the measurement's size: writes past it fail
-// with EFBIG, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_ {};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 } // namespace
 
@@ -122,7 +100,8 @@ private slots:
         QTest::addColumn<bool>("fails");
         // (Calibration leaves the data alone: it does not ask)
         for (const auto& [name, command] : { std::pair { "perform", cmd::Perform },
-                 std::pair { "power perform", cmd::PowerPerform }, std::pair { "open", cmd::Open } }) {
+                 std::pair { "power perform", cmd::PowerPerform },
+                 std::pair { "open", cmd::Open } }) {
             QTest::addRow("%s, save cancelled", name) << int(command) << false;
             QTest::addRow("%s, save failed", name) << int(command) << true;
         }

@@ -1,5 +1,6 @@
 #include "common/SafeWrite.h"
 
+#include "FileSizeLimit.h"
 #include "core/CalibrationFile.h"
 #include "core/CollectingReporter.h"
 #include "core/TempDir.h"
@@ -35,30 +36,6 @@ std::size_t entries(const fs::path& folder)
 {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
 }
-
-// Files may grow to `limit` bytes for one scope: beyond it write() fails
-// with EFBIG, as it would on a full disk, whoever runs the test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit lowered { limit, previous_.rlim_max };
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_ {};
-    void (*handler_)(int) = nullptr;
-};
 
 // A small tmpfs mounted for one scope (where the test may mount, as root in
 // CI), filled to the last byte on request.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileSizeLimit.h"
 #include "register/Register.h"
 #include "register/TextConvert.h"
 
@@ -10,8 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace kadrix::reg::test {
@@ -27,30 +28,6 @@ public:
     std::vector<std::u16string> shown;
     std::vector<std::u16string> asked;
     bool answer = false; // to every question
-};
-
-// Files may grow to `limit` bytes for one scope: beyond it a write fails
-// with EFBIG ("File too large"), as on a full disk, whoever runs the test.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit lowered { limit, previous_.rlim_max };
-        ::setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_ {};
-    void (*handler_)(int) = nullptr;
 };
 
 // A register over a fresh data directory, removed at the end of the test.
