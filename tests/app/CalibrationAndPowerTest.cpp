@@ -8,6 +8,7 @@
 
 #include "core/CalibrationFile.h"
 #include "results/MeasurementFile.h"
+#include "results/NumberText.h"
 #include "results/SignalConversion.h"
 
 #include <QFileInfo>
@@ -45,6 +46,14 @@ public:
 
 // Whether a click on the main window's view, as the window system delivers
 // it, is kept from the window.
+// A value as the program writes it (its rounding of a tie, as 148.25, is
+// printf's, not QString::number's), with a dot.
+QString shown(double value, int decimals)
+{
+    return QString::fromStdString(qv::results::fixedText(value, 0, decimals))
+        .replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
 bool mainWindowIsBlocked(CMainFrame& frame)
 {
     PressCounter counter;
@@ -85,21 +94,21 @@ private slots:
             QVERIFY(d->okButton()->isEnabled());
             QVERIFY(d->control(CCalibDlg::kOffsetGoId)->isEnabled()); // can be repeated
             QCOMPARE(d->found(CalibrationStep::Offset)->text().replace(',', '.'),
-                QStringLiteral("Offset ") + QString::number(found.forceOffset, 'f', 1));
+                QStringLiteral("Offset ") + shown(found.forceOffset, 1));
 
             QVERIFY(typeIntoPanel(*f.frame, QStringLiteral("load"), 50));
             QVERIFY(setText(d->control(CCalibDlg::kWeightId), QStringLiteral("50")));
             QVERIFY(click(d->control(CCalibDlg::kForceGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kForceStatusId)), QStringLiteral("Done"));
             QCOMPARE(d->found(CalibrationStep::Force)->text().replace(',', '.'),
-                QString::number(found.forceFactor, 'f', 4) + QStringLiteral(" N per unit"));
+                shown(found.forceFactor, 4) + QStringLiteral(" N per unit"));
 
             QVERIFY(typeIntoPanel(*f.frame, QStringLiteral("load"), 0));
             QVERIFY(typeIntoPanel(*f.frame, QStringLiteral("beltSpeed"), 20));
             QVERIFY(click(d->control(CCalibDlg::kSpeedGoId)));
             QTRY_COMPARE(text(d->control(CCalibDlg::kSpeedStatusId)), QStringLiteral("Done"));
             QCOMPARE(d->found(CalibrationStep::Speed)->text().replace(',', '.'),
-                QStringLiteral("Speed factor ") + QString::number(found.speedFactor, 'f', 0));
+                QStringLiteral("Speed factor ") + shown(found.speedFactor, 0));
             QCOMPARE(qobject_cast<QProgressBar*>(d->control(CCalibDlg::kProgressId))->value(), 0);
             d->okButton()->click();
         }));
@@ -290,7 +299,7 @@ private slots:
             QCOMPARE(text(d->control(CWeightDlg::kInstructionId)),
                 QStringLiteral("Press OK to start test"));
             QCOMPARE(d->found()->text().replace(',', '.'),
-                QString::number(f.ws->record.bodyWeight, 'f', 1) + QStringLiteral(" kg"));
+                shown(f.ws->record.bodyWeight, 1) + QStringLiteral(" kg"));
             d->okButton()->click();
         }));
         QCOMPARE(f.ws->settings.powerTestTime, 2);
@@ -452,7 +461,7 @@ private slots:
             QStringLiteral("The unit %1 in attempt 1 at %2 s. The samples recorded are kept; "
                            "START goes on with the next attempt once it is back, EXIT saves "
                            "them.")
-                .arg(what, QString::number(kept / 1000.0, 'f', 1)));
+                .arg(what, shown(kept / 1000.0, 1)));
 
         // START before the unit is back says so again and changes nothing
         if (unplug) {
