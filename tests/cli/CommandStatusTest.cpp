@@ -1,10 +1,5 @@
 #include "CliFixture.h"
 
-#include "results/TestMeasurement.h"
-
-#include "core/CollectingReporter.h"
-#include "results/MeasurementFile.h"
-
 #include <gtest/gtest.h>
 
 // What a script can rely on: 0 done, 1 a refused file, 2 a usage error with
@@ -12,13 +7,7 @@
 TEST(CommandStatus, UsageErrorsRefusedFilesAndHelp)
 {
     TempDir dir;
-    const std::string good = (dir / "good.qvd").string();
-    {
-        auto ws = std::make_unique<qv::core::Workspace>();
-        fillMeasurement(*ws, 2, 1500, 1);
-        CollectingReporter reporter;
-        ASSERT_TRUE(qv::results::writeMeasurementFile(good, *ws, reporter));
-    }
+    const std::string good = writeMeasurement(dir / "good.qvd").string();
     const std::string bad = (dir / "bad.qvd").string();
     std::ofstream(bad, std::ios::binary) << "\x0bquorvalenta";
     const std::string out = (dir / "out").string();
@@ -88,13 +77,7 @@ TEST(CommandStatus, UsageErrorsRefusedFilesAndHelp)
 TEST(CommandStatus, LostOutputIsSaidAndFails)
 {
     TempDir dir;
-    const std::string good = (dir / "good.qvd").string();
-    {
-        auto ws = std::make_unique<qv::core::Workspace>();
-        fillMeasurement(*ws, 2, 1500, 1);
-        CollectingReporter reporter;
-        ASSERT_TRUE(qv::results::writeMeasurementFile(good, *ws, reporter));
-    }
+    const std::string good = writeMeasurement(dir / "good.qvd").string();
     std::filesystem::create_directories(dir / "subject" / "QUORVALENTA" / "2026_09_01");
     std::filesystem::copy_file(good, dir / "subject" / "QUORVALENTA" / "2026_09_01" / "a.qvd");
     const std::string subject = (dir / "subject").string();
