@@ -1,0 +1,49 @@
+# The layers may only include downwards (see ARCHITECTURE.md): each folder
+# names the folders its sources may include from, and the folders that must
+# build without Qt. Sourced by scripts/test.
+
+# folder: the include roots it may use besides its own files
+LAYER_RULES=(
+  "common:common"
+  "src/core:core common"
+  "src/link:link core common"
+  "src/results:results link core common"
+  "src/analysis:analysis results link core common"
+  "src/procedures:procedures analysis results link core common"
+  "src/render:render procedures analysis results link core common"
+  "src/cli:cli render procedures analysis results link core common kadrix"
+  "src/app:app render procedures analysis results link core common kadrix"
+  "kadrix/xml:xml common"
+  "kadrix/register:register xml kadrix common"
+  "kadrix/dialogs:dialogs register xml kadrix common"
+)
+# Folders of standard C++ only.
+QT_FREE_LAYERS=(common src/core src/link src/results src/analysis src/procedures kadrix/xml kadrix/register)
+# Every include root a layer could name.
+INCLUDE_ROOTS="common core link results analysis procedures render cli app kadrix xml register dialogs"
+
+# Prints each include that goes against the rules; fails when there is one.
+check_layers() {
+  local root="$1" rule folder allowed faults=0 line file included
+  for rule in "${LAYER_RULES[@]}"; do
+    folder="${rule%%:*}"
+    allowed=" ${rule#*:} "
+    while IFS= read -r line; do
+      file="${line%%:*}"
+      included="${line#*#include \"}"
+      included="${included%%/*}"
+      case " $INCLUDE_ROOTS " in *" $included "*) ;; *) continue ;; esac
+      case "$allowed" in *" $included "*) ;; *)
+        echo "$file includes from $included/, which $folder may not use"
+        faults=1 ;;
+      esac
+    done < <(cd "$root" && grep -rHE '^#include "[^"/]+/' "$folder" --include='*.h' --include='*.cpp')
+  done
+  for folder in "${QT_FREE_LAYERS[@]}"; do
+    while IFS= read -r line; do
+      echo "${line%%:*} includes Qt, which $folder builds without"
+      faults=1
+    done < <(cd "$root" && grep -rHE '^#include <Q' "$folder" --include='*.h' --include='*.cpp')
+  done
+  return "$faults"
+}
