@@ -1,6 +1,7 @@
 #include "LivePushes.h"
 
 #include "AttemptPushes.h"
+#include "PushDetector.h"
 
 #include "results/SignalConversion.h"
 

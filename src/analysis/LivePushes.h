@@ -2,7 +2,6 @@
 
 #include "AttemptFigures.h"
 #include "PushDetectionSettings.h"
-#include "PushDetector.h"
 #include "PushFigures.h"
 
 #include "core/Workspace.h"
@@ -13,6 +12,9 @@
 #include <vector>
 
 namespace qv::analysis {
+
+// Kept out of this header: its emit() would meet Qt's keyword in a window.
+class PushDetector;
 
 // The pushes of an attempt while it is recorded: each tick hands over the
 // samples stored since the last one, and every push that has ended comes

@@ -115,6 +115,14 @@ std::vector<std::string> attemptFigureLines(const AttemptFigures& figures)
     return lines;
 }
 
+std::vector<std::string> pushReportLines(const AttemptPushes& attempt, const Targets& targets)
+{
+    std::vector<std::string> lines = attemptFigureLines(attempt.figures);
+    if (targets.any())
+        lines.push_back(targetsLine(targets, attempt.pushes));
+    return lines;
+}
+
 std::vector<results::RowTexts> summaryRows(
     const core::Workspace& measurement, const PushDetectionSettings& settings)
 {

@@ -2,6 +2,7 @@
 
 #include "AttemptPushes.h"
 #include "PushDetectionSettings.h"
+#include "Targets.h"
 
 #include "results/ReportTables.h"
 
@@ -26,6 +27,10 @@ std::vector<results::RowTexts> pushReportRows(const AttemptPushes& attempt);
 // to a line (five lines in all, which the pages of 28
 // pushes leave room for).
 std::vector<std::string> attemptFigureLines(const AttemptFigures& figures);
+
+// The lines above the Pushes report's rows: the attempt's figures and, when
+// the coach has set targets, a line of them with the pushes within target.
+std::vector<std::string> pushReportLines(const AttemptPushes& attempt, const Targets& targets);
 
 // The summary with its pushes: the attempt table's four columns, then the
 // attempt's push cells and leg cells (see attemptPushCells, attemptLegCells).
