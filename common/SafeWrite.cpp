@@ -33,17 +33,10 @@ int createTemporary(const std::filesystem::path& target, std::string& temporary)
     return -1;
 }
 
-// The rename is only durable once the folder is. The file is already in
-// place here, so a folder that cannot be synced (some network shares) does
-// not turn a finished save into a failure.
-void syncFolder(const std::filesystem::path& target)
+// The rename is only durable once the folder is.
+void syncFolderOf(const std::filesystem::path& target)
 {
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    syncFolder(target.has_parent_path() ? target.parent_path() : ".");
 }
 
 // `bytes` in a fresh temporary file beside `target`, flushed to disk, with
@@ -115,7 +108,7 @@ WriteOutcome replaceFile(const std::filesystem::path& target, std::string_view b
         ::unlink(temporary.c_str());
         return failed(WriteOutcome::WriteFailed, error);
     }
-    syncFolder(target);
+    syncFolderOf(target);
     return {};
 }
 
@@ -140,7 +133,7 @@ WriteOutcome createFile(const std::filesystem::path& target, std::string_view by
         return failed(
             error == EEXIST ? WriteOutcome::NotCreated : WriteOutcome::WriteFailed, error);
     }
-    syncFolder(target);
+    syncFolderOf(target);
     return {};
 }
 
@@ -150,6 +143,48 @@ bool replaceFile(const std::filesystem::path& target, std::string_view bytes, st
     if (!outcome.written() && error)
         *error = outcome.message(target);
     return outcome.written();
+}
+
+WriteOutcome writeNewFile(const std::filesystem::path& target, std::string_view bytes)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failed(WriteOutcome::NotCreated, errno);
+    bool ok = writeAll(fd, bytes);
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(target.c_str());
+        return failed(WriteOutcome::WriteFailed, error);
+    }
+    return {};
+}
+
+bool syncPaths(const std::vector<std::filesystem::path>& paths, int& error)
+{
+    for (const std::filesystem::path& path : paths) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            return false;
+        }
+        ::close(fd);
+    }
+    return true;
+}
+
+void syncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace common

@@ -42,6 +42,15 @@ struct SubjectReading {
     std::optional<SubjectInfo> subject; // when read (also when damaged: what it holds)
 };
 
+// One subject of Register::saveSubjects and how it went.
+struct BatchSubject {
+    SubjectInfo subject;
+    // Why it was not saved, empty when it was. One given beforehand (the
+    // caller's own refusal) is only reported in its turn.
+    std::u16string refusal;
+    bool clubAdded = false; // its club was added to the list with it
+};
+
 // The current subject with its folder and flags: what a cancelled step
 // goes back to.
 struct SubjectState {
@@ -90,6 +99,19 @@ public:
     // this register read it (or one it never read) is replaced only when
     // the operator says so.
     SaveResult saveSubject();
+    // Saves many subjects as saveSubject would one by one (an import), a
+    // batch at a time: up to batchSize subjects, or as many as batchTime
+    // allows, under one hold of the lock and with one pass of flushes to
+    // disk; a station waiting for the lock gets it between batches. A club
+    // the list lacks is added with the first subject naming it. Where
+    // saveSubject would ask, the other station's subject is kept and the
+    // refusal says what it holds. `done(i)` runs for each subject in order
+    // as soon as it is made or refused. The current subject stays as it is.
+    void saveSubjects(std::vector<BatchSubject>& subjects,
+        const std::function<void(std::size_t)>& done);
+    std::size_t batchSize = 100;
+    std::chrono::milliseconds batchTime { 1000 };
+
     // The subject saved in a folder, empty when its file cannot be read.
     std::optional<SubjectInfo> readSubject(const std::u16string& name) const;
     // The same with how the file was found.
@@ -137,7 +159,25 @@ private:
     FileReading fileReading(const std::u16string& path, const xml::XmlDocument& document) const;
     // Shows why the register could not be locked.
     void showLockFailure(int error) const;
-    bool saveSubjectFile(const std::u16string& name);
+    // Under the lock: the folder `subject` named `name` is saved in, or
+    // none when it may not be (said through messages). `theirs` gets
+    // another station's subject found there that this register has not
+    // seen: replaced only when the operator says so.
+    std::optional<std::u16string> placeSubject(
+        const std::u16string& name, const SubjectInfo& subject, std::optional<SubjectInfo>& theirs);
+    bool saveSubjectFile(const std::u16string& name, const SubjectInfo& subject);
+    // Lists a folder made or written by this register with what it holds.
+    void savedIn(const std::u16string& name, const SubjectInfo& subject, bool newFolder);
+    // The refusal of a subject another station saved in `name`, kept.
+    std::u16string keptTheirs(const std::u16string& name, SubjectInfo theirs);
+    // saveSubjects' batch from `first`, under the lock; the index after it.
+    std::size_t saveBatch(std::vector<BatchSubject>& subjects, std::size_t first,
+        const std::function<void(std::size_t)>& done);
+    // subject.xml of `subject`, as written.
+    static xml::XmlDocument subjectDocument(const SubjectInfo& subject);
+    // A fresh folder beside the subjects, hidden from the lists, to build a
+    // new one in before it is renamed into place.
+    std::filesystem::path temporaryFolder() const;
     // "subject.xml is not created: <path>: <reason>".
     void showNotCreated(const std::u16string& path, int error) const;
     void keepTheirs(const std::u16string& name, SubjectInfo theirs);

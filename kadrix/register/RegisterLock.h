@@ -11,6 +11,10 @@ namespace kadrix::reg {
 // at a time. Held only while a file is read, changed and written again,
 // never while a window waits for the operator. The system releases it when
 // the holding process ends, however it ends.
+//
+// A station that finds the lock taken says so while it waits (a shared lock
+// on the file's second byte), so that a long change made in steps, such as
+// an import, lets it in between two steps.
 class RegisterLock {
 public:
     // Waits up to `timeout` for the lock; `locked()` tells whether it came.
@@ -24,10 +28,19 @@ public:
     // the whole timeout.
     int error() const { return error_; }
 
+    // Between two steps of a long change: when other stations wait, lets
+    // them have the lock first and takes it again after them, waiting up
+    // to `timeout`; else keeps it. False when it did not come back
+    // (`error()` says why).
+    bool letOthersIn(std::chrono::milliseconds timeout);
+
     // The lock file's name in the root.
     static constexpr const char* fileName = ".kadrix.lock";
 
 private:
+    void acquire(std::chrono::milliseconds timeout);
+    bool othersWaiting() const;
+
     int fd_ = -1;
     int error_ = 0;
 };

@@ -1,47 +1,12 @@
 #include "register/RegisterScript.h"
 
 #include "register/SubjectNames.h"
+#include "register/TakenMessages.h"
 #include "register/TextConvert.h"
 
 #include <algorithm>
 
 namespace kadrix::reg {
-
-namespace {
-
-// Takes the register's messages for one step; the first is its answer.
-class TakenMessages : public Messages {
-public:
-    explicit TakenMessages(Register& reg)
-        : reg_(reg)
-        , shown_(reg.messages)
-    {
-        reg_.messages = this;
-    }
-    ~TakenMessages() override { reg_.messages = shown_; }
-    TakenMessages(const TakenMessages&) = delete;
-    TakenMessages& operator=(const TakenMessages&) = delete;
-
-    void show(const std::u16string& text) override
-    {
-        if (first.empty())
-            first = text;
-    }
-    // A script keeps what another station wrote.
-    bool ask(const std::u16string& text, const std::u16string&) override
-    {
-        show(text);
-        return false;
-    }
-
-    std::u16string first;
-
-private:
-    Register& reg_;
-    Messages* shown_;
-};
-
-} // namespace
 
 RegisterScript::RegisterScript(Register& reg)
     : reg_(reg)
@@ -107,6 +72,38 @@ std::string RegisterScript::enterSubjectWithClub(const SubjectEntry& entry, bool
 
 std::string RegisterScript::clubListDamage() const { return toNarrow(reg_.clubListDamage); }
 
+void RegisterScript::enterSubjects(
+    std::vector<ScriptedSubject>& subjects, const std::function<void(std::size_t)>& entered)
+{
+    std::vector<BatchSubject> batch;
+    batch.reserve(subjects.size());
+    for (const ScriptedSubject& subject : subjects) {
+        const std::u16string refusal = subject.refusal.empty()
+            ? namesRefusal(toWide(subject.entry.givenName), toWide(subject.entry.familyName))
+            : toWide(subject.refusal);
+        batch.push_back({ subjectOf(subject.entry), refusal, false });
+    }
+    reg_.saveSubjects(batch, [&](std::size_t i) {
+        subjects[i].refusal = toNarrow(batch[i].refusal);
+        subjects[i].clubAdded = batch[i].clubAdded;
+        entered(i);
+    });
+}
+
+SubjectInfo RegisterScript::subjectOf(const SubjectEntry& entry)
+{
+    return { .Meno = toWide(entry.givenName),
+        .Priezvisko = toWide(entry.familyName),
+        .Rok = entry.year,
+        .Mesiac = entry.month,
+        .Den = entry.day,
+        .Klub = toWide(entry.club),
+        .KG = entry.weight,
+        .CM = entry.height,
+        .Komentar = toWide(entry.comment),
+        .Pohlavie = entry.sex };
+}
+
 std::string RegisterScript::save(const SubjectEntry& entry)
 {
     const std::u16string given = toWide(entry.givenName);
@@ -116,16 +113,7 @@ std::string RegisterScript::save(const SubjectEntry& entry)
         return toNarrow(refusal);
 
     SubjectState before = reg_.subjectState();
-    reg_.currentSubject = { .Meno = given,
-        .Priezvisko = family,
-        .Rok = entry.year,
-        .Mesiac = entry.month,
-        .Den = entry.day,
-        .Klub = toWide(entry.club),
-        .KG = entry.weight,
-        .CM = entry.height,
-        .Komentar = toWide(entry.comment),
-        .Pohlavie = entry.sex };
+    reg_.currentSubject = subjectOf(entry);
     TakenMessages taken(reg_);
     if (reg_.saveSubject() == SaveResult::Saved)
         return {};

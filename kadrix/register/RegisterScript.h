@@ -19,8 +19,11 @@ public:
     std::string readSubject(const std::string& folder, SubjectEntry& entry) const override;
     std::string enterSubjectWithClub(const SubjectEntry& entry, bool& clubAdded) override;
     std::string clubListDamage() const override;
+    void enterSubjects(std::vector<ScriptedSubject>& subjects,
+        const std::function<void(std::size_t)>& entered) override;
 
 private:
+    static SubjectInfo subjectOf(const SubjectEntry& entry);
     // enterSubject with the club check left to the caller.
     std::string save(const SubjectEntry& entry);
 

@@ -1,5 +1,6 @@
 #include "register/SubjectNames.h"
 
+#include "register/UnicodeNames.h"
 #include "xml/XmlText.h"
 
 #include <algorithm>
@@ -27,6 +28,12 @@ bool holdsPathSeparator(std::u16string_view name)
 }
 
 } // namespace
+
+void toStoredForm(SubjectInfo& subject)
+{
+    for (std::u16string* text : { &subject.Meno, &subject.Priezvisko, &subject.Klub, &subject.Komentar })
+        *text = normalForm(*text);
+}
 
 std::u16string namesRefusal(std::u16string_view givenName, std::u16string_view familyName)
 {

@@ -10,6 +10,10 @@ namespace kadrix::reg {
 // Priezvisko_Meno_Rok: the subject's identity in the register.
 std::u16string subjectDirectoryName(const SubjectInfo& subject);
 
+// A subject's names, club and comment in the one Unicode normal form they
+// are stored in, so one subject has one folder.
+void toStoredForm(SubjectInfo& subject);
+
 // False for a name that would not stay one directory below the register's
 // root: empty, ".", "..", or holding "/" or a NUL character.
 bool isPlainDirectoryName(std::u16string_view name);

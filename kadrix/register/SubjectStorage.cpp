@@ -9,6 +9,8 @@
 #include "xml/XmlProblem.h"
 #include "xml/XmlText.h"
 
+#include "common/SafeWrite.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -47,25 +49,7 @@ private:
 
 constexpr std::string_view temporaryPrefix = ".kadrix-new-";
 
-// A fresh name for a subject folder being built, hidden from the lists.
-std::string temporarySubjectFolder()
-{
-    std::random_device random;
-    return std::string(temporaryPrefix) + std::to_string(::getpid()) + "-"
-        + std::to_string(random());
-}
-
 bool isTemporarySubjectFolder(std::string_view name) { return name.starts_with(temporaryPrefix); }
-
-// The rename of a new subject folder is durable once the root is.
-void syncFolder(const fs::path& folder)
-{
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 void appendField(xml::XmlDocument& document, std::u16string_view element, std::u16string_view value)
 {
@@ -153,10 +137,7 @@ SaveResult Register::saveSubject()
 {
     // A name holding a path separator would place the subject outside the
     // register; such a subject is not written (the dialog refuses it).
-    // Names are stored in one normal form, so one subject has one folder.
-    for (std::u16string* text : { &currentSubject.Meno, &currentSubject.Priezvisko,
-             &currentSubject.Klub, &currentSubject.Komentar })
-        *text = normalForm(*text);
+    toStoredForm(currentSubject);
     std::u16string name = subjectDirectory();
     subjectValid = true;
     fromMeasurement = false;
@@ -170,22 +151,13 @@ SaveResult Register::saveSubject()
                 showLockFailure(lock.error());
                 return SaveResult::NotWritten;
             }
-            const std::optional<std::u16string> folder = subjectFolderFor(name);
+            const std::optional<std::u16string> folder = placeSubject(name, currentSubject, theirs);
             if (!folder)
                 return SaveResult::NotWritten;
             name = *folder;
-            SubjectReading reading = readSubjectFile(name);
-            // A file that cannot be read whole is never written over.
-            if (reading.file.state == FileReading::Damaged) {
-                messages->show(reading.file.damage);
-                return SaveResult::NotWritten;
-            }
-            if (reading.file.state == FileReading::Read)
-                theirs = std::move(reading.subject);
-            const auto seen = seenOnDisk_.find(name);
-            if (!theirs || *theirs == currentSubject
-                || (seen != seenOnDisk_.end() && seen->second == *theirs))
-                return saveSubjectFile(name) ? SaveResult::Saved : SaveResult::NotWritten;
+            if (!theirs)
+                return saveSubjectFile(name, currentSubject) ? SaveResult::Saved
+                                                             : SaveResult::NotWritten;
         }
         // Asked without the lock: the operator may take his time.
         const bool changed = seenOnDisk_.count(name) != 0;
@@ -200,9 +172,28 @@ SaveResult Register::saveSubject()
     }
 }
 
-bool Register::saveSubjectFile(const std::u16string& name)
+std::optional<std::u16string> Register::placeSubject(
+    const std::u16string& name, const SubjectInfo& subject, std::optional<SubjectInfo>& theirs)
 {
-    const SubjectInfo& s = currentSubject;
+    theirs.reset();
+    const std::optional<std::u16string> folder = subjectFolderFor(name);
+    if (!folder)
+        return std::nullopt;
+    SubjectReading reading = readSubjectFile(*folder);
+    // A file that cannot be read whole is never written over.
+    if (reading.file.state == FileReading::Damaged) {
+        messages->show(reading.file.damage);
+        return std::nullopt;
+    }
+    const auto seen = seenOnDisk_.find(*folder);
+    if (reading.file.state == FileReading::Read && *reading.subject != subject
+        && (seen == seenOnDisk_.end() || seen->second != *reading.subject))
+        theirs = std::move(reading.subject);
+    return folder;
+}
+
+xml::XmlDocument Register::subjectDocument(const SubjectInfo& s)
+{
     xml::XmlDocument document;
     document.setText(std::u16string(xmlDeclarationLine));
     document.appendElement(u"SubjectInfo");
@@ -217,7 +208,20 @@ bool Register::saveSubjectFile(const std::u16string& name)
     appendField(document, u"CM", xml::decimalText(s.CM));
     appendField(document, u"Pohlavie", xml::decimalText(s.Pohlavie));
     appendField(document, u"Komentar", s.Komentar);
+    return document;
+}
 
+fs::path Register::temporaryFolder() const
+{
+    std::random_device random;
+    return fsPath(dataRoot)
+        / (std::string(temporaryPrefix) + std::to_string(::getpid()) + "-"
+            + std::to_string(random()));
+}
+
+bool Register::saveSubjectFile(const std::u16string& name, const SubjectInfo& subject)
+{
+    xml::XmlDocument document = subjectDocument(subject);
     // A folder that is there (also one an interrupted save left without
     // its file) takes the file in place; a new one is built whole under a
     // temporary name and renamed into place, so no subject is ever seen
@@ -225,8 +229,7 @@ bool Register::saveSubjectFile(const std::u16string& name)
     const fs::path directory = fsPath(join(name));
     std::error_code error;
     const bool exists = fs::is_directory(directory, error);
-    const fs::path building
-        = exists ? directory : fsPath(dataRoot) / temporarySubjectFolder();
+    const fs::path building = exists ? directory : temporaryFolder();
     if (!exists && !fs::create_directory(building, error)) {
         showNotCreated(join(name), error.value());
         return false;
@@ -248,17 +251,23 @@ bool Register::saveSubjectFile(const std::u16string& name)
             showNotCreated(join(name), movedError);
             return false;
         }
-        syncFolder(fsPath(dataRoot));
+        common::syncFolder(fsPath(dataRoot));
     }
+    savedIn(name, subject, !exists);
+    return true;
+}
+
+void Register::savedIn(const std::u16string& name, const SubjectInfo& subject, bool newFolder)
+{
     listed(name);
-    seenOnDisk_[name] = s;
+    seenOnDisk_[name] = subject;
     // The root changed by this folder alone: the listing stays current.
     struct stat root { };
-    if (!exists && foldedFolders_.root == dataRoot && ::stat(fsPath(dataRoot).c_str(), &root) == 0) {
+    if (newFolder && foldedFolders_.root == dataRoot
+        && ::stat(fsPath(dataRoot).c_str(), &root) == 0) {
         foldedFolders_.changed = root.st_mtim;
         foldedFolders_.byFolded.emplace(caseFolded(readableName(name, ansiCodePage)), name);
     }
-    return true;
 }
 
 std::optional<std::u16string> Register::subjectFolderFor(const std::u16string& name)
@@ -307,6 +316,16 @@ void Register::keepTheirs(const std::u16string& name, SubjectInfo theirs)
     currentSubject = std::move(theirs);
     loadedDirectory = name;
     listed(name);
+}
+
+std::u16string Register::keptTheirs(const std::u16string& name, SubjectInfo theirs)
+{
+    const bool changed = seenOnDisk_.count(name) != 0;
+    const std::u16string text = subjectConflictText(
+        readableName(displayTextFor(name), ansiCodePage), theirs, changed);
+    seenOnDisk_[name] = std::move(theirs);
+    listed(name);
+    return text;
 }
 
 void Register::listed(const std::u16string& name)

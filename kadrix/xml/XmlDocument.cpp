@@ -32,6 +32,11 @@ bool XmlDocument::saveFile(const std::filesystem::path& path)
     return writeFileText(path, text_, resultLog_, options_, ansiCodePage_);
 }
 
+bool XmlDocument::saveNewFile(const std::filesystem::path& path)
+{
+    return writeFileText(path, text_, resultLog_, options_, ansiCodePage_, FileWrite::NewUnflushed);
+}
+
 bool XmlDocument::checkStructure() const
 {
     const ElementEntry& document = index_[0];

@@ -48,6 +48,8 @@ public:
     // Writes the text with the encoding and mark the options and the text's
     // declaration ask for; replaces the file atomically unless optionAppend.
     bool saveFile(const std::filesystem::path& path);
+    // The same as a new file, not yet flushed to disk (FileWrite::NewUnflushed).
+    bool saveNewFile(const std::filesystem::path& path);
     // No error flag on the document, a root element, no sibling of the root.
     bool checkStructure() const;
 

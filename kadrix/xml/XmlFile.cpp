@@ -153,7 +153,7 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
 }
 
 bool writeFileText(const std::filesystem::path& path, std::u16string_view text, std::u16string& resultLog,
-                   std::uint32_t& options, int ansiCodePage)
+                   std::uint32_t& options, int ansiCodePage, FileWrite how)
 {
     resultLog.clear();
     const bool append = (options & optionAppend) != 0;
@@ -226,7 +226,9 @@ bool writeFileText(const std::filesystem::path& path, std::u16string_view text, 
         if (!ok)
             return false;
     } else {
-        const common::WriteOutcome outcome = common::replaceFile(path, bytes);
+        const common::WriteOutcome outcome = how == FileWrite::Replace
+            ? common::replaceFile(path, bytes)
+            : common::writeNewFile(path, bytes);
         if (outcome.stage == common::WriteOutcome::NotCreated)
             resultLog.clear(); // nothing was written: the error alone, as for a failed open
         if (!outcome.written()) {

@@ -23,12 +23,18 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
                   std::uint32_t& options, int ansiCodePage = defaultAnsiCodePage,
                   std::uintmax_t maxBytes = maxFileBytes);
 
+// How writeFileText puts the bytes on disk: replacing the file through
+// common::replaceFile, so a failed write keeps the old file; or as a new
+// file not yet flushed (common::writeNewFile), for a file in a folder that
+// is renamed into place once flushed with others.
+enum class FileWrite { Replace, NewUnflushed };
+
 // Writes the text with the mark the options ask for, else in the encoding the
-// text declares, else UTF-8. Replaces the file through common::replaceFile,
-// so a failed write keeps the old file; appends instead when options hold the
-// append bit.
+// text declares, else UTF-8, as `how` says; appends instead when options hold
+// the append bit.
 // Empties `resultLog` and records each step. True when written.
 bool writeFileText(const std::filesystem::path& path, std::u16string_view text, std::u16string& resultLog,
-                   std::uint32_t& options, int ansiCodePage = defaultAnsiCodePage);
+                   std::uint32_t& options, int ansiCodePage = defaultAnsiCodePage,
+                   FileWrite how = FileWrite::Replace);
 
 } // namespace kadrix::xml

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -40,5 +41,21 @@ WriteOutcome createFile(const std::filesystem::path& target, std::string_view by
 
 // The same, with the failure as a message in `error` (when given).
 bool replaceFile(const std::filesystem::path& target, std::string_view bytes, std::string* error);
+
+// Writes `bytes` as a new file (EEXIST when the name is taken) without
+// flushing it to disk: for a file inside a folder that is itself built
+// under a temporary name and renamed into place once syncPaths has flushed
+// it, so that many such files take one pass of flushes instead of a wait
+// each. On failure no file of that name is left.
+WriteOutcome writeNewFile(const std::filesystem::path& target, std::string_view bytes);
+
+// Flushes each of `paths` (files or folders) to disk. False with the errno
+// of the first that failed in `error`.
+bool syncPaths(const std::vector<std::filesystem::path>& paths, int& error);
+
+// Flushes a folder's entries to disk, so that a rename into it lasts. A
+// folder that cannot be synced (some network shares) is let be: what was
+// renamed is in place all the same.
+void syncFolder(const std::filesystem::path& folder);
 
 } // namespace common

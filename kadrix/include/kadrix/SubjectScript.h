@@ -7,7 +7,9 @@
 
 #include "kadrix/KadrixExport.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,15 @@ struct SubjectEntry {
     int32_t height = 0; // cm
     std::string comment = {};
     int32_t sex = 0; // 0 female, 1 male
+};
+
+// One subject of SubjectScript::enterSubjects: what to enter and how it went.
+struct ScriptedSubject {
+    SubjectEntry entry = {};
+    // Why it was not entered, empty when it was. One given beforehand (the
+    // caller's own check) is only reported in its turn.
+    std::string refusal = {};
+    bool clubAdded = false; // its club was added to the list with it
 };
 
 // One subject folder of the register.
@@ -65,6 +76,15 @@ public:
     // Why the club list as last read cannot be taken whole (its file, line
     // and reason), empty when it was read or is not there yet.
     virtual std::string clubListDamage() const = 0;
+
+    // enterSubjectWithClub for each of `subjects` in order, many at once
+    // (an import): a batch of them is entered under one hold of the
+    // register's lock with one flush to disk, and other stations get their
+    // turn between batches. `entered(i)` runs for each as soon as it is
+    // made or refused. None becomes the current subject.
+    virtual void enterSubjects(
+        std::vector<ScriptedSubject>& subjects, const std::function<void(std::size_t)>& entered)
+        = 0;
 
 protected:
     ~SubjectScript() = default;
