@@ -33,6 +33,8 @@ inline constexpr int History = 32840;
 inline constexpr int PushesReport = 32851;
 inline constexpr int CompareWith = 32861;
 inline constexpr int FitAxes = 32862;
+inline constexpr int AthleteScreen = 32863;
+inline constexpr int Targets = 32864;
 
 // Dialog bar 140 (curve graph)
 inline constexpr int Zoom = 32813;

@@ -48,6 +48,11 @@ constexpr std::array kCommands {
         "Lay an attempt of another measurement under the curve graph", "Compare with" },
     CommandInfo { cmd::FitAxes, nullptr, "Fit axes", nullptr,
         "Set the shown quantities' axes to the attempt on the curve graph", "Fit axes" },
+    CommandInfo { cmd::AthleteScreen, nullptr, "Athlete screen", nullptr,
+        "The skater's screen: each push's figures as it ends", "Athlete screen" },
+    // in the Setup menu, after its own items
+    CommandInfo { cmd::Targets, nullptr, "Targets...", nullptr,
+        "The coach's bands for peak force, stroke rate and asymmetry", "Targets" },
     // issued by the program itself, by no menu item or button
     CommandInfo { cmd::BarGraph, nullptr, "Bar graph", nullptr, "Bar graph ", "Bar graph" },
     CommandInfo { cmd::HCalculReport, nullptr, "h-calcul report", nullptr, "h-calcul report",

@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "AboutDlg.h"
+#include "AthleteMenu.h"
 #include "CalibDlg.h"
 #include "CheckDlg.h"
 #include "CommandIds.h"
@@ -128,6 +129,7 @@ void CMainFrame::createMenus()
     addExportPdfItem(*popups.value(QStringLiteral("&File")));
     addViewMenu(*menuBar(), *view_);
     addCompareItem();
+    addAthleteItems(*this, ws_);
 }
 
 void CMainFrame::createToolBar()

@@ -7,6 +7,7 @@
 #include "CommandIds.h"
 #include "DialogBarHost.h"
 #include "OperatorPrompts.h"
+#include "TargetsDlg.h"
 
 #include "analysis/PushReport.h"
 #include "core/Workspace.h"
@@ -63,6 +64,7 @@ QStringList attemptNames(const core::MeasurementRecord& record)
 // The attempt's figures above the pushes' rows.
 constexpr int kFigureLinesTop = 45;
 constexpr int kFigureLineHeight = 16;
+constexpr int kFigureLinesRoom = 85; // to the list's top
 
 } // namespace
 
@@ -202,13 +204,16 @@ void CThalvimorView::drawAttemptFigures(render::Surface& surface)
 {
     if (!attemptHeld(ws_.record, selectedAttempt_))
         return;
+    const std::vector<std::string> lines
+        = analysis::pushReportLines(pushMarks_.of(ws_, selectedAttempt_), storedTargets());
+    // a line of targets closes the lines up to stay above the list
+    const int height = std::min(kFigureLineHeight, kFigureLinesRoom / int(lines.size()));
     int y = kFigureLinesTop;
-    for (const std::string& line :
-        analysis::attemptFigureLines(pushMarks_.of(ws_, selectedAttempt_).figures)) {
-        surface.drawText(layout().wider({ 10, y, 730, y + kFigureLineHeight }),
+    for (const std::string& line : lines) {
+        surface.drawText(layout().wider({ 10, y, 730, y + height }),
             Qt::AlignLeft | Qt::AlignVCenter,
             QString::fromLocal8Bit(line.data(), qsizetype(line.size())));
-        y += kFigureLineHeight;
+        y += height;
     }
 }
 
@@ -274,7 +279,7 @@ int CThalvimorView::printReportPage(QPainter& painter, double devicePixelsPerMm,
     case DisplayMode::PushesReport: {
         auto paper = render::Surface::paper(painter, devicePixelsPerMm);
         const std::vector<std::string> figures = attemptHeld(ws_.record, selectedAttempt_)
-            ? analysis::attemptFigureLines(pushMarks_.of(ws_, selectedAttempt_).figures)
+            ? analysis::pushReportLines(pushMarks_.of(ws_, selectedAttempt_), storedTargets())
             : std::vector<std::string> {};
         return render::drawPushesReportPage(paper, heading, selectedAttempt_ + 1, figures,
             analysis::kPushReportTable, forceList_->rows(), page);

@@ -1,0 +1,181 @@
+#include "SimulatedFrame.h"
+
+#include "app/AthleteWindow.h"
+#include "app/TargetsDlg.h"
+
+#include "analysis/AttemptPushes.h"
+#include "results/NumberText.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSettings>
+
+using namespace qv::app;
+using qv::analysis::PushFigure;
+
+namespace {
+
+QDoubleSpinBox* box(QDialog& dialog, const char* name)
+{
+    return dialog.findChild<QDoubleSpinBox*>(QString::fromLatin1(name));
+}
+
+AthleteWindow* athleteWindow(SimulatedFrame& f)
+{
+    return f.frame->findChild<AthleteWindow*>();
+}
+
+QString newtons(const std::optional<double>& value)
+{
+    return QString::fromStdString(qv::results::fixedText(*value, 0, 0)) + QStringLiteral(" N");
+}
+
+// Pixels of exactly `color` inside `box` of the picture.
+int pixelsOf(const QImage& image, const QRect& box, const QColor& color)
+{
+    int count = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            count += image.pixelColor(x, y) == color;
+    return count;
+}
+
+} // namespace
+
+class AthleteScreenTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir settings_;
+
+private slots:
+    void initTestCase()
+    {
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
+    }
+
+    void init() { QSettings().remove(QStringLiteral("targets")); }
+
+    void targetsAreKeptInTheSettings()
+    {
+        SimulatedFrame f;
+        QVERIFY(hands::menuItem(*f.frame, QStringLiteral("Setup"), QStringLiteral("Targets...")));
+        QVERIFY(hands::menuItem(*f.frame, QStringLiteral("View"), QStringLiteral("Athlete screen")));
+        QVERIFY(hands::runWithDialog(*f.frame, cmd::Targets, [] {
+            auto* dialog = hands::activeDialog<TargetsDlg>();
+            QVERIFY(dialog);
+            dialog->findChild<QComboBox*>(QStringLiteral("peakUnit"))->setCurrentIndex(1);
+            box(*dialog, "peakLow")->setValue(1.2);
+            box(*dialog, "peakHigh")->setValue(1.5);
+            box(*dialog, "strokeRateLow")->setValue(70.0);
+            box(*dialog, "asymmetryHigh")->setValue(10.0);
+            dialog->accept();
+        }));
+        qv::analysis::Targets expected;
+        expected.peak = { 1.2, 1.5 };
+        expected.peakPerWeight = true;
+        expected.strokeRate = { 70.0, std::nullopt };
+        expected.asymmetry = { std::nullopt, 10.0 };
+        QVERIFY(storedTargets() == expected);
+
+        // shown again as kept; a band inside out is refused and Cancel keeps them
+        QVERIFY(hands::runWithDialog(*f.frame, cmd::Targets, [&] {
+            auto* dialog = hands::activeDialog<TargetsDlg>();
+            QVERIFY(dialog);
+            QVERIFY(dialog->targets() == expected);
+            box(*dialog, "strokeRateHigh")->setValue(60.0);
+            dialog->accept();
+            QVERIFY(dialog->isVisible());
+            dialog->reject();
+        }));
+        QVERIFY(storedTargets() == expected);
+    }
+
+    void withNoTestItSaysWhatItWaitsFor()
+    {
+        SimulatedFrame f;
+        f.frame->commandAction(cmd::AthleteScreen)->setChecked(true);
+        AthleteWindow* window = athleteWindow(f);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(!window->shown().waiting.isEmpty());
+        // closing the window turns the item off
+        window->close();
+        QVERIFY(!f.frame->commandAction(cmd::AthleteScreen)->isChecked());
+    }
+
+    // The skater sees each push's figures while the attempt runs, rated
+    // against the targets; between attempts the attempt's, and the pushes
+    // are the saved attempt's, push for push.
+    void showsEachPushAsItEndsAndTheSavedPushes()
+    {
+        qv::analysis::Targets targets;
+        targets.peak = { 300.0, 900.0 };
+        storeTargets(targets);
+        SimulatedFrame f;
+        f.unit->setTimeScale(5.0);
+        f.frame->commandAction(cmd::AthleteScreen)->setChecked(true);
+        AthleteWindow* window = athleteWindow(f);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        // what each paint during the attempt showed against the pushes then known
+        int paintsWithPushes = 0;
+        QStringList mismatches;
+        connect(window, &AthleteWindow::painted, window, [&](int32_t, qsizetype pushes) {
+            const auto* live = window->livePushes();
+            if (pushes == 0 || !live || window->shown().figures.empty()
+                || f.ws->testControl.stopped.load() == 1)
+                return;
+            const auto& all = live->pushes();
+            const qv::analysis::Push* last = nullptr;
+            for (const auto& p : all.first(std::size_t(pushes)))
+                if (!p.span.cut())
+                    last = &p;
+            if (!last)
+                return;
+            ++paintsWithPushes;
+            const auto& peak = window->shown().figures[0];
+            if (peak.value != newtons((*last)[PushFigure::NetPeak])
+                || peak.rating != qv::analysis::ratePeak(targets, *last))
+                mismatches << peak.value;
+        });
+
+        f.perform(QStringLiteral("6"), QStringLiteral("50"));
+        f.recordFullAttempt();
+        QVERIFY(paintsWithPushes > 0);
+        QCOMPARE(mismatches, QStringList {});
+
+        QTRY_VERIFY(window->shown().heading.contains(QStringLiteral("ended")));
+        const auto saved
+            = qv::analysis::analyseAttempt(*f.ws, 0, f.view().pushMarks().detection());
+        const auto live = window->livePushes()->pushes();
+        QVERIFY(saved.pushes.size() >= 4);
+        QCOMPARE(live.size(), saved.pushes.size());
+        for (std::size_t k = 0; k < live.size(); ++k) {
+            QCOMPARE(live[k].span, saved.pushes[k].span);
+            QVERIFY(live[k].figures == saved.pushes[k].figures);
+        }
+        const auto& mean = window->shown().figures[0];
+        QCOMPARE(mean.value, newtons(saved.figures.meanOf(PushFigure::NetPeak)));
+        QCOMPARE(mean.rating,
+            qv::analysis::rateFigure(targets.peak, saved.figures.meanOf(PushFigure::NetPeak)));
+        const auto within = qv::analysis::pushesWithinTarget(targets, saved.pushes);
+        QVERIFY(within);
+        QCOMPARE(window->shown().figures.back().value,
+            QStringLiteral("%1 of %2").arg(within->within).arg(within->whole));
+
+        // the figure is drawn in its target's colour
+        const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect figureBox = qv::render::athleteFigureRect(
+            picture.rect(), 0, int(window->shown().figures.size()));
+        QVERIFY(pixelsOf(picture, figureBox, qv::render::targetColor(mean.rating)) > 20);
+
+        f.prompts.fileNames.push_back(f.dir.filePath(QStringLiteral("athlete.qvd")));
+        f.click(cmd::ExitTest);
+        QTRY_VERIFY(!window->shown().waiting.isEmpty());
+    }
+};
+
+QTEST_MAIN(AthleteScreenTest)
+#include "AthleteScreenTest.moc"
