@@ -2,9 +2,9 @@
 
 #include "xml/TagNames.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
-#include <vector>
 
 namespace kadrix::xml {
 
@@ -161,29 +161,17 @@ constexpr EncodingName encodingNames[] = {
 };
 static_assert(std::size(encodingNames) == 365);
 
-constexpr std::size_t bucketCount = 155;
-
-std::size_t bucketOf(std::u16string_view name)
-{
-    std::size_t sum = 0;
-    for (char16_t c : name)
-        sum += c;
-    return sum % bucketCount;
-}
-
-using Buckets = std::array<std::vector<EncodingName>, bucketCount>;
-
-// The `encodingNameTable`: names hashed by the sum of their code units.
-const Buckets& encodingNameTable()
-{
-    static const Buckets table = [] {
-        Buckets buckets;
-        for (const EncodingName& entry : encodingNames)
-            buckets[bucketOf(entry.name)].push_back(entry);
-        return buckets;
-    }();
-    return table;
-}
+// The `encodingNameTable`, sorted by name for a binary search.
+constexpr auto encodingNameTable = [] {
+    std::array<EncodingName, std::size(encodingNames)> sorted {};
+    std::copy(std::begin(encodingNames), std::end(encodingNames), sorted.begin());
+    std::sort(sorted.begin(), sorted.end(),
+        [](const EncodingName& a, const EncodingName& b) { return a.name < b.name; });
+    return sorted;
+}();
+static_assert(std::adjacent_find(encodingNameTable.begin(), encodingNameTable.end(),
+                  [](const EncodingName& a, const EncodingName& b) { return a.name == b.name; })
+    == encodingNameTable.end());
 
 } // namespace
 
@@ -198,11 +186,10 @@ int codePageForName(std::u16string_view name)
     std::u16string lower(name);
     for (char16_t& c : lower)
         c = foldAscii(c);
-    for (const EncodingName& entry : encodingNameTable()[bucketOf(lower)]) {
-        if (entry.name == lower)
-            return entry.codePage;
-    }
-    return -1;
+    const auto* found = std::lower_bound(encodingNameTable.begin(), encodingNameTable.end(),
+        std::u16string_view(lower),
+        [](const EncodingName& entry, std::u16string_view key) { return entry.name < key; });
+    return found != encodingNameTable.end() && found->name == lower ? found->codePage : -1;
 }
 
 } // namespace kadrix::xml

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace kadrix::xml {
 
 namespace {
@@ -27,22 +23,7 @@ std::size_t matchNameLength(std::u16string_view name)
 
 std::size_t findLessThan(std::u16string_view text, std::size_t from)
 {
-    const char16_t* s = text.data();
-    std::size_t n = text.size();
-    std::size_t i = from;
-#if defined(__SSE2__)
-    const __m128i lt = _mm_set1_epi16(u'<');
-    while (i + 8 <= n) {
-        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, lt));
-        if (mask != 0)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
-        i += 8;
-    }
-#endif
-    while (i < n && s[i] != u'<')
-        ++i;
-    return i;
+    return std::min(text.find(u'<', from), text.size());
 }
 
 Node NodeScanner::next(std::size_t p)
