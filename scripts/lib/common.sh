@@ -8,17 +8,19 @@ BUILD_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libftdi1-dev libxlsxwriter-dev qt6-svg-dev file libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  pybind11-dev python3-dev python3-numpy python3-pandas
 )
 TEST_PACKAGES=(
   libxml2-dev poppler-utils locales xvfb xauth fonts-dejavu-core
-  umockdev libumockdev-dev
+  umockdev libumockdev-dev python3-pytest
 )
-# The benchmarks' peers, the fuzzers' compiler and the package check.
+# The benchmarks' peers, the fuzzers' compiler, the package check and the
+# plots of the Python example.
 BENCH_PACKAGES=(
   clang libclang-rt-14-dev
   libpugixml-dev libtinyxml2-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
-  lintian
+  lintian python3-matplotlib
 )
 
 missing_packages() {

@@ -18,6 +18,9 @@ package_layout() {
   for size in 16 22 24 32 48 64 128 256; do
     echo "usr/share/icons/hicolor/${size}x${size}/apps/quorvalenta.png"
   done
+  local module=usr/lib/python3/dist-packages/quorvalenta
+  printf '%s\n' "$module/__init__.py" "$module/_quorvalenta.pyi" "$module/py.typed" \
+    "$module/_quorvalenta$(/usr/bin/python3 -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')"
 }
 
 # check_package TREE: packs TREE (built with -DCMAKE_INSTALL_PREFIX=/usr), runs
@@ -53,5 +56,9 @@ check_package() (
   HOME="$root/home" "$root/usr/bin/quorvalenta-cli" info "$(find "$root/demo" -name force.qvd)" \
     >"$root/info.txt"
   grep -q 'Attempt 2: sampleCount 1000' "$root/info.txt"
-  echo "Package checked: lintian, layout, libraries, installed demo"
+  # Debian's python3 imports the module from where the package puts it.
+  PYTHONPATH="$root/usr/lib/python3/dist-packages" /usr/bin/python3 -c \
+    'import sys, quorvalenta; assert len(quorvalenta.read(sys.argv[1]).attempts) == 2' \
+    "$(find "$root/demo" -name force.qvd)"
+  echo "Package checked: lintian, layout, libraries, installed demo, Python module"
 )
