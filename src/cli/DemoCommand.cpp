@@ -4,7 +4,7 @@
 // dated folder, the reports as PDF and the export, the force test's pushes
 // and the subject's history, then the files it made.
 #include "AttemptRecording.h"
-#include "CommandRegistry.h"
+#include "Commands.h"
 #include "DemoRegister.h"
 #include "Interrupt.h"
 #include "MeasurementInput.h"
@@ -335,8 +335,11 @@ int run(const std::vector<std::string>& argv)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-const bool registered = registerCommand({ "demo", kUsage, &run, kHelp });
-
 } // namespace
+
+Command demoCommand()
+{
+    return { "demo", kUsage, &run, kHelp };
+}
 
 } // namespace qv::cli

@@ -1,4 +1,4 @@
-#include "CommandRegistry.h"
+#include "Commands.h"
 #include "MeasurementInput.h"
 
 #include "results/ReportTables.h"
@@ -51,8 +51,11 @@ constexpr const char* kHelp
       "  --code-page CP  code page of names in files from older installations\n"
       "                  (default windows-1250)\n";
 
-const bool registered = registerCommand({ "digital", kUsage, &run, kHelp });
-
 } // namespace
+
+Command digitalCommand()
+{
+    return { "digital", kUsage, &run, kHelp };
+}
 
 } // namespace qv::cli

@@ -1,6 +1,6 @@
 // quorvalenta-cli export: the digital report of one attempt (or of all) as
 // the spreadsheet document, as CSV or as an .xlsx workbook.
-#include "CommandRegistry.h"
+#include "Commands.h"
 #include "MeasurementInput.h"
 #include "OutputFile.h"
 #include "PushSettingsOptions.h"
@@ -160,9 +160,11 @@ int run(const std::vector<std::string>& argv)
     return 0;
 }
 
-const bool registered
-    = registerCommand({ "export", kUsage, &run, std::string(kHelp) + kPushLevelsHelp });
-
 } // namespace
+
+Command exportCommand()
+{
+    return { "export", kUsage, &run, std::string(kHelp) + kPushLevelsHelp };
+}
 
 } // namespace qv::cli

@@ -2,7 +2,7 @@
 // season, as the program's History window lists them, and the trend page of
 // one figure.
 #include "AlignedText.h"
-#include "CommandRegistry.h"
+#include "Commands.h"
 #include "HistoryProgress.h"
 #include "Interrupt.h"
 #include "MeasurementInput.h"
@@ -208,9 +208,11 @@ int run(const std::vector<std::string>& argv)
     return problems.empty() ? 0 : 1;
 }
 
-const bool registered
-    = registerCommand({ "history", kUsage, &run, std::string(kHelp) + kPushLevelsHelp });
-
 } // namespace
+
+Command historyCommand()
+{
+    return { "history", kUsage, &run, std::string(kHelp) + kPushLevelsHelp };
+}
 
 } // namespace qv::cli

@@ -1,4 +1,4 @@
-#include "CommandRegistry.h"
+#include "Commands.h"
 #include "MeasurementInput.h"
 
 #include "results/TestDateText.h"
@@ -74,8 +74,11 @@ constexpr const char* kHelp
       "  --code-page CP  code page of names in files from older installations\n"
       "                  (default windows-1250)\n";
 
-const bool registered = registerCommand({ "info", kUsage, &run, kHelp });
-
 } // namespace
+
+Command infoCommand()
+{
+    return { "info", kUsage, &run, kHelp };
+}
 
 } // namespace qv::cli

@@ -2,7 +2,7 @@
 // and prints what it streams, so a technician can see whether it works.
 #include "AttemptRecording.h"
 #include "CliSupport.h"
-#include "CommandRegistry.h"
+#include "Commands.h"
 #include "Interrupt.h"
 #include "MonitorPushes.h"
 #include "PushSettingsOptions.h"
@@ -169,24 +169,26 @@ int runMonitor(const std::vector<std::string>& argv)
     return 0;
 }
 
-const bool registered = registerCommand({ "monitor",
-    std::string(kUsage) + "   live raw values, force and speed, or each push", &runMonitor,
-    std::string(
-        "Opens the measuring unit as the program's live check does and prints, ten times a\n"
-        "second, raw channel 1, raw channel 2, the force in kp, the belt speed in km/h (with the\n"
-        "calibration in quorvalenta.cfg) and the frames received so far. With --pushes it\n"
-        "records as a test does and prints one line per push as it ends: its number, leg, net\n"
-        "peak force (and in body weights with --weight), impulse, work and RFD 0-100 ms, then\n"
-        "the stroke rate and left-right asymmetry so far; the simulated unit plays a skater.\n"
-        "Ctrl+C or the end of --seconds stops it; a unit that cannot be opened or is lost, or\n"
-        "a damaged calibration file, ends it with status 1.\n"
-        "  --unit=U      auto, ftdi, tty, tty:PATH or simulator (default: QUORVALENTA_UNIT,\n"
-        "                else auto)\n"
-        "  --seconds S   stop after S seconds\n"
-        "  --pushes      each push as it ends instead of the raw values\n"
-        "  --weight KG   the skater's weight, for the net peak in body weights\n")
-        + kPushLevelsHelp });
+constexpr const char* kHelp
+    = "Opens the measuring unit as the program's live check does and prints, ten times a\n"
+      "second, raw channel 1, raw channel 2, the force in kp, the belt speed in km/h (with the\n"
+      "calibration in quorvalenta.cfg) and the frames received so far. With --pushes it\n"
+      "records as a test does and prints one line per push as it ends: its number, leg, net\n"
+      "peak force (and in body weights with --weight), impulse, work and RFD 0-100 ms, then\n"
+      "the stroke rate and left-right asymmetry so far; the simulated unit plays a skater.\n"
+      "Ctrl+C or the end of --seconds stops it; a unit that cannot be opened or is lost, or\n"
+      "a damaged calibration file, ends it with status 1.\n"
+      "  --unit=U      auto, ftdi, tty, tty:PATH or simulator (default: QUORVALENTA_UNIT,\n"
+      "                else auto)\n"
+      "  --seconds S   stop after S seconds\n"
+      "  --pushes      each push as it ends instead of the raw values\n"
+      "  --weight KG   the skater's weight, for the net peak in body weights\n";
 
 } // namespace
+
+Command monitorCommand()
+{
+    return { "monitor", kUsage, &runMonitor, std::string(kHelp) + kPushLevelsHelp };
+}
 
 } // namespace qv::cli

@@ -1,4 +1,4 @@
-#include "CommandRegistry.h"
+#include "Commands.h"
 #include "MeasurementInput.h"
 
 #include "OutputFile.h"
@@ -110,16 +110,18 @@ constexpr const char* kHelp
       "  --attempt N     the attempt of the curve graph, digital or pushes report, from 1\n"
       "                  (default 1)\n"
       "  --interval L    intervals of L ms in the digital report (default 1)\n"
-      "  --from A --to B the curve graph's cursors XL and XR (default: the attempt's ends)\n"
+      "  --from A --to B  the curve graph's cursors XL and XR (default: the attempt's ends)\n"
       "  --pushes        mark each push on the curve graph\n"
       "  --pdf OUT       the file to write\n"
       "  --force         overwrite OUT when it exists (never FILE or the calibration file)\n"
       "  --code-page CP  code page of names in files from older installations\n"
       "                  (default windows-1250)\n";
 
-const bool registered
-    = registerCommand({ "print", kUsage, &run, std::string(kHelp) + kPushLevelsHelp });
-
 } // namespace
+
+Command printCommand()
+{
+    return { "print", kUsage, &run, std::string(kHelp) + kPushLevelsHelp };
+}
 
 } // namespace qv::cli

@@ -1,6 +1,6 @@
 // quorvalenta-cli pushes: every push of a measurement's attempts with its
 // figures, as a table for a person or CSV for a script.
-#include "CommandRegistry.h"
+#include "Commands.h"
 #include "MeasurementInput.h"
 #include "PushSettingsOptions.h"
 
@@ -89,9 +89,11 @@ int run(const std::vector<std::string>& argv)
     return 0;
 }
 
-const bool registered = registerCommand(
-    { "pushes", kUsage, &run, std::string(kHelp) + kPushLevelsHelp + kCodePageHelp });
-
 } // namespace
+
+Command pushesCommand()
+{
+    return { "pushes", kUsage, &run, std::string(kHelp) + kPushLevelsHelp + kCodePageHelp };
+}
 
 } // namespace qv::cli

@@ -1,7 +1,7 @@
 // quorvalenta-cli record: the force test's procedure without a window, on
 // the chosen measuring unit, saved to a measurement file.
 #include "AttemptRecording.h"
-#include "CommandRegistry.h"
+#include "Commands.h"
 #include "Interrupt.h"
 #include "MeasurementInput.h"
 #include "OutputFile.h"
@@ -229,8 +229,11 @@ int run(const std::vector<std::string>& argv)
     return end == AttemptEnd::UnitFailed ? 1 : saved;
 }
 
-const bool registered = registerCommand({ "record", kUsage, &run, kHelp });
-
 } // namespace
+
+Command recordCommand()
+{
+    return { "record", kUsage, &run, kHelp };
+}
 
 } // namespace qv::cli

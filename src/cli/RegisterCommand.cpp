@@ -1,7 +1,7 @@
 // quorvalenta-cli register: the subject register from scripts, through
 // libkadrix.so as the program uses it, so the same folders, files and
 // checks apply and any number of stations and scripts may share it.
-#include "CommandRegistry.h"
+#include "Commands.h"
 #include "MeasurementInput.h"
 #include "SubjectFields.h"
 #include "TeamList.h"
@@ -93,8 +93,8 @@ public:
         const std::string folder = subjectFolder(entry);
         if (refusal.empty() && folders_.count(folder)) {
             const int first = folders_[folder];
-            refusal = first > 0 ? "duplicate of line " + std::to_string(first)
-                                : heldInRegister(folder);
+            refusal
+                = first > 0 ? "duplicate of line " + std::to_string(first) : heldInRegister(folder);
         }
         bool clubAdded = false;
         if (refusal.empty()) {
@@ -299,8 +299,11 @@ int run(const std::vector<std::string>& argv)
     return importTeam(script, arguments.positional[1], codePage);
 }
 
-const bool registered = registerCommand({ "register", kUsage, &run, kHelp });
-
 } // namespace
+
+Command registerCommand()
+{
+    return { "register", kUsage, &run, kHelp };
+}
 
 } // namespace qv::cli

@@ -1,7 +1,7 @@
 // quorvalenta-cli summary: the attempts of many measurement files side by
 // side, oldest first, for comparing sessions across a season.
 #include "AlignedText.h"
-#include "CommandRegistry.h"
+#include "Commands.h"
 #include "MeasurementInput.h"
 #include "PushSettingsOptions.h"
 
@@ -126,9 +126,11 @@ int run(const std::vector<std::string>& argv)
     return refused ? 1 : 0;
 }
 
-const bool registered
-    = registerCommand({ "summary", kUsage, &run, std::string(kHelp) + kPushLevelsHelp });
-
 } // namespace
+
+Command summaryCommand()
+{
+    return { "summary", kUsage, &run, std::string(kHelp) + kPushLevelsHelp };
+}
 
 } // namespace qv::cli

@@ -1,4 +1,4 @@
-#include "CommandRegistry.h"
+#include "Commands.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,9 +13,7 @@ namespace {
 int usage(std::ostream& out, int code)
 {
     out << "usage: quorvalenta-cli COMMAND [ARGUMENTS]\n";
-    auto all = qv::cli::commands();
-    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
-    for (const auto& command : all)
+    for (const auto& command : qv::cli::commands())
         out << "  " << command.usage << '\n';
     out << "\"quorvalenta-cli COMMAND --help\" describes a command. Exit status: 0 done, 1 a file "
            "or unit that was refused or output that could not be written, 2 a usage error.\n";
