@@ -49,6 +49,9 @@ Error.__doc__ = (
 )
 
 _DATE_FORMAT = "%Y-%m-%d %H:%M:%S"
+# One time axis for every attempt: each gets a read-only view of it.
+_MILLISECONDS = np.arange(61000, dtype=np.int64)
+_MILLISECONDS.setflags(write=False)
 
 
 class UnreadableFileWarning(UserWarning):
@@ -85,7 +88,8 @@ class Attempt:
     ``force``, ``speed`` and ``power`` are float32 as the program converts the
     samples with the measurement's own calibration (speed in whole km/h, power
     from the unrounded speed); ``raw_force`` and ``raw_speed`` are the stored
-    int32 samples.
+    int32 samples. The arrays of the time and the samples are read-only: copy
+    them (``np.array(a.raw_force)``) to change them.
     """
 
     number: int  #: counted from 1
@@ -117,7 +121,7 @@ class Measurement:
         self.calibration = Calibration(**opened.calibration)
         self.body_weight = opened.body_weight
         self.attempts = [
-            Attempt(number=i + 1, time=np.arange(len(a["force"]), dtype=np.int64), **a)
+            Attempt(number=i + 1, time=_MILLISECONDS[: len(a["force"])], **a)
             for i, a in enumerate(opened.attempts)
         ]
 

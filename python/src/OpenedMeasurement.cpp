@@ -15,7 +15,6 @@
 #include "results/TestDateText.h"
 
 #include <algorithm>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -61,7 +60,7 @@ int heldAttempts(const core::MeasurementRecord& record)
 
 OpenedMeasurement::OpenedMeasurement(std::string path, const std::string& codePage)
     : path_(std::move(path))
-    , workspace_(std::make_unique<core::Workspace>())
+    , workspace_(std::make_shared<core::Workspace>())
 {
     std::string error;
     {
@@ -78,25 +77,31 @@ void OpenedMeasurement::convertAttempts()
     struct Arrays {
         int32_t attempt;
         std::span<float> force, speed, power;
-        int32_t* rawForce;
-        int32_t* rawSpeed;
     };
     const core::MeasurementRecord& record = workspace_->record;
+    // The stored samples are lent, not copied: fresh memory costs a page
+    // fault per 4 KB, more than the copy itself.
+    const py::capsule lender(new std::shared_ptr<core::Workspace>(workspace_),
+        [](void* kept) { delete static_cast<std::shared_ptr<core::Workspace>*>(kept); });
+    const auto lent = [&lender](const int32_t* samples, py::ssize_t n) {
+        py::array_t<int32_t> view(n, samples, lender);
+        view.attr("setflags")(py::arg("write") = false);
+        return view;
+    };
     std::vector<Arrays> arrays;
     for (int32_t a = 0; a < heldAttempts(record); ++a) {
         const auto n = py::ssize_t(
             std::clamp(record.sampleCount[std::size_t(a)], 0, core::SampleStore::kChannelLength));
         py::array_t<float> force(n), speed(n), power(n);
-        py::array_t<int32_t> rawForce(n), rawSpeed(n);
         const auto size = std::size_t(n);
         arrays.push_back({ a, { force.mutable_data(), size }, { speed.mutable_data(), size },
-            { power.mutable_data(), size }, rawForce.mutable_data(), rawSpeed.mutable_data() });
+            { power.mutable_data(), size } });
         py::dict attempt;
         attempt["force"] = force;
         attempt["speed"] = speed;
         attempt["power"] = power;
-        attempt["raw_force"] = rawForce;
-        attempt["raw_speed"] = rawSpeed;
+        attempt["raw_force"] = lent(record.samples.force(a), n);
+        attempt["raw_speed"] = lent(record.samples.speed(a), n);
         attempts_.append(attempt);
     }
     py::gil_scoped_release unlocked;
@@ -104,9 +109,6 @@ void OpenedMeasurement::convertAttempts()
         results::convertSamples(record, to.attempt, core::Quantity::Force, 0, to.force);
         results::convertSamples(record, to.attempt, core::Quantity::Speed, 0, to.speed);
         results::convertSamples(record, to.attempt, core::Quantity::Power, 0, to.power);
-        const std::size_t bytes = to.force.size() * sizeof(int32_t);
-        std::memcpy(to.rawForce, record.samples.force(to.attempt), bytes);
-        std::memcpy(to.rawSpeed, record.samples.speed(to.attempt), bytes);
     }
 }
 

@@ -33,7 +33,8 @@ public:
     py::dict calibration() const;
     float bodyWeight() const { return workspace_->record.bodyWeight; }
     // Per attempt a dict of force (N), speed (km/h), power (W) as float32
-    // and raw_force, raw_speed as int32, the stored samples.
+    // and raw_force, raw_speed as int32, read-only views of the stored
+    // samples (the analysis reads them).
     const py::list& attempts() const { return attempts_; }
 
     // The columns of `pushes --format csv` for attempt `attempt` (from 1),
@@ -46,7 +47,7 @@ private:
     void convertAttempts();
 
     std::string path_;
-    std::unique_ptr<core::Workspace> workspace_;
+    std::shared_ptr<core::Workspace> workspace_; // shared with the raw arrays
     py::list attempts_;
     std::mutex analysing_; // the summary recomputes the record's results
 };

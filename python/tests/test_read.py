@@ -2,8 +2,7 @@
 program converts them; damaged files raising with the companion's texts;
 many files read in parallel."""
 
-import datetime
-import io
+import gc
 import re
 from concurrent.futures import ThreadPoolExecutor
 
@@ -89,3 +88,13 @@ def test_help_explains_the_calls():
         assert words in call.__doc__
     assert issubclass(quorvalenta.Error, OSError)
     assert re.fullmatch(r"\d+\.\d+", quorvalenta.__version__)
+
+
+def test_sample_arrays_outlive_their_measurement_and_stay_as_read(season):
+    expected = [np.array(a.raw_force) for a in quorvalenta.read(season.recorded).attempts]
+    kept = [a.raw_force for a in quorvalenta.read(season.recorded).attempts]
+    gc.collect()
+    for array, copy in zip(kept, expected):
+        np.testing.assert_array_equal(array, copy)
+        with pytest.raises(ValueError, match="read-only"):
+            array[0] = 1
