@@ -39,6 +39,23 @@ void syncFolderOf(const std::filesystem::path& target)
     syncFolder(target.has_parent_path() ? target.parent_path() : ".");
 }
 
+// `bytes` into the new file `path` open as `fd`, flushed to disk when
+// `flush`, and closed; the file is removed again on failure.
+WriteOutcome fill(int fd, const std::string& path, std::string_view bytes, bool flush)
+{
+    bool ok = writeAll(fd, bytes) && (!flush || ::fsync(fd) == 0);
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(path.c_str());
+        return failed(WriteOutcome::WriteFailed, error);
+    }
+    return {};
+}
+
 // `bytes` in a fresh temporary file beside `target`, flushed to disk, with
 // `mode` when given; removed again on failure.
 WriteOutcome writeTemporary(const std::filesystem::path& target, std::string_view bytes,
@@ -49,17 +66,7 @@ WriteOutcome writeTemporary(const std::filesystem::path& target, std::string_vie
         return failed(WriteOutcome::NotCreated, errno);
     if (mode)
         ::fchmod(fd, *mode);
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return failed(WriteOutcome::WriteFailed, error);
-    }
-    return {};
+    return fill(fd, temporary, bytes, true);
 }
 
 } // namespace
@@ -150,21 +157,23 @@ WriteOutcome writeNewFile(const std::filesystem::path& target, std::string_view 
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return failed(WriteOutcome::NotCreated, errno);
-    bool ok = writeAll(fd, bytes);
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(target.c_str());
-        return failed(WriteOutcome::WriteFailed, error);
-    }
-    return {};
+    return fill(fd, target.string(), bytes, false);
 }
 
 bool syncPaths(const std::vector<std::filesystem::path>& paths, int& error)
 {
+    if (paths.empty())
+        return true;
+    const int first = ::open(paths.front().c_str(), O_RDONLY | O_CLOEXEC);
+    if (first < 0) {
+        error = errno;
+        return false;
+    }
+    const int synced = ::syncfs(first);
+    error = synced == 0 ? 0 : errno;
+    ::close(first);
+    if (synced == 0 || (error != ENOSYS && error != EINVAL))
+        return synced == 0;
     for (const std::filesystem::path& path : paths) {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0 || ::fsync(fd) != 0) {

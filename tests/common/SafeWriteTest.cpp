@@ -184,36 +184,44 @@ TEST(SafeWrite, FailuresSayWhereTheyHappened)
     EXPECT_EQ(outcome.message(dir / "file"), (dir / "file").string() + ": File too large");
 }
 
-// A file made only where there is none: whatever holds the name, also a
-// link to nowhere, stays as it was and no temporary file is left.
+// A file made only where there is none, flushed (createFile) or left for
+// a later flush (writeNewFile): whatever holds the name, also a link to
+// nowhere, stays as it was and no temporary file is left.
 TEST(SafeWrite, ACreatedFileNeverTakesAnExistingName)
 {
-    TempDir dir;
-    std::ofstream(dir / "taken") << "old";
-    fs::create_directory(dir / "folder");
-    fs::create_symlink(dir / "nowhere", dir / "link");
-    const struct {
-        fs::path target;
-        common::WriteOutcome::Stage stage;
-        int error;
-    } cases[] = {
-        { dir / "new", common::WriteOutcome::Written, 0 },
-        { dir / "taken", common::WriteOutcome::NotCreated, EEXIST },
-        { dir / "folder", common::WriteOutcome::NotCreated, EEXIST },
-        { dir / "link", common::WriteOutcome::NotCreated, EEXIST },
-        { dir / "missing" / "file", common::WriteOutcome::NotCreated, ENOENT },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.target);
-        const common::WriteOutcome outcome = common::createFile(c.target, "new bytes");
-        EXPECT_EQ(outcome.stage, c.stage);
-        EXPECT_EQ(outcome.error, c.error);
+    using Writer = common::WriteOutcome (*)(const fs::path&, std::string_view);
+    for (const Writer create : { Writer(&common::createFile), Writer(&common::writeNewFile) }) {
+        TempDir dir;
+        std::ofstream(dir / "taken") << "old";
+        fs::create_directory(dir / "folder");
+        fs::create_symlink(dir / "nowhere", dir / "link");
+        const struct {
+            fs::path target;
+            common::WriteOutcome::Stage stage;
+            int error;
+        } cases[] = {
+            { dir / "new", common::WriteOutcome::Written, 0 },
+            { dir / "taken", common::WriteOutcome::NotCreated, EEXIST },
+            { dir / "folder", common::WriteOutcome::NotCreated, EEXIST },
+            { dir / "link", common::WriteOutcome::NotCreated, EEXIST },
+            { dir / "missing" / "file", common::WriteOutcome::NotCreated, ENOENT },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.target);
+            const common::WriteOutcome outcome = create(c.target, "new bytes");
+            EXPECT_EQ(outcome.stage, c.stage);
+            EXPECT_EQ(outcome.error, c.error);
+        }
+        EXPECT_EQ(readAll(dir / "new"), "new bytes");
+        EXPECT_EQ(readAll(dir / "taken"), "old");
+        EXPECT_TRUE(fs::is_symlink(dir / "link"));
+        EXPECT_FALSE(fs::exists(dir / "nowhere"));
+        EXPECT_EQ(entries(dir.path()), 4u);
+        int error = 0;
+        EXPECT_TRUE(common::syncPaths({ dir / "new", dir.path() }, error));
+        EXPECT_FALSE(common::syncPaths({ dir / "missing" }, error));
+        EXPECT_EQ(error, ENOENT);
     }
-    EXPECT_EQ(readAll(dir / "new"), "new bytes");
-    EXPECT_EQ(readAll(dir / "taken"), "old");
-    EXPECT_TRUE(fs::is_symlink(dir / "link"));
-    EXPECT_FALSE(fs::exists(dir / "nowhere"));
-    EXPECT_EQ(entries(dir.path()), 4u);
 }
 
 TEST(SafeWrite, AReplacedFileKeepsItsMode)

@@ -49,8 +49,10 @@ bool replaceFile(const std::filesystem::path& target, std::string_view bytes, st
 // each. On failure no file of that name is left.
 WriteOutcome writeNewFile(const std::filesystem::path& target, std::string_view bytes);
 
-// Flushes each of `paths` (files or folders) to disk. False with the errno
-// of the first that failed in `error`.
+// Flushes `paths` (files and folders of one file system) to disk: with one
+// flush of that file system (syncfs), which for many small new files is one
+// wait instead of one each, or where it has none, each path on its own.
+// False with the errno of the failure in `error`.
 bool syncPaths(const std::vector<std::filesystem::path>& paths, int& error);
 
 // Flushes a folder's entries to disk, so that a rename into it lasts. A
