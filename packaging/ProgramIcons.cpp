@@ -1,13 +1,12 @@
 // Writes the program's icons for the desktop's hicolor theme from the
-// program's own picture: PNGs of the sizes given, and an SVG.
-// program_icons OUTPUT_DIR SIZE...
-#include "app/ToolbarIcons.h"
-
+// program's own picture: PNGs of the sizes given, and the SVG itself.
+// program_icons PICTURE.svg OUTPUT_DIR SIZE...
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
+#include <QSvgRenderer>
 
 #include <cstdio>
 
@@ -15,18 +14,24 @@ int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
-    if (arguments.size() < 3) {
-        std::fprintf(stderr, "usage: program_icons OUTPUT_DIR SIZE...\n");
+    if (arguments.size() < 4) {
+        std::fprintf(stderr, "usage: program_icons PICTURE.svg OUTPUT_DIR SIZE...\n");
         return 2;
     }
-    const QDir out(arguments[1]);
-    for (qsizetype i = 2; i < arguments.size(); ++i) {
+    QSvgRenderer picture(arguments[1]);
+    if (!picture.isValid()) {
+        std::fprintf(stderr, "program_icons: %s is no picture\n", qPrintable(arguments[1]));
+        return 1;
+    }
+    const QDir out(arguments[2]);
+    for (qsizetype i = 3; i < arguments.size(); ++i) {
         const int size = arguments[i].toInt();
         const QString folder = QStringLiteral("%1x%1/apps").arg(size);
         QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
         {
             QPainter painter(&image);
-            qv::app::paintProgramPicture(painter, size);
+            picture.render(&painter);
         }
         if (size <= 0 || !out.mkpath(folder)
             || !image.save(out.filePath(folder + QStringLiteral("/quorvalenta.png")))) {
@@ -35,19 +40,11 @@ int main(int argc, char* argv[])
         }
     }
 
-    constexpr int kSvgSize = 256;
-    if (!out.mkpath(QStringLiteral("scalable/apps")))
-        return 1;
-    QSvgGenerator svg;
-    svg.setFileName(out.filePath(QStringLiteral("scalable/apps/quorvalenta.svg")));
-    svg.setSize(QSize(kSvgSize, kSvgSize));
-    svg.setViewBox(QRect(0, 0, kSvgSize, kSvgSize));
-    svg.setTitle(QStringLiteral("Quorvalenta"));
-    QPainter painter;
-    if (!painter.begin(&svg)) {
+    const QString scalable = out.filePath(QStringLiteral("scalable/apps/quorvalenta.svg"));
+    QFile::remove(scalable);
+    if (!out.mkpath(QStringLiteral("scalable/apps")) || !QFile::copy(arguments[1], scalable)) {
         std::fprintf(stderr, "program_icons: cannot write the scalable icon\n");
         return 1;
     }
-    qv::app::paintProgramPicture(painter, kSvgSize);
-    return painter.end() ? 0 : 1;
+    return 0;
 }
