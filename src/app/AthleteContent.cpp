@@ -48,9 +48,11 @@ render::AthleteFigure balanceFigure(
         return figure;
     figure.value = number(std::fabs(*balance), 1, " %");
     const analysis::AsymmetryBand band = analysis::asymmetryBand(*balance);
-    figure.detail = *balance > 0 ? QStringLiteral("left stronger")
-        : *balance < 0           ? QStringLiteral("right stronger")
-                                 : QStringLiteral("even");
+    // a side only where the shown figure has one
+    const double shown = std::round(*balance * 10.0) / 10.0;
+    figure.detail = shown > 0 ? QStringLiteral("left stronger")
+        : shown < 0           ? QStringLiteral("right stronger")
+                              : QStringLiteral("even");
     if (band == analysis::AsymmetryBand::Uneven)
         figure.detail += QStringLiteral(" (15 % or more)");
     else if (band == analysis::AsymmetryBand::Watch)

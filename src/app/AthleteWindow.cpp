@@ -96,8 +96,11 @@ void AthleteWindow::follow()
         const int32_t stored = ws_.testControl.storedCount.load(std::memory_order_acquire);
         if (stored != seen_) {
             seen_ = stored;
-            live_->update(stored);
-            update();
+            // the figures' large digits are drawn only when a push ends
+            if (live_->update(stored) > 0)
+                update();
+            else
+                update(render::athleteLiveRect(rect()));
         }
     } else {
         if (phase_ == AthletePhase::Recording && live_) {

@@ -1,6 +1,7 @@
 #include "AthleteScreen.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -66,12 +67,39 @@ void drawTrace(QPainter& painter, const QRect& box, const AthleteScreenContent& 
              << QPointF(x, y(content.trace[j - 1]));
         i = j;
     }
-    painter.setPen(QPen(kAthleteTrace, std::max(2, box.height() / 120)));
+    // a one-pixel line drawn twice reads as a thick one and costs a fraction
+    painter.setPen(QPen(kAthleteTrace, 0));
     painter.drawPolyline(line);
+    line.translate(0.0, -1.0);
+    painter.drawPolyline(line);
+}
+
+// Large digits cost: what a repaint of the trace alone leaves out is skipped.
+bool outsideClip(const QPainter& painter, const QRect& box)
+{
+    return painter.hasClipping() && !painter.clipBoundingRect().intersects(box);
+}
+
+// The footer's line, smaller where it would not fit the width.
+void drawFitted(QPainter& painter, const QRect& box, const QString& text)
+{
+    if (outsideClip(painter, box))
+        return;
+    QFont font = painter.font();
+    font.setBold(false);
+    font.setPixelSize(std::max(6, box.height() * 3 / 5));
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    if (width > box.width())
+        font.setPixelSize(std::max(6, font.pixelSize() * box.width() / width));
+    painter.setFont(font);
+    painter.setPen(kAthleteText);
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
 }
 
 void drawFigure(QPainter& painter, const QRect& box, const AthleteFigure& figure)
 {
+    if (outsideClip(painter, box))
+        return;
     const int h = box.height();
     const QRect title(box.left(), box.top(), box.width(), h / 5);
     const QRect value(box.left(), box.top() + h / 5, box.width(), h / 2);
@@ -104,6 +132,11 @@ QRect athleteTraceRect(const QRect& rect)
     const int margin = std::max(4, rect.width() / 60);
     return { rect.left() + margin, rect.top() + share(rect, kHeadingShare), rect.width() - 2 * margin,
         share(rect, kTraceShare) };
+}
+
+QRect athleteLiveRect(const QRect& rect)
+{
+    return { rect.left(), rect.top(), rect.width(), share(rect, kHeadingShare + kTraceShare) };
 }
 
 QRect athleteFigureRect(const QRect& rect, int index, int count)
@@ -141,8 +174,7 @@ void drawAthleteScreen(QPainter& painter, const QRect& rect, const AthleteScreen
         drawFigure(painter, athleteFigureRect(rect, i, count), content.figures[std::size_t(i)]);
     const QRect footer(rect.left() + margin, rect.bottom() - share(rect, kFooterShare),
         rect.width() - 2 * margin, share(rect, kFooterShare));
-    drawLine(painter, footer, Qt::AlignCenter, content.footer, footer.height() * 3 / 5,
-        kAthleteText);
+    drawFitted(painter, footer, content.footer);
     painter.restore();
 }
 

@@ -54,6 +54,9 @@ void drawAthleteScreen(QPainter& painter, const QRect& rect, const AthleteScreen
 
 // Where drawAthleteScreen puts the trace and figure `index` of `count`.
 QRect athleteTraceRect(const QRect& rect);
+// What every new sample changes: the heading with the times, and the trace;
+// the figures under it change only when a push ends.
+QRect athleteLiveRect(const QRect& rect);
 QRect athleteFigureRect(const QRect& rect, int index, int count);
 
 } // namespace qv::render

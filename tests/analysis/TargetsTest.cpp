@@ -1,4 +1,5 @@
 #include "analysis/Targets.h"
+#include "analysis/PushReport.h"
 
 #include <gtest/gtest.h>
 
@@ -114,4 +115,20 @@ TEST(Targets, LineNamesTheBandsAndTheCount)
     Targets n;
     n.peak = { std::nullopt, 1200.0 };
     EXPECT_EQ(targetsLine(n, {}), "Targets: net peak force up to 1200.0 N");
+}
+
+// The Pushes report's lines gain the targets' line only when one is set.
+TEST(Targets, PushesReportEndsWithThem)
+{
+    AttemptPushes attempt;
+    attempt.pushes = { pushOf(1100.0, 1.40), pushOf(1300.0, 1.65) };
+    attempt.figures = summarisePushes(attempt.pushes);
+    const std::vector<std::string> figures = attemptFigureLines(attempt.figures);
+    EXPECT_EQ(pushReportLines(attempt, {}), figures);
+    Targets t;
+    t.peak = { 1000.0, 1200.0 };
+    const std::vector<std::string> lines = pushReportLines(attempt, t);
+    ASSERT_EQ(lines.size(), figures.size() + 1);
+    EXPECT_EQ(lines.back(), targetsLine(t, attempt.pushes));
+    EXPECT_NE(lines.back().find("1 of 2 pushes within target"), std::string::npos);
 }
