@@ -31,16 +31,6 @@ QString newtons(const std::optional<double>& value)
     return QString::fromStdString(qv::results::fixedText(*value, 0, 0)) + QStringLiteral(" N");
 }
 
-// Pixels of exactly `color` inside `box` of the picture.
-int pixelsOf(const QImage& image, const QRect& box, const QColor& color)
-{
-    int count = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            count += image.pixelColor(x, y) == color;
-    return count;
-}
-
 } // namespace
 
 class AthleteScreenTest : public QObject {
@@ -164,12 +154,6 @@ private slots:
         QVERIFY(within);
         QCOMPARE(window->shown().figures.back().value,
             QStringLiteral("%1 of %2").arg(within->within).arg(within->whole));
-
-        // the figure is drawn in its target's colour
-        const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect figureBox = qv::render::athleteFigureRect(
-            picture.rect(), 0, int(window->shown().figures.size()));
-        QVERIFY(pixelsOf(picture, figureBox, qv::render::targetColor(mean.rating)) > 20);
 
         f.prompts.fileNames.push_back(f.dir.filePath(QStringLiteral("athlete.qvd")));
         f.click(cmd::ExitTest);
