@@ -168,6 +168,9 @@ private:
     bool saveSubjectFile(const std::u16string& name, const SubjectInfo& subject);
     // Lists a folder made or written by this register with what it holds.
     void savedIn(const std::u16string& name, const SubjectInfo& subject, bool newFolder);
+    // The root was changed by this register alone, under the lock, since
+    // its listing was read: the listing stays current.
+    void listingStaysCurrent();
     // The refusal of a subject another station saved in `name`, kept.
     std::u16string keptTheirs(const std::u16string& name, SubjectInfo theirs);
     // saveSubjects' batch from `first`, under the lock; the index after it.
@@ -178,6 +181,9 @@ private:
     // A fresh folder beside the subjects, hidden from the lists, to build a
     // new one in before it is renamed into place.
     std::filesystem::path temporaryFolder() const;
+    // Under the lock: removes what a save killed while it held the lock
+    // left in such folders.
+    void removeStaleBuilds() const;
     // "subject.xml is not created: <path>: <reason>".
     void showNotCreated(const std::u16string& path, int error) const;
     void keepTheirs(const std::u16string& name, SubjectInfo theirs);

@@ -57,11 +57,14 @@ void Register::saveSubjects(
             done(next++);
         if (next == subjects.size())
             return;
-        if (!lock)
+        const bool first = !lock;
+        if (first)
             lock.emplace(fsPath(dataRoot), lockTimeout);
         else
             lock->letOthersIn(lockTimeout);
         if (lock->locked()) {
+            if (first)
+                removeStaleBuilds();
             next = saveBatch(subjects, next, done);
             continue;
         }
@@ -134,18 +137,21 @@ std::size_t Register::saveBatch(
             placed.push_back({ end, *folder, {}, needsNewClub, {} });
     }
 
-    // New subjects written whole into temporary folders, then flushed in
-    // one pass.
-    std::vector<fs::path> unflushed;
+    // New subjects written whole into folders of one hidden staging folder,
+    // then flushed in one pass. A kill leaves no more than that folder.
+    const fs::path staging = temporaryFolder();
+    std::vector<fs::path> unflushed { staging };
     for (Placed& place : placed) {
         std::error_code error;
         if (fs::is_directory(fsPath(join(place.folder)), error))
             continue;
         TakenMessages taken(*this);
-        place.building = temporaryFolder();
+        place.building = staging / std::to_string(place.index);
         const fs::path file = place.building / fsPath(subjectFileName);
         xml::XmlDocument document = subjectDocument(subjects[place.index].subject);
-        if (!fs::create_directory(place.building, error)) {
+        if (!fs::exists(staging, error) && !fs::create_directory(staging, error)) {
+            showNotCreated(join(place.folder), error.value());
+        } else if (!fs::create_directory(place.building, error)) {
             showNotCreated(join(place.folder), error.value());
         } else if (!document.saveNewFile(file)) {
             const std::optional<xml::XmlProblem> problem = xml::firstProblem(document);
@@ -158,7 +164,7 @@ std::size_t Register::saveBatch(
         place.refusal = taken.first;
     }
     int flushError = 0;
-    if (!common::syncPaths(unflushed, flushError)) {
+    if (unflushed.size() > 1 && !common::syncPaths(unflushed, flushError)) {
         TakenMessages taken(*this);
         showNotCreated(dataRoot, flushError);
         for (Placed& place : placed)
@@ -211,13 +217,13 @@ std::size_t Register::saveBatch(
                 savedIn(place->folder, entry.subject, true);
                 renamed = true;
             }
-            std::error_code ignored;
-            if (!entry.refusal.empty() && !place->building.empty())
-                fs::remove_all(place->building, ignored);
             ++place;
         }
         done(i);
     }
+    std::error_code ignored;
+    if (fs::remove_all(staging, ignored) > 0)
+        listingStaysCurrent();
     if (renamed)
         common::syncFolder(fsPath(dataRoot));
     return end;

@@ -219,6 +219,21 @@ fs::path Register::temporaryFolder() const
             + std::to_string(random()));
 }
 
+void Register::removeStaleBuilds() const
+{
+    // Each is made and emptied again under one hold of the lock: one there
+    // now was left by a process that ended holding it.
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator entries(fsPath(dataRoot), error);
+         !error && entries != fs::directory_iterator(); entries.increment(error)) {
+        if (isTemporarySubjectFolder(entries->path().filename().native()))
+            stale.push_back(entries->path());
+    }
+    for (const fs::path& folder : stale)
+        fs::remove_all(folder, error);
+}
+
 bool Register::saveSubjectFile(const std::u16string& name, const SubjectInfo& subject)
 {
     xml::XmlDocument document = subjectDocument(subject);
@@ -261,13 +276,17 @@ void Register::savedIn(const std::u16string& name, const SubjectInfo& subject, b
 {
     listed(name);
     seenOnDisk_[name] = subject;
-    // The root changed by this folder alone: the listing stays current.
-    struct stat root { };
-    if (newFolder && foldedFolders_.root == dataRoot
-        && ::stat(fsPath(dataRoot).c_str(), &root) == 0) {
-        foldedFolders_.changed = root.st_mtim;
+    if (newFolder && foldedFolders_.root == dataRoot) {
         foldedFolders_.byFolded.emplace(caseFolded(readableName(name, ansiCodePage)), name);
+        listingStaysCurrent();
     }
+}
+
+void Register::listingStaysCurrent()
+{
+    struct stat root { };
+    if (foldedFolders_.root == dataRoot && ::stat(fsPath(dataRoot).c_str(), &root) == 0)
+        foldedFolders_.changed = root.st_mtim;
 }
 
 std::optional<std::u16string> Register::subjectFolderFor(const std::u16string& name)

@@ -73,7 +73,29 @@ bool sameClub(const std::string& a, const std::string& b)
     });
 }
 
-// One run's subjects: what the register held at the start and what was made.
+std::string labelOf(const SubjectFields& fields)
+{
+    return printable(fields.family + " " + fields.given + " " + fields.year);
+}
+
+// Prints how a subject went; false when it was refused. Each line as soon
+// as its subject is made, so that the output of an import that is killed
+// still lists every subject it made.
+bool report(const kadrix::ScriptedSubject& subject, const std::string& label, int line)
+{
+    const std::string where = line > 0 ? "line " + std::to_string(line) + ": " : "";
+    if (!subject.refusal.empty()) {
+        std::cout << where << "refused " << label << ": " << printable(subject.refusal) << std::endl;
+        return false;
+    }
+    if (subject.clubAdded)
+        std::cout << "added club " << printable(subject.entry.club) << '\n';
+    std::cout << where << "made " << label << std::endl;
+    return true;
+}
+
+// One run's subjects: what the register held at the start and what the
+// run's rows claim.
 class Entering {
 public:
     explicit Entering(kadrix::SubjectScript& script)
@@ -83,35 +105,26 @@ public:
             folders_[listed.folder] = 0;
     }
 
-    // Enters one subject and prints the outcome; false when refused.
-    bool enter(const SubjectFields& fields, int line)
+    // The subject of a row, refused already when its fields are not the
+    // dialog's, when an earlier row claims it or when the register held it
+    // at the start.
+    kadrix::ScriptedSubject prepare(const SubjectFields& fields, int line)
     {
-        const std::string where = line > 0 ? "line " + std::to_string(line) + ": " : "";
-        const std::string label = printable(fields.family + " " + fields.given + " " + fields.year);
-        kadrix::SubjectEntry entry;
-        std::string refusal = entryFromFields(fields, thisYear(), entry);
-        const std::string folder = subjectFolder(entry);
-        if (refusal.empty() && folders_.count(folder)) {
+        kadrix::ScriptedSubject subject;
+        subject.refusal = entryFromFields(fields, thisYear(), subject.entry);
+        if (!subject.refusal.empty())
+            return subject;
+        const std::string folder = subjectFolder(subject.entry);
+        if (folders_.count(folder)) {
             const int first = folders_[folder];
-            refusal
-                = first > 0 ? "duplicate of line " + std::to_string(first) : heldInRegister(folder);
+            subject.refusal = first > 0 ? "duplicate of line " + std::to_string(first)
+                                        : heldInRegister(folder);
         }
-        bool clubAdded = false;
-        if (refusal.empty()) {
-            spellAsListed(entry.club);
-            refusal = script_.enterSubjectWithClub(entry, clubAdded);
+        if (subject.refusal.empty()) {
+            spellAsListed(subject.entry.club);
+            folders_[folder] = line;
         }
-        // Each line as soon as its subject is made, so that the output of an
-        // import that is killed still lists every subject it made.
-        if (!refusal.empty()) {
-            std::cout << where << "refused " << label << ": " << printable(refusal) << std::endl;
-            return false;
-        }
-        folders_[folder] = line;
-        if (clubAdded)
-            std::cout << "added club " << printable(entry.club) << '\n';
-        std::cout << where << "made " << label << std::endl;
-        return true;
+        return subject;
     }
 
 private:
@@ -140,7 +153,7 @@ private:
     }
 
     kadrix::SubjectScript& script_;
-    std::map<std::string, int> folders_; // the line that made it, 0 for the register's own
+    std::map<std::string, int> folders_; // the line that claims it, 0 for the register's own
 };
 
 // A cell a spreadsheet would take for a formula (=, +, - or @ first) gets
@@ -218,17 +231,23 @@ int importTeam(
         return 1;
     }
     Entering entering(script);
-    bool allMade = true;
+    std::vector<kadrix::ScriptedSubject> subjects;
+    std::vector<std::string> labels;
     for (const TeamRow& row : team.rows) {
         const auto cell = [&](const char* column) {
             const auto found = row.cells.find(column);
             return found == row.cells.end() ? std::string() : found->second;
         };
-        allMade
-            &= entering.enter({ cell("family"), cell("given"), cell("year"), cell("sex"),
-                                  cell("height"), cell("weight"), cell("club"), cell("comment") },
-                row.line);
+        const SubjectFields fields { cell("family"), cell("given"), cell("year"), cell("sex"),
+            cell("height"), cell("weight"), cell("club"), cell("comment") };
+        labels.push_back(labelOf(fields));
+        subjects.push_back(entering.prepare(fields, row.line));
     }
+    // In batches, each under one hold of the register's lock, so other
+    // stations get in between them.
+    bool allMade = true;
+    script.enterSubjects(subjects,
+        [&](std::size_t i) { allMade &= report(subjects[i], labels[i], team.rows[i].line); });
     return allMade ? 0 : 1;
 }
 
@@ -285,12 +304,12 @@ int run(const std::vector<std::string>& argv)
     }
     if (command == "add-subject") {
         Entering entering(script);
-        return entering.enter(
-                   { option("family"), option("given"), option("year"), option("sex"),
-                       option("height"), option("weight"), option("club"), option("comment") },
-                   0)
-            ? 0
-            : 1;
+        const SubjectFields fields { option("family"), option("given"), option("year"),
+            option("sex"), option("height"), option("weight"), option("club"), option("comment") };
+        kadrix::ScriptedSubject subject = entering.prepare(fields, 0);
+        if (subject.refusal.empty())
+            subject.refusal = script.enterSubjectWithClub(subject.entry, subject.clubAdded);
+        return report(subject, labelOf(fields), 0) ? 0 : 1;
     }
     const char* environmentPage = std::getenv("QUORVALENTA_CODE_PAGE");
     const std::string codePage = arguments.has("code-page") ? option("code-page")

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <span>
 
 namespace qv::cli {
@@ -31,20 +32,23 @@ std::string trimmed(std::string_view text)
     return std::string(text);
 }
 
-// The separator the header row uses most.
+// The separator the header row uses most, counted outside quoted titles:
+// the row ends at the first line break outside quotes.
 char separatorOf(std::string_view text)
 {
-    const std::string_view header = text.substr(0, text.find('\n'));
-    char best = ',';
-    long most = 0;
-    for (const char candidate : { ',', ';', '\t' }) {
-        const long count = std::count(header.begin(), header.end(), candidate);
-        if (count > most) {
-            most = count;
-            best = candidate;
-        }
+    constexpr char candidates[] = { ',', ';', '\t' };
+    long counts[std::size(candidates)] = {};
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"')
+            quoted = !quoted; // a doubled quote inside turns it off and on again
+        else if (!quoted && c == '\n')
+            break;
+        for (std::size_t i = 0; !quoted && i < std::size(candidates); ++i)
+            counts[i] += c == candidates[i] ? 1 : 0;
     }
-    return best;
+    // The first of the most used; a comma when there is none.
+    return candidates[std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts)];
 }
 
 struct Record {

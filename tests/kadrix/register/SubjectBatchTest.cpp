@@ -47,10 +47,12 @@ protected:
 };
 
 // Three batches of up to 100: every subject made whole, each told once and
-// in order, each new club added once with the first subject naming it.
+// in order, each new club added once with the first subject naming it. What
+// an import killed while it held the lock left half built goes.
 TEST_F(SubjectBatch, ManySubjectsAreMadeEachWhole)
 {
     ASSERT_EQ(reg.addClub(u"Ice"), AddClubResult::Added);
+    writeFile(u".kadrix-new-1-2/0/subject.xml", "<?xml version=\"1.0\"?>\n<SubjectInfo>\r\n");
     std::vector<BatchSubject> subjects;
     for (int i = 0; i < 250; ++i)
         subjects.push_back({ skater(i, i % 50 == 7 ? u"Klub " + toWide(std::to_string(i / 100)) : u"ICE"), {}, false });
