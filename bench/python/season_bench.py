@@ -13,6 +13,7 @@ register read a moment ago is. Each figure is the median of its runs.
 """
 
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -34,6 +35,11 @@ def median_seconds(run, repeats):
     return statistics.median(times)
 
 
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def raw_read(path):
     with open(path, "rb", buffering=0) as f:
         return f.read()
@@ -52,12 +58,17 @@ def main(cli, files):
 
         raw = median_seconds(lambda: raw_read(largest), 50)
         arrays = median_seconds(lambda: quorvalenta.read(largest), 50)
+        start = time.process_time()
+        for _ in range(20):
+            quorvalenta.read(largest)
+        arrays_cpu = (time.process_time() - start) / 20
         m = quorvalenta.read(largest)
         samples = sum(len(a.force) for a in m.attempts)
         print(f"largest measurement: {size / 1e6:.1f} MB, {len(m.attempts)} attempts, "
               f"{samples} samples")
         print(f"  raw read            {raw * 1e3:8.2f} ms")
-        print(f"  read into arrays    {arrays * 1e3:8.2f} ms  ({arrays / raw:.1f} x raw)")
+        print(f"  read into arrays    {arrays * 1e3:8.2f} ms  ({arrays / raw:.1f} x raw; "
+              f"{arrays_cpu * 1e3:.1f} ms of CPU)")
         pushes = median_seconds(lambda: m.pushes(), 5)
         print(f"  pushes() DataFrame  {pushes * 1e3:8.2f} ms")
 
@@ -78,23 +89,24 @@ def main(cli, files):
               f"{os.cpu_count()} threads {many * 1e3:.0f} ms ({one / many:.1f} x)")
 
         cache = root / "cache"
-        start = time.perf_counter()
+        start, cpu = time.perf_counter(), time.process_time()
         table = quorvalenta.history(subject, cache=cache)
-        cold = time.perf_counter() - start
+        cold, cold_cpu = time.perf_counter() - start, time.process_time() - cpu
         warm = median_seconds(lambda: quorvalenta.history(subject, cache=cache), 5)
         shutil.rmtree(root / "home", ignore_errors=True)
-        start = time.perf_counter()
+        start, cpu = time.perf_counter(), children_cpu()
         subprocess.run([cli, "history", str(subject), "--format", "csv"], env=env, check=True,
                        capture_output=True)
-        cli_cold = time.perf_counter() - start
+        cli_cold, cli_cold_cpu = time.perf_counter() - start, children_cpu() - cpu
         cli_warm = median_seconds(lambda: subprocess.run(
             [cli, "history", str(subject), "--format", "csv"], env=env, check=True,
             capture_output=True), 5)
         print(f"history of {files} files ({len(table)} rows):")
-        print(f"  module     cold {cold:7.2f} s ({cold / files * 1e3:5.1f} ms a file)   "
-              f"warm {warm:6.3f} s")
-        print(f"  companion  cold {cli_cold:7.2f} s ({cli_cold / files * 1e3:5.1f} ms a file)   "
-              f"warm {cli_warm:6.3f} s")
+        print(f"  module     cold {cold:7.2f} s ({cold / files * 1e3:5.1f} ms a file, "
+              f"{cold_cpu / files * 1e3:5.1f} ms of CPU)   warm {warm:6.3f} s")
+        print(f"  companion  cold {cli_cold:7.2f} s ({cli_cold / files * 1e3:5.1f} ms a file, "
+              f"{cli_cold_cpu / files * 1e3:5.1f} ms of CPU)   warm {cli_warm:6.3f} s "
+              "(a process start each)")
     finally:
         shutil.rmtree(root)
 
