@@ -5,12 +5,9 @@
 #include "MeasurementInput.h"
 #include "PushSettingsOptions.h"
 
-#include "analysis/AttemptPushes.h"
-#include "analysis/PushTable.h"
+#include "analysis/SummaryTable.h"
 
 #include "results/CsvExport.h"
-#include "results/ReportTables.h"
-#include "results/SignalConversion.h"
 #include "results/TestDateText.h"
 
 #include <algorithm>
@@ -41,10 +38,7 @@ constexpr const char* kHelp
       "  --code-page CP  code page of names in files from older installations\n"
       "                  (default windows-1250)\n";
 
-constexpr std::size_t kFirstPushColumn = 7;
-constexpr std::size_t kFirstLegColumn = kFirstPushColumn + analysis::kAttemptPushColumns.size();
-constexpr std::size_t kColumns = kFirstLegColumn + analysis::kAttemptLegColumns.size();
-using Row = std::array<std::string, kColumns>;
+using Row = analysis::SummaryCells;
 
 struct Attempt {
     int32_t testDateTime;
@@ -79,38 +73,20 @@ int run(const std::vector<std::string>& argv)
             refused = true;
             continue;
         }
-        core::MeasurementRecord& record = workspace->record;
-        results::computeAttemptResults(record);
+        const int32_t testDateTime = workspace->record.testDateTime;
         const std::string date = csv
-            ? results::testDateText(record.testDateTime, "%Y-%m-%d %H:%M:%S")
-            : results::testDateText(record.testDateTime);
-        const auto pushes = analysis::analyseMeasurement(*workspace, *settings);
-        const auto rows = results::attemptTableRows(record);
-        for (std::size_t a = 0; a < rows.size(); ++a) {
-            const results::RowTexts& texts = rows[a];
-            Row row { printable(file), printable(workspace->subjectDetails.name), date };
-            for (std::size_t i = 0; i < texts.size(); ++i)
-                row[3 + i] = results::tableCellText(texts[i]);
-            const auto cells = analysis::attemptPushCells(pushes[a].figures);
-            std::copy(cells.begin(), cells.end(), row.begin() + kFirstPushColumn);
-            const auto legs = analysis::attemptLegCells(pushes[a].figures);
-            std::copy(legs.begin(), legs.end(), row.begin() + kFirstLegColumn);
-            attempts.push_back({ record.testDateTime, std::move(row) });
-        }
+            ? results::testDateText(testDateTime, "%Y-%m-%d %H:%M:%S")
+            : results::testDateText(testDateTime);
+        for (Row& row : analysis::summaryRows(*workspace, printable(file),
+                 printable(workspace->subjectDetails.name), date, *settings))
+            attempts.push_back({ testDateTime, std::move(row) });
     }
     if (attempts.empty() && refused)
         return 1;
     std::stable_sort(attempts.begin(), attempts.end(),
         [](const Attempt& a, const Attempt& b) { return a.testDateTime < b.testDateTime; });
 
-    Row titles { "File", "Subject", "Date" };
-    for (std::size_t i = 0; i < std::size_t(results::kAttemptTable.columnCount); ++i)
-        titles[3 + i] = results::oneLineTitle(results::kAttemptTable.titles[i]);
-    std::copy(analysis::kAttemptPushColumns.begin(), analysis::kAttemptPushColumns.end(),
-        titles.begin() + kFirstPushColumn);
-    std::copy(analysis::kAttemptLegColumns.begin(), analysis::kAttemptLegColumns.end(),
-        titles.begin() + kFirstLegColumn);
-    std::vector<Row> rows { titles };
+    std::vector<Row> rows { analysis::summaryTitles() };
     for (Attempt& attempt : attempts)
         rows.push_back(std::move(attempt.row));
     if (csv) {
