@@ -8,9 +8,19 @@ namespace qv::python {
 
 namespace {
 
+// A bool is an int to Python, but never a level or a length.
+bool isBool(const py::handle& value)
+{
+    return py::isinstance<py::bool_>(value);
+}
+
 double level(const py::handle& value, const std::string& name)
 {
-    const double number = py::cast<double>(value);
+    const double number = PyNumber_Check(value.ptr()) && !isBool(value)
+        ? PyFloat_AsDouble(value.ptr())
+        : -1.0;
+    if (number == -1.0 && PyErr_Occurred())
+        PyErr_Clear();
     if (!(number >= 0.0) || number > 1.0e6)
         throw py::value_error(name + " takes a number from 0");
     return number;
@@ -18,7 +28,7 @@ double level(const py::handle& value, const std::string& name)
 
 int32_t milliseconds(const py::handle& value, const std::string& name)
 {
-    if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value))
+    if (!PyIndex_Check(value.ptr()) || isBool(value))
         throw py::value_error(name + " takes a whole number of ms from 0 to 60000");
     const long long ms = py::cast<long long>(value);
     if (ms < 0 || ms > 60000)

@@ -2,6 +2,8 @@
 
 import locale
 
+import numpy as np
+
 import pytest
 
 import quorvalenta
@@ -13,7 +15,8 @@ LEVEL_CASES = [
     ({"ripple": 25, "min_push": 150, "min_gap": 300},
      ["--ripple", "25", "--min-push", "150", "--min-gap", "300"]),
     ({"mains": "off", "first_leg": "right"}, ["--mains", "off", "--first-leg", "right"]),
-    ({"mains": 60}, ["--mains", "60"]),
+    ({"mains": 60, "min_push": np.int64(120), "enter_level": np.float32(45)},
+     ["--mains", "60", "--min-push", "120", "--enter-level", "45"]),
 ]
 
 
@@ -70,6 +73,8 @@ def test_an_attempt_the_file_does_not_hold(season, attempt):
 @pytest.mark.parametrize("levels,error,text", [
     ({"enter_level": -1}, ValueError, "enter_level takes a number from 0"),
     ({"ripple": float("nan")}, ValueError, "ripple takes a number from 0"),
+    ({"enter_level": "40"}, ValueError, "enter_level takes a number from 0"),
+    ({"leave_level": True}, ValueError, "leave_level takes a number from 0"),
     ({"enter_level": 10, "leave_level": 20}, ValueError, "leave_level must not be above"),
     ({"min_push": 60001}, ValueError, "min_push takes a whole number"),
     ({"min_gap": 1.5}, ValueError, "min_gap takes a whole number"),
