@@ -144,8 +144,8 @@ void BM_AthleteScreenLive(benchmark::State& state)
         paints.reserve(4096);
         PaintStart start;
         screen->installEventFilter(&start);
-        const auto connection = QObject::connect(screen, &app::AthleteWindow::painted, screen,
-            [&](int32_t samples, qsizetype pushes) {
+        const auto connection = QObject::connect(
+            screen, &app::AthleteWindow::painted, screen, [&](int32_t samples, qsizetype pushes) {
                 const int64_t t = nowNs();
                 paints.push_back({ t, samples, pushes, t - start.at });
             });
@@ -156,13 +156,13 @@ void BM_AthleteScreenLive(benchmark::State& state)
         QEventLoop attempt;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &attempt, [&] {
-            if (frame.testRunner().test().state()
-                != procedures::AttemptProcedure::State::Recording)
+            if (frame.testRunner().test().state() != procedures::AttemptProcedure::State::Recording)
                 attempt.quit();
         });
         poll.start(50);
         attempt.exec();
-        const double cpuShare = double(nowNs(CLOCK_THREAD_CPUTIME_ID) - cpu0) / double(nowNs() - wall0);
+        const double cpuShare
+            = double(nowNs(CLOCK_THREAD_CPUTIME_ID) - cpu0) / double(nowNs() - wall0);
         QTimer::singleShot(300, &attempt, &QEventLoop::quit); // the reader drains its queue
         attempt.exec();
         watching = false;

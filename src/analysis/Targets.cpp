@@ -88,7 +88,7 @@ std::string targetsLine(const Targets& targets, std::span<const Push> pushes)
         line += sep + "net peak force "
             + (targets.peakPerWeight
                     ? bandText(number, targets.peak, figureDecimals(PushFigure::NetPeakPerWeight),
-                          " body weights")
+                        " body weights")
                     : bandText(number, targets.peak, figureDecimals(PushFigure::NetPeak), " N"));
         sep = ", ";
     }

@@ -54,7 +54,8 @@ struct WithinTarget {
     int32_t within = 0;
     int32_t whole = 0;
 };
-std::optional<WithinTarget> pushesWithinTarget(const Targets& targets, std::span<const Push> pushes);
+std::optional<WithinTarget> pushesWithinTarget(
+    const Targets& targets, std::span<const Push> pushes);
 
 // "Targets: net peak force 1.20 to 1.60 body weights, stroke rate from 45.0/min,
 // left against right up to 10.0 %; 23 of 41 pushes within target"; empty

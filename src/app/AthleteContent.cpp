@@ -22,7 +22,8 @@ QString number(const std::optional<double>& value, int decimals, const char* uni
 {
     if (!value)
         return kNone;
-    return QString::fromStdString(results::fixedText(*value, 0, decimals)) + QString::fromUtf8(unit);
+    return QString::fromStdString(results::fixedText(*value, 0, decimals))
+        + QString::fromUtf8(unit);
 }
 
 QString seconds(int32_t samples)
@@ -57,7 +58,7 @@ render::AthleteFigure balanceFigure(
         figure.detail += QStringLiteral(" (15 % or more)");
     else if (band == analysis::AsymmetryBand::Watch)
         figure.detail += QStringLiteral(" (10 % or more)");
-    figure.rating = targets.asymmetry.set() ? analysis::rateAsymmetry(targets, balance)
+    figure.rating = targets.asymmetry.set()       ? analysis::rateAsymmetry(targets, balance)
         : band == analysis::AsymmetryBand::Uneven ? TargetRating::Outside
         : band == analysis::AsymmetryBand::Watch  ? TargetRating::Near
                                                   : TargetRating::Unrated;
@@ -68,8 +69,7 @@ render::AthleteFigure peakFigure(const QString& title, const std::optional<doubl
     const std::optional<double>& bodyWeights, TargetRating rating)
 {
     return { title, number(newtons, 0, " N"),
-        bodyWeights ? number(bodyWeights, 2, " \u00d7 body weight") : QString(),
-        rating };
+        bodyWeights ? number(bodyWeights, 2, " \u00d7 body weight") : QString(), rating };
 }
 
 render::AthleteFigure countFigure(
@@ -81,7 +81,7 @@ render::AthleteFigure countFigure(
             QStringLiteral("pushes within target"), TargetRating::Unrated };
     const int32_t whole = state.figures ? state.figures->wholePushes : 0;
     return { QStringLiteral("Pushes"), QString::number(whole),
-        last ? QString::fromStdString(analysis::legText(last->span.leg) + " last") : QString(),
+        last ? QString::fromStdString("last push " + analysis::legText(last->span.leg)) : QString(),
         TargetRating::Unrated };
 }
 
@@ -111,8 +111,8 @@ render::AthleteScreenContent athleteContent(
             : attempt + (last ? QStringLiteral(": push %1").arg(state.pushes.size()) : QString());
         content.time = seconds(state.samples) + QStringLiteral("   ")
             + seconds(state.attemptLength - state.samples) + QStringLiteral(" left");
-        const std::span<const analysis::Push> recent = state.pushes.last(
-            std::min(state.pushes.size(), kStrokeRatePushes));
+        const std::span<const analysis::Push> recent
+            = state.pushes.last(std::min(state.pushes.size(), kStrokeRatePushes));
         const analysis::Push noPush {};
         const analysis::Push& p = last ? *last : noPush;
         content.figures = {
@@ -137,8 +137,8 @@ render::AthleteScreenContent athleteContent(
         content.figures = {
             peakFigure(QStringLiteral("Mean net peak force"), peak, perWeight,
                 analysis::rateFigure(targets.peak, targets.peakPerWeight ? perWeight : peak)),
-            { QStringLiteral("Mean impulse"), number(figures.meanOf(PushFigure::Impulse), 1, " N s"),
-                {}, {} },
+            { QStringLiteral("Mean impulse"),
+                number(figures.meanOf(PushFigure::Impulse), 1, " N s"), {}, {} },
             { QStringLiteral("Mean work"), number(figures.meanOf(PushFigure::Work), 0, " J"), {},
                 {} },
             { QStringLiteral("Stroke rate"), number(figures.strokeRate, 0, " /min"),

@@ -117,8 +117,7 @@ void AthleteWindow::follow()
             update();
     }
     phase_ = phase;
-    const int interval
-        = phase == AthletePhase::Recording ? frameIntervalMs() : kIdleIntervalMs;
+    const int interval = phase == AthletePhase::Recording ? frameIntervalMs() : kIdleIntervalMs;
     if (timer_.interval() != interval)
         timer_.setInterval(interval);
 }

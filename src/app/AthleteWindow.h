@@ -34,8 +34,8 @@ public:
     static constexpr int kIdleIntervalMs = 100;
     static constexpr int32_t kTraceSamples = 5000;
 
-    AthleteWindow(const core::Workspace& workspace, const CMainFrame& frame,
-        QWidget* parent = nullptr);
+    AthleteWindow(
+        const core::Workspace& workspace, const CMainFrame& frame, QWidget* parent = nullptr);
     ~AthleteWindow() override;
 
     void setTargets(const analysis::Targets& targets);

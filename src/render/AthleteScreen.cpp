@@ -105,8 +105,8 @@ void drawFigure(QPainter& painter, const QRect& box, const AthleteFigure& figure
     const QRect value(box.left(), box.top() + h / 5, box.width(), h / 2);
     const QRect detail(box.left(), box.top() + h * 7 / 10, box.width(), h / 4);
     drawLine(painter, title, Qt::AlignCenter, figure.title, h / 7, kAthleteText);
-    drawLine(painter, value, Qt::AlignCenter, figure.value, h * 2 / 5, targetColor(figure.rating),
-        true);
+    drawLine(
+        painter, value, Qt::AlignCenter, figure.value, h * 2 / 5, targetColor(figure.rating), true);
     drawLine(painter, detail, Qt::AlignCenter, figure.detail, h / 7, targetColor(figure.rating));
 }
 
@@ -130,8 +130,8 @@ QColor targetColor(analysis::TargetRating rating)
 QRect athleteTraceRect(const QRect& rect)
 {
     const int margin = std::max(4, rect.width() / 60);
-    return { rect.left() + margin, rect.top() + share(rect, kHeadingShare), rect.width() - 2 * margin,
-        share(rect, kTraceShare) };
+    return { rect.left() + margin, rect.top() + share(rect, kHeadingShare),
+        rect.width() - 2 * margin, share(rect, kTraceShare) };
 }
 
 QRect athleteLiveRect(const QRect& rect)
@@ -162,8 +162,8 @@ void drawAthleteScreen(QPainter& painter, const QRect& rect, const AthleteScreen
         return;
     }
     const int margin = std::max(4, rect.width() / 60);
-    const QRect heading(rect.left() + margin, rect.top(), rect.width() - 2 * margin,
-        share(rect, kHeadingShare));
+    const QRect heading(
+        rect.left() + margin, rect.top(), rect.width() - 2 * margin, share(rect, kHeadingShare));
     drawLine(painter, heading, Qt::AlignLeft | Qt::AlignVCenter, content.heading,
         heading.height() * 3 / 5, kAthleteText, true);
     drawLine(painter, heading, Qt::AlignRight | Qt::AlignVCenter, content.time,

@@ -4,6 +4,7 @@
 #include "app/TargetsDlg.h"
 
 #include "analysis/AttemptPushes.h"
+#include "results/MeasurementFile.h"
 #include "results/NumberText.h"
 
 #include <QAction>
@@ -51,7 +52,8 @@ private slots:
     {
         SimulatedFrame f;
         QVERIFY(hands::menuItem(*f.frame, QStringLiteral("Setup"), QStringLiteral("Targets...")));
-        QVERIFY(hands::menuItem(*f.frame, QStringLiteral("View"), QStringLiteral("Athlete screen")));
+        QVERIFY(
+            hands::menuItem(*f.frame, QStringLiteral("View"), QStringLiteral("Athlete screen")));
         QVERIFY(hands::runWithDialog(*f.frame, cmd::Targets, [] {
             auto* dialog = hands::activeDialog<TargetsDlg>();
             QVERIFY(dialog);
@@ -137,27 +139,32 @@ private slots:
         QCOMPARE(mismatches, QStringList {});
 
         QTRY_VERIFY(window->shown().heading.contains(QStringLiteral("ended")));
-        const auto saved
-            = qv::analysis::analyseAttempt(*f.ws, 0, f.view().pushMarks().detection());
-        const auto live = window->livePushes()->pushes();
+        const std::vector<qv::analysis::Push> live(
+            window->livePushes()->pushes().begin(), window->livePushes()->pushes().end());
+        const qv::render::AthleteScreenContent between = window->shown();
+        const QString path = f.dir.filePath(QStringLiteral("athlete.qvd"));
+        f.prompts.fileNames.push_back(path);
+        f.click(cmd::ExitTest);
+        QTRY_VERIFY(!window->shown().waiting.isEmpty());
+
+        // the file saved holds the same pushes
+        qv::core::Workspace read;
+        QVERIFY(qv::results::MeasurementFileReader().read(path.toStdString(), read, f.prompts));
+        const auto saved = qv::analysis::analyseAttempt(read, 0, f.view().pushMarks().detection());
         QVERIFY(saved.pushes.size() >= 4);
         QCOMPARE(live.size(), saved.pushes.size());
         for (std::size_t k = 0; k < live.size(); ++k) {
             QCOMPARE(live[k].span, saved.pushes[k].span);
             QVERIFY(live[k].figures == saved.pushes[k].figures);
         }
-        const auto& mean = window->shown().figures[0];
+        const auto& mean = between.figures[0];
         QCOMPARE(mean.value, newtons(saved.figures.meanOf(PushFigure::NetPeak)));
         QCOMPARE(mean.rating,
             qv::analysis::rateFigure(targets.peak, saved.figures.meanOf(PushFigure::NetPeak)));
         const auto within = qv::analysis::pushesWithinTarget(targets, saved.pushes);
         QVERIFY(within);
-        QCOMPARE(window->shown().figures.back().value,
+        QCOMPARE(between.figures.back().value,
             QStringLiteral("%1 of %2").arg(within->within).arg(within->whole));
-
-        f.prompts.fileNames.push_back(f.dir.filePath(QStringLiteral("athlete.qvd")));
-        f.click(cmd::ExitTest);
-        QTRY_VERIFY(!window->shown().waiting.isEmpty());
     }
 };
 

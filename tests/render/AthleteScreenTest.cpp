@@ -45,8 +45,8 @@ private slots:
         const TargetRating ratings[] { TargetRating::Inside, TargetRating::Near,
             TargetRating::Outside, TargetRating::Unrated };
         for (const TargetRating r : ratings)
-            content.figures.push_back({ QStringLiteral("Figure"), QStringLiteral("888 N"),
-                QStringLiteral("detail"), r });
+            content.figures.push_back(
+                { QStringLiteral("Figure"), QStringLiteral("888 N"), QStringLiteral("detail"), r });
         const QImage image = drawn(content);
         const int n = int(content.figures.size());
         for (int i = 0; i < n; ++i) {
