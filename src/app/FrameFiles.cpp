@@ -1,8 +1,7 @@
 #include "MainFrame.h"
 
-#include "FolderCheck.h"
+#include "MeasurementFlows.h"
 #include "OperatorPrompts.h"
-#include "ProposedName.h"
 #include "RecoveryKeeper.h"
 #include "SubjectRegister.h"
 #include "TestRunner.h"
@@ -20,18 +19,8 @@ namespace qv::app {
 namespace {
 
 const QString kNotSaved = QStringLiteral("Data not saved. Save?");
-const QString kOutsideFolder
-    = QStringLiteral("You are about to store data outside of predefined directory.");
 const QString kNoAttempts
     = QStringLiteral("The measurement holds no attempts, so there is nothing to save.");
-const QString kNameTaken = QStringLiteral(
-    "Another station has just saved a file named %1 in this folder; it is kept. Save under "
-    "the next free name proposed, or choose another.");
-
-QString dialogFilter(std::string_view filter)
-{
-    return QString::fromLatin1(filter.data(), qsizetype(filter.size()));
-}
 
 } // namespace
 
@@ -90,51 +79,15 @@ bool CMainFrame::saveMeasurement()
         subjectValid_ = true;
         showSubject();
     }
-    const results::FileType& type = results::saveFileType(ws_.record.powerTest);
-    QString folder;
-    QString proposed;
-    // Without a name given, the day's next test is proposed, so a save
-    // does not start with typing.
-    const QString extension = dialogFilter(type.defaultExtension);
-    if (subjects) {
-        folder = QString::fromStdString(subjects->dataFolder(ws_.record.testDateTime));
-        const std::string& given = context_.initialFileName;
-        proposed = QDir(folder).filePath(
-            given.empty() ? nextTestName(folder, extension) : QString::fromStdString(given));
-    } else if (lastFilePath_.isEmpty()) {
-        const QString dataFolder = QString::fromStdString(context_.dataDirectory.string());
-        proposed = QDir(dataFolder).filePath(nextTestName(dataFolder, extension));
-    } else {
-        proposed = QString::fromStdString(
-            (context_.dataDirectory / lastFilePath_.toStdString()).string());
-    }
-    for (;;) {
-        const auto chosen = prompts_->saveFileName(
-            proposed, dialogFilter(type.nameFilter), dialogFilter(type.defaultExtension.substr(1)));
-        if (!chosen)
-            return false;
-        lastFilePath_ = *chosen;
-        if (subjects && !liesInFolder(lastFilePath_, folder))
-            prompts_->message(kOutsideFolder);
-        // Replacing a file is what the operator confirmed in the dialog;
-        // any other name is saved only as a new file, so a measurement that
-        // another station saved under it meanwhile is never overwritten.
-        const std::filesystem::path path = lastFilePath_.toStdString();
-        const results::NewFileSave outcome = QFileInfo::exists(lastFilePath_)
-            ? (results::writeMeasurementFile(path, ws_, *prompts_) ? results::NewFileSave::Saved
-                                                                   : results::NewFileSave::Failed)
-            : results::writeNewMeasurementFile(path, ws_, *prompts_);
-        if (outcome == results::NewFileSave::Saved) {
-            recovery_.drop();
-            titleFile_ = lastFilePath_;
-            showTitle();
-            showStatus(QStringLiteral("Saved %1").arg(QFileInfo(lastFilePath_).fileName()));
-        }
-        if (outcome != results::NewFileSave::NameTaken)
-            return outcome == results::NewFileSave::Saved;
-        prompts_->message(kNameTaken.arg(QFileInfo(lastFilePath_).fileName()));
-        proposed = QString::fromStdString(results::nextFreeName(path).string());
-    }
+    const std::optional<QString> saved
+        = flows_->save(flows_->savePlace(lastFilePath_), lastFilePath_);
+    if (!saved)
+        return false;
+    recovery_.drop();
+    titleFile_ = *saved;
+    showTitle();
+    showStatus(QStringLiteral("Saved %1").arg(QFileInfo(*saved).fileName()));
+    return true;
 }
 
 void CMainFrame::openMeasurement(results::OpenCommand command)
@@ -142,28 +95,16 @@ void CMainFrame::openMeasurement(results::OpenCommand command)
     testRunner_->endWithoutSaving(); // a prepared test would record into what is read
     if (!askToSaveFirst())
         return;
-    SubjectRegister* subjects = context_.subjectRegister;
-    int32_t loadResult = SubjectRegister::kLoadCancelled;
-    if (subjects) {
-        loadResult = subjects->loadDialog();
-        if (loadResult == SubjectRegister::kLoadCancelled)
-            return;
-    }
+    const MeasurementFlows::OpenStart start = flows_->startOpen(command);
+    if (start.cancelled)
+        return;
     lastFilePath_.clear();
-    std::string subjectFolder;
-    if (subjects && loadResult == SubjectRegister::kLoadSubjectData) {
-        subjectFolder = subjects->subjectFolder();
+    if (start.subjectChosen)
         subjectValid_ = true;
-    }
-    const QString folder = subjectFolder.empty()
-        ? QString::fromStdString(context_.dataDirectory.string())
-        : QString::fromStdString(subjectFolder);
-    const results::FileType& type = results::openFileType(command);
-    const auto chosen = prompts_->openFileName(folder, dialogFilter(type.nameFilter));
-    const bool read = chosen && openMeasurementFile(*chosen, command, subjectFolder);
+    const bool read = start.file && openMeasurementFile(*start.file, command, start.subjectFolder);
     // The load dialog may have made another subject current: a weighing
     // held from before must not go with that subject's next tests.
-    if (!read && loadResult == SubjectRegister::kLoadSubjectData)
+    if (!read && start.subjectChosen)
         ws_.record.bodyWeight = 0.0f;
     updateHistoryCommand(); // the load dialog may have chosen a subject
 }
@@ -181,18 +122,9 @@ bool CMainFrame::openMeasurementFile(
         updateCommandStates(); // the power flag is the command's now
         return false;
     }
-    if (SubjectRegister* subjects = context_.subjectRegister) {
-        // The subject of the file's folder, unless it is the one the load
-        // dialog chose; the register's details win over the file's. Old data
-        // are selected by their folder too, so a subject still current from
-        // earlier never lends its name to another subject's file.
-        if (subjectFolder.empty()
-            || !beginsWithFolder(lastFilePath_, QString::fromStdString(subjectFolder)))
-            subjects->selectByPath(lastFilePath_.toStdString());
-        if (subjectValid(*subjects))
-            subjects->fillDetails(ws_.subjectDetails);
-        else
-            subjects->takeOverDetails(ws_.subjectDetails);
+    if (context_.subjectRegister) {
+        subjectValid_ = flows_->takeSubjectOf(lastFilePath_, subjectFolder);
+        updateHistoryCommand();
     }
     record.powerTest = results::powerTestAfterRead(command);
     record.resultsReady = 1;

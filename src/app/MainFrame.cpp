@@ -7,6 +7,7 @@
 #include "CommandIds.h"
 #include "CommandTable.h"
 #include "DialogBar.h"
+#include "MeasurementFlows.h"
 #include "PushesMenu.h"
 #include "QtOperatorPrompts.h"
 #include "RecoveryKeeper.h"
@@ -69,6 +70,8 @@ CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, 
     if (!context_.prompts)
         ownPrompts_ = std::make_unique<QtOperatorPrompts>(this);
     prompts_ = context_.prompts ? context_.prompts : ownPrompts_.get();
+    flows_ = std::make_unique<MeasurementFlows>(ws_, *prompts_, context_.subjectRegister,
+        context_.dataDirectory, context_.initialFileName);
     if (!context_.unitLink)
         ownLink_ = std::make_unique<link::UnitLink>(ws_, link::makeUnitPort({}));
     link::UnitLink& unitLink = context_.unitLink ? *context_.unitLink : *ownLink_;

@@ -38,6 +38,7 @@ class HistoryWindow;
 class TestRunner;
 class OperatorPrompts;
 class QtOperatorPrompts;
+class MeasurementFlows;
 class SimulatorPanel;
 class SubjectRegister;
 
@@ -185,6 +186,7 @@ private:
     RecoveryKeeper recovery_;
     std::unique_ptr<QtOperatorPrompts> ownPrompts_;
     OperatorPrompts* prompts_;
+    std::unique_ptr<MeasurementFlows> flows_; // Save's and Open's rules
     CThalvimorView* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* messagePane_ = nullptr;
