@@ -16,9 +16,8 @@ bool isBool(const py::handle& value)
 
 double level(const py::handle& value, const std::string& name)
 {
-    const double number = PyNumber_Check(value.ptr()) && !isBool(value)
-        ? PyFloat_AsDouble(value.ptr())
-        : -1.0;
+    const double number
+        = PyNumber_Check(value.ptr()) && !isBool(value) ? PyFloat_AsDouble(value.ptr()) : -1.0;
     if (number == -1.0 && PyErr_Occurred())
         PyErr_Clear();
     if (!(number >= 0.0) || number > 1.0e6)

@@ -33,8 +33,8 @@ std::string refusal(const std::vector<std::string>& messages, const std::string&
 {
     std::string text;
     for (const std::string& message : messages) {
-        const bool named = message != results::kErrorOpeningFile
-            && message != results::kIncompatibleData;
+        const bool named
+            = message != results::kErrorOpeningFile && message != results::kIncompatibleData;
         text += (text.empty() ? "" : "; ")
             + (named ? message : path + ": " + results::refusalReason(message, path));
     }
@@ -42,7 +42,8 @@ std::string refusal(const std::vector<std::string>& messages, const std::string&
 }
 
 // Empty when `path` was read into `workspace` and can be reported on.
-std::string readInto(core::Workspace& workspace, const std::string& path, const std::string& codePage)
+std::string readInto(
+    core::Workspace& workspace, const std::string& path, const std::string& codePage)
 {
     CollectedMessages reporter;
     if (!results::readMeasurementFile(path, workspace, reporter, codePage))

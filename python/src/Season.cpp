@@ -25,7 +25,8 @@ std::vector<fs::path> filesOf(
     std::vector<fs::path> files;
     std::set<fs::path> seen;
     for (const std::string& path : paths) {
-        if (std::error_code error; fs::is_directory(path, error) && !analysis::isSubjectFolder(path))
+        if (std::error_code error;
+            fs::is_directory(path, error) && !analysis::isSubjectFolder(path))
             throw FileError(path + ": " + std::string(analysis::kNotASubjectsFolder));
         for (fs::path& file : analysis::historyFiles(path, &problems))
             if (seen.insert(file.lexically_normal()).second)

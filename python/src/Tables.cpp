@@ -21,8 +21,7 @@ bool among(std::span<const std::string_view> names, std::string_view title)
     return std::find(names.begin(), names.end(), title) != names.end();
 }
 
-template <typename Number>
-Number parsed(std::string_view text, Number empty)
+template <typename Number> Number parsed(std::string_view text, Number empty)
 {
     Number value = empty;
     if (!text.empty())

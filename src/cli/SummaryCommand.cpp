@@ -74,9 +74,8 @@ int run(const std::vector<std::string>& argv)
             continue;
         }
         const int32_t testDateTime = workspace->record.testDateTime;
-        const std::string date = csv
-            ? results::testDateText(testDateTime, "%Y-%m-%d %H:%M:%S")
-            : results::testDateText(testDateTime);
+        const std::string date = csv ? results::testDateText(testDateTime, "%Y-%m-%d %H:%M:%S")
+                                     : results::testDateText(testDateTime);
         for (Row& row : analysis::summaryRows(*workspace, printable(file),
                  printable(workspace->subjectDetails.name), date, *settings))
             attempts.push_back({ testDateTime, std::move(row) });
