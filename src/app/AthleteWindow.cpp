@@ -109,11 +109,20 @@ void AthleteWindow::follow()
             live_->finish(seen_);
         }
         // a new test, or IGNORE took the attempt back: nothing of it is shown
-        const bool dropped
-            = live_ && (phase != AthletePhase::BetweenAttempts || selected != attempt_);
-        if (dropped)
+        bool changed = live_ && (phase != AthletePhase::BetweenAttempts || selected != attempt_);
+        if (changed)
             live_.reset();
-        if (phase != phase_ || phase_ == AthletePhase::Recording || dropped)
+        // between attempts the one held last (after IGNORE, or for a window
+        // opened then), its pushes found at once
+        if (phase == AthletePhase::BetweenAttempts && !live_ && selected >= 0
+            && selected <= ws_.record.attemptCount.load()
+            && ws_.record.sampleCount[std::size_t(selected)] > 0) {
+            startAttempt(selected);
+            seen_ = ws_.record.sampleCount[std::size_t(selected)];
+            live_->finish(seen_);
+            changed = true;
+        }
+        if (phase != phase_ || phase_ == AthletePhase::Recording || changed)
             update();
     }
     phase_ = phase;

@@ -142,6 +142,15 @@ private slots:
         const std::vector<qv::analysis::Push> live(
             window->livePushes()->pushes().begin(), window->livePushes()->pushes().end());
         const qv::render::AthleteScreenContent between = window->shown();
+        // a second attempt taken back with IGNORE leaves the first one's figures
+        f.click(cmd::Start);
+        QTRY_VERIFY(window->shown().heading.contains(QStringLiteral("Attempt 2")));
+        f.click(cmd::Stop);
+        f.click(cmd::Ignore);
+        QTRY_VERIFY(window->shown().heading.startsWith(QStringLiteral("Attempt 1 ended")));
+        QCOMPARE(window->shown().figures.front().value, between.figures.front().value);
+        QCOMPARE(window->livePushes()->pushes().size(), live.size());
+
         const QString path = f.dir.filePath(QStringLiteral("athlete.qvd"));
         f.prompts.fileNames.push_back(path);
         f.click(cmd::ExitTest);
