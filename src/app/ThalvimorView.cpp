@@ -71,16 +71,16 @@ render::CurveGraphInput CThalvimorView::graphInput() const
     in.selectedAttempt = selectedAttempt_;
     in.y1Quantity = y1Quantity_;
     in.y2Quantity = y2Quantity_;
-    in.windowStart = windowStart_;
-    in.windowEnd = windowEnd_;
-    in.lastIndex = windowEnd_;
+    in.windowStart = cursors_.windowStart;
+    in.windowEnd = cursors_.windowEnd;
+    in.lastIndex = cursors_.windowEnd;
     const bool live
         = displayMode_ == DisplayMode::LiveForceTest || displayMode_ == DisplayMode::LivePowerTest;
     if (live && selectedAttempt_ >= 0 && selectedAttempt_ < core::kMaxAttempts)
         in.lastIndex
             = ws_.record.sampleCount[std::size_t(selectedAttempt_)] - (liveRecording_ ? 1 : 0);
-    in.cursorLeft = cursorLeft_;
-    in.cursorRight = cursorRight_;
+    in.cursorLeft = cursors_.left;
+    in.cursorRight = cursors_.right;
     if (displayMode_ == DisplayMode::CurveGraph && pushMarks_.shown())
         in.pushes = &pushMarks_.of(ws_, selectedAttempt_);
     if (displayMode_ == DisplayMode::CurveGraph && comparison_)
@@ -113,7 +113,7 @@ bool CThalvimorView::fitAxes()
     auto& settings = ws_.settings.graphSettings;
     for (const int32_t quantity : { y1Quantity_, y2Quantity_ }) {
         const auto range = render::quantityRange(
-            ws_.record, selectedAttempt_, quantity, windowStart_, windowEnd_);
+            ws_.record, selectedAttempt_, quantity, cursors_.windowStart, cursors_.windowEnd);
         if (!range || quantity < 0 || quantity >= core::kQuantityCount)
             continue;
         const render::AxisFit axis = render::fitAxis(range->low, range->high);
@@ -168,8 +168,7 @@ void CThalvimorView::showCurveGraph()
     y1Quantity_ = settings.y1Quantity;
     y2Quantity_ = settings.y2Quantity;
     selectedAttempt_ = 0;
-    windowStart_ = cursorLeft_ = 0;
-    windowEnd_ = cursorRight_ = record.sampleCount[0];
+    cursors_.showWhole(record.sampleCount[0]);
 
     host_.showDialogBar(bar::CurveGraph);
     forceList_->hideList();
@@ -196,8 +195,7 @@ void CThalvimorView::onBarCommand(int id)
         return;
     switch (id) {
     case cmd::Zoom:
-        windowStart_ = cursorLeft_;
-        windowEnd_ = cursorRight_;
+        cursors_.zoom();
         repaint();
         break;
     case cmd::CursorLeftLeft:
@@ -244,8 +242,7 @@ void CThalvimorView::selectAttempt(int index)
         return;
     selectedAttempt_ = index;
     if (displayMode_ == DisplayMode::CurveGraph) {
-        windowStart_ = cursorLeft_ = 0;
-        windowEnd_ = cursorRight_ = ws_.record.sampleCount[std::size_t(index)];
+        cursors_.showWhole(ws_.record.sampleCount[std::size_t(index)]);
     }
     if (displayMode_ == DisplayMode::DigitalReport)
         fillIntervalTable();
@@ -255,52 +252,33 @@ void CThalvimorView::selectAttempt(int index)
 
 void CThalvimorView::moveCursor(int id)
 {
-    const int32_t left = cursorLeft_;
-    const int32_t right = cursorRight_;
+    const int32_t left = cursors_.left;
+    const int32_t right = cursors_.right;
+    std::optional<CurveCursors::Step> step;
     switch (id) {
     case cmd::CursorLeftLeft:
-        if (cursorLeft_ > windowStart_)
-            --cursorLeft_;
+        step = CurveCursors::Step::LeftLeft;
         break;
     case cmd::CursorLeftRight:
-        if (cursorLeft_ < cursorRight_ - 1)
-            ++cursorLeft_;
+        step = CurveCursors::Step::LeftRight;
         break;
     case cmd::CursorRightLeft:
-        if (cursorRight_ > cursorLeft_ + 1)
-            --cursorRight_;
+        step = CurveCursors::Step::RightLeft;
         break;
     case cmd::CursorRightRight:
-        if (cursorRight_ < windowEnd_)
-            ++cursorRight_;
+        step = CurveCursors::Step::RightRight;
         break;
     default:
         return;
     }
+    cursors_.step(*step);
     repaintCursorRegions(left, right);
 }
 
 void CThalvimorView::cut()
 {
-    const int32_t a = selectedAttempt_;
-    if (a < 0 || a >= core::kMaxAttempts || cursorLeft_ < 0)
-        return;
-    // the samples kept must lie inside the attempt's storage
-    const int32_t n = std::min(cursorRight_, core::SampleStore::kChannelLength - 1) - cursorLeft_;
-    if (n < 0)
-        return;
-    auto& record = ws_.record;
-    record.sampleCount[std::size_t(a)] = n;
-    int32_t* force = record.samples.force(a);
-    int32_t* speed = record.samples.speed(a);
-    for (int32_t i = 0; i <= n; ++i) {
-        force[i] = force[i + cursorLeft_];
-        speed[i] = speed[i + cursorLeft_];
-    }
-    ++record.generation;
-    windowStart_ = cursorLeft_ = 0;
-    windowEnd_ = cursorRight_ = n;
-    repaint();
+    if (cursors_.cut(ws_.record, selectedAttempt_))
+        repaint();
 }
 
 void CThalvimorView::repaintCursorRegions(int32_t left, int32_t right)
@@ -317,31 +295,25 @@ void CThalvimorView::mousePressEvent(QMouseEvent* event)
         return;
     const QPoint p = event->position().toPoint();
     const render::Rect plot = layout().curvePlot();
-    if (p.x() < plot.left || p.x() >= plot.right || p.y() < plot.top || p.y() >= plot.bottom)
+    if (p.y() < plot.top || p.y() >= plot.bottom)
         return;
-    // no scale yet (or an empty window): no sample under the pointer
-    if (scales_.pixelsPerSample <= 0.0)
+    const std::optional<int64_t> s
+        = cursors_.sampleAt(p.x(), plot.left, plot.right, scales_.pixelsPerSample);
+    if (!s)
         return;
-    const int64_t s
-        = static_cast<int64_t>((p.x() - plot.left) / scales_.pixelsPerSample) + windowStart_;
-    const int32_t oldLeft = cursorLeft_;
-    const int32_t oldRight = cursorRight_;
+    const int32_t oldLeft = cursors_.left;
+    const int32_t oldRight = cursors_.right;
+    bool moved = false;
     if (left && event->modifiers().testFlag(Qt::ControlModifier)) {
         // the push under the pointer, so the readouts give its integral and average
-        const auto push = pushMarks_.pushAt(ws_, selectedAttempt_, s);
-        if (!push)
-            return;
-        const int32_t from = std::max(push->onset, windowStart_);
-        const int32_t to = std::min(push->end, windowEnd_);
-        if (from >= to || (from == cursorLeft_ && to == cursorRight_))
-            return;
-        cursorLeft_ = from;
-        cursorRight_ = to;
-    } else if (left && s != cursorLeft_ && s < cursorRight_)
-        cursorLeft_ = static_cast<int32_t>(s);
-    else if (right && s != cursorRight_ && s > cursorLeft_)
-        cursorRight_ = static_cast<int32_t>(s);
-    else
+        if (const auto push = pushMarks_.pushAt(ws_, selectedAttempt_, *s))
+            moved = cursors_.span(push->onset, push->end);
+    } else if (left) {
+        moved = cursors_.placeLeft(*s);
+    } else {
+        moved = cursors_.placeRight(*s);
+    }
+    if (!moved)
         return;
     repaintCursorRegions(oldLeft, oldRight);
 }
@@ -352,8 +324,7 @@ void CThalvimorView::beginLiveGraph(DisplayMode liveMode, int32_t y1, int32_t y2
     forceList_->hideList();
     y1Quantity_ = y1;
     y2Quantity_ = y2;
-    windowStart_ = cursorLeft_ = 0;
-    windowEnd_ = cursorRight_ = windowEnd;
+    cursors_.showWhole(windowEnd);
     liveCanvas_ = QImage();
     repaint();
 }
@@ -460,7 +431,7 @@ int CThalvimorView::printPage(QPainter& painter, double devicePixelsPerMm, int p
         return 1;
     auto paper = render::Surface::paper(painter, devicePixelsPerMm);
     render::drawCurveGraphPage(paper, pageHeading(),
-        { &ws_.record, selectedAttempt_, y1Quantity_, y2Quantity_, cursorLeft_, cursorRight_ },
+        { &ws_.record, selectedAttempt_, y1Quantity_, y2Quantity_, cursors_.left, cursors_.right },
         graphInput());
     return 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComparedAttempt.h"
+#include "CurveCursors.h"
 #include "PushMarks.h"
 
 #include "render/CurveGraph.h"
@@ -49,10 +50,10 @@ public:
     int32_t y1Quantity() const { return y1Quantity_; }
     int32_t y2Quantity() const { return y2Quantity_; }
     int32_t selectedAttempt() const { return selectedAttempt_; }
-    int32_t windowStart() const { return windowStart_; }
-    int32_t windowEnd() const { return windowEnd_; }
-    int32_t cursorLeft() const { return cursorLeft_; }
-    int32_t cursorRight() const { return cursorRight_; }
+    int32_t windowStart() const { return cursors_.windowStart; }
+    int32_t windowEnd() const { return cursors_.windowEnd; }
+    int32_t cursorLeft() const { return cursors_.left; }
+    int32_t cursorRight() const { return cursors_.right; }
     const render::ScaleFactors& scales() const { return scales_; }
 
     // 32822: no report, no bar.
@@ -158,10 +159,7 @@ private:
     int32_t y1Quantity_ = 0;
     int32_t y2Quantity_ = 1;
     int32_t selectedAttempt_ = 0;
-    int32_t windowStart_ = 0;
-    int32_t windowEnd_ = 0;
-    int32_t cursorLeft_ = 0;
-    int32_t cursorRight_ = 0;
+    CurveCursors cursors_;
     int32_t liveDrawn_ = -1;
     bool liveRecording_ = false;
     render::ScaleFactors scales_;
