@@ -32,8 +32,14 @@ int counted(const char* name, std::atomic<long>& calls, int fd)
 
 // Every flush of the library comes through here: the executable's own
 // definitions come first in the dynamic linker's search.
-extern "C" int fsync(int fd) { return counted("fsync", fsyncCalls, fd); }
-extern "C" int syncfs(int fd) { return counted("syncfs", syncfsCalls, fd); }
+extern "C" int fsync(int fd)
+{
+    return counted("fsync", fsyncCalls, fd);
+}
+extern "C" int syncfs(int fd)
+{
+    return counted("syncfs", syncfsCalls, fd);
+}
 
 namespace {
 
@@ -85,27 +91,31 @@ template <class Import> void runImport(benchmark::State& state, Import import)
         state.ResumeTiming();
     }
     state.counters["subjects"] = count;
-    state.counters["fsyncs"] = benchmark::Counter(double(fsyncs), benchmark::Counter::kAvgIterations);
+    state.counters["fsyncs"]
+        = benchmark::Counter(double(fsyncs), benchmark::Counter::kAvgIterations);
     state.counters["fsyncs_per_subject"]
         = benchmark::Counter(double(fsyncs) / count, benchmark::Counter::kAvgIterations);
-    state.counters["syncfs"] = benchmark::Counter(double(syncfss), benchmark::Counter::kAvgIterations);
-    state.counters["subjects_per_s"] = benchmark::Counter(
-        double(count), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["syncfs"]
+        = benchmark::Counter(double(syncfss), benchmark::Counter::kAvgIterations);
+    state.counters["subjects_per_s"]
+        = benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_ImportSubjectBySubject(benchmark::State& state)
 {
-    runImport(state, [](kadrix::SubjectScript& script, std::vector<kadrix::ScriptedSubject>& subjects) {
-        for (kadrix::ScriptedSubject& subject : subjects)
-            subject.refusal = script.enterSubjectWithClub(subject.entry, subject.clubAdded);
-    });
+    runImport(
+        state, [](kadrix::SubjectScript& script, std::vector<kadrix::ScriptedSubject>& subjects) {
+            for (kadrix::ScriptedSubject& subject : subjects)
+                subject.refusal = script.enterSubjectWithClub(subject.entry, subject.clubAdded);
+        });
 }
 
 void BM_ImportInBatches(benchmark::State& state)
 {
-    runImport(state, [](kadrix::SubjectScript& script, std::vector<kadrix::ScriptedSubject>& subjects) {
-        script.enterSubjects(subjects, [](std::size_t) {});
-    });
+    runImport(
+        state, [](kadrix::SubjectScript& script, std::vector<kadrix::ScriptedSubject>& subjects) {
+            script.enterSubjects(subjects, [](std::size_t) {});
+        });
 }
 
 // Once each: a fresh register per run, and the slow way takes minutes.

@@ -81,8 +81,8 @@ void Register::saveSubjects(
     }
 }
 
-std::size_t Register::saveBatch(
-    std::vector<BatchSubject>& subjects, std::size_t first, const std::function<void(std::size_t)>& done)
+std::size_t Register::saveBatch(std::vector<BatchSubject>& subjects, std::size_t first,
+    const std::function<void(std::size_t)>& done)
 {
     // The checks, as saveSubject makes them. Nothing is written yet, so the
     // root's listing stays current for the case check of every name.

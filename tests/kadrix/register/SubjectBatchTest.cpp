@@ -55,7 +55,9 @@ TEST_F(SubjectBatch, ManySubjectsAreMadeEachWhole)
     writeFile(u".kadrix-new-1-2/0/subject.xml", "<?xml version=\"1.0\"?>\n<SubjectInfo>\r\n");
     std::vector<BatchSubject> subjects;
     for (int i = 0; i < 250; ++i)
-        subjects.push_back({ skater(i, i % 50 == 7 ? u"Klub " + toWide(std::to_string(i / 100)) : u"ICE"), {}, false });
+        subjects.push_back(
+            { skater(i, i % 50 == 7 ? u"Klub " + toWide(std::to_string(i / 100)) : u"ICE"), {},
+                false });
     const std::vector<std::size_t> order = save(subjects);
 
     ASSERT_EQ(order.size(), subjects.size());
@@ -68,7 +70,8 @@ TEST_F(SubjectBatch, ManySubjectsAreMadeEachWhole)
     EXPECT_EQ(reg.subjectNames.size(), subjects.size());
     EXPECT_TRUE(leftovers().empty());
     ASSERT_TRUE(reg.readClubs());
-    EXPECT_EQ(reg.clubNames, (std::vector<std::u16string> { u"Ice", u"Klub 0", u"Klub 1", u"Klub 2" }));
+    EXPECT_EQ(
+        reg.clubNames, (std::vector<std::u16string> { u"Ice", u"Klub 0", u"Klub 1", u"Klub 2" }));
     // Written as the single save writes it.
     OtherStation<RecordingMessages> single { reg };
     single.reg.dataRoot += u"/single";
@@ -130,9 +133,11 @@ TEST_F(SubjectBatch, ARefusedSubjectLeavesTheRestMade)
 // new one is refused with the list's damage, one without a club is made.
 TEST_F(SubjectBatch, ADamagedClubListRefusesOnlyTheSubjectsAddingAClub)
 {
-    const std::string damaged = "<?xml version=\"1.0\"?>\n<kluby>\r\n<klub>Beta & Co</klub>\r\n</kluby>\r\n";
+    const std::string damaged
+        = "<?xml version=\"1.0\"?>\n<kluby>\r\n<klub>Beta & Co</klub>\r\n</kluby>\r\n";
     writeFile(u"kluby.xml", damaged);
-    std::vector<BatchSubject> subjects { { skater(0, u"Gamma"), {}, false }, { skater(1), {}, false } };
+    std::vector<BatchSubject> subjects { { skater(0, u"Gamma"), {}, false },
+        { skater(1), {}, false } };
     save(subjects);
     EXPECT_NE(subjects[0].refusal.find(u"kluby.xml is damaged at line 3"), std::u16string::npos)
         << toNarrow(subjects[0].refusal);
@@ -164,7 +169,9 @@ TEST_F(SubjectBatch, AnotherStationGetsInBetweenBatches)
     reg.batchSize = 20;
     std::vector<BatchSubject> subjects;
     for (std::size_t i = 0; i < count; ++i)
-        subjects.push_back({ skater(int(i), i % 100 == 99 ? u"Klub " + toWide(std::to_string(i)) : u""), {}, false });
+        subjects.push_back(
+            { skater(int(i), i % 100 == 99 ? u"Klub " + toWide(std::to_string(i)) : u""), {},
+                false });
 
     OtherStation<RecordingMessages> other { reg };
     other.reg.lockTimeout = std::chrono::minutes(5); // never given up: the order is asserted
