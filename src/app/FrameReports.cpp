@@ -7,6 +7,7 @@
 #include "DialogBar.h"
 #include "OperatorPrompts.h"
 #include "PdfExport.h"
+#include "ReportPrinting.h"
 #include "SpreadsheetLaunch.h"
 #include "ThalvimorView.h"
 
@@ -74,10 +75,7 @@ void CMainFrame::exportPdf()
               .filePath(report + QStringLiteral(".pdf"))
         : held.dir().filePath(
             held.completeBaseName() + QLatin1Char('-') + report + QStringLiteral(".pdf"));
-    const PdfExportOutcome outcome = exportPdfPages(
-        *prompts_, proposed, [this](QPainter& painter, double pixelsPerMm, int page) {
-            return view_->printPage(painter, pixelsPerMm, page);
-        });
+    const PdfExportOutcome outcome = exportPdfPages(*prompts_, proposed, printing_->pages());
     if (!outcome.problem.isEmpty())
         statusBar()->showMessage(outcome.problem);
     else if (!outcome.written.isEmpty())

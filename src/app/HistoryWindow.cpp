@@ -19,9 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -65,6 +62,10 @@ std::filesystem::path subjectFolderOf(const std::filesystem::path& programFolder
 HistoryWindow::HistoryWindow(OperatorPrompts& prompts, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , prompts_(prompts)
+    , printing_(std::make_unique<ReportPrinting>(
+          this, [this](QPainter& painter, double pixelsPerMm, int) {
+              return printPage(painter, pixelsPerMm);
+          }))
 {
     setObjectName(QStringLiteral("historyWindow"));
     resize(1280, 760);
@@ -141,9 +142,9 @@ QWidget* HistoryWindow::createButtons()
     connect(addButton(*row, QStringLiteral("Copy All"), "historyCopyAll"), &QPushButton::clicked,
         this, &HistoryWindow::copyAll);
     connect(addButton(*row, QStringLiteral("Print..."), "historyPrint"), &QPushButton::clicked,
-        this, &HistoryWindow::print);
+        this, [this] { printing_->print(); });
     connect(addButton(*row, QStringLiteral("Print Preview"), "historyPreview"),
-        &QPushButton::clicked, this, &HistoryWindow::printPreview);
+        &QPushButton::clicked, this, [this] { printing_->preview(); });
     connect(addButton(*row, QStringLiteral("Export PDF..."), "historyExportPdf"),
         &QPushButton::clicked, this, &HistoryWindow::exportPdf);
     connect(addButton(*row, QStringLiteral("Close"), "historyClose"), &QPushButton::clicked, this,
@@ -263,33 +264,6 @@ int HistoryWindow::printPage(QPainter& painter, double devicePixelsPerMm)
     return 1;
 }
 
-QPrinter& HistoryWindow::printer()
-{
-    if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer_;
-}
-
-void HistoryWindow::print()
-{
-    QPrintDialog dialog(&printer(), this);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    QPainter painter(&printer());
-    printPage(painter, printer().resolution() / 25.4);
-}
-
-void HistoryWindow::printPreview()
-{
-    QPrintPreviewDialog preview(&printer(), this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
-        QPainter painter(p);
-        printPage(painter, p->resolution() / 25.4);
-    });
-    preview.exec();
-}
-
 void HistoryWindow::exportPdf()
 {
     const std::string_view figure = analysis::figureName(trend_.figure);
@@ -299,10 +273,7 @@ void HistoryWindow::exportPdf()
                             .arg(text(figure.substr(0, figure.find(" (")))
                                      .toLower()
                                      .replace(QLatin1Char(' '), QLatin1Char('-'))));
-    const PdfExportOutcome outcome
-        = exportPdfPages(prompts_, proposed, [this](QPainter& painter, double pixelsPerMm, int) {
-              return printPage(painter, pixelsPerMm);
-          });
+    const PdfExportOutcome outcome = exportPdfPages(prompts_, proposed, printing_->pages());
     if (!outcome.problem.isEmpty())
         prompts_.message(outcome.problem);
 }

@@ -2,6 +2,7 @@
 
 #include "HistoryReading.h"
 #include "HistoryRowsModel.h"
+#include "ReportPrinting.h"
 
 #include "analysis/PushDetectionSettings.h"
 #include "analysis/Trend.h"
@@ -15,7 +16,6 @@
 class QComboBox;
 class QLabel;
 class QPainter;
-class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QTableView;
@@ -54,9 +54,7 @@ public:
     // The readable rows as tab-separated text with their titles, onto the
     // clipboard.
     void copyAll();
-    // The trend page on the printer, in a preview, or as a PDF file.
-    void print();
-    void printPreview();
+    // The trend page as a PDF file.
     void exportPdf();
     // The trend page on a painter whose origin is the printable area's
     // top-left corner; one page.
@@ -79,7 +77,6 @@ private:
     // The rows of the kind chosen into the table, and their trend.
     void showKind();
     void chooseDot(std::size_t point);
-    QPrinter& printer();
 
     OperatorPrompts& prompts_;
     HistoryReading reading_;
@@ -97,7 +94,7 @@ private:
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QLabel* status_ = nullptr;
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<ReportPrinting> printing_; // the trend page on paper
 };
 
 } // namespace qv::app

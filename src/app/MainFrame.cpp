@@ -11,6 +11,7 @@
 #include "PushesMenu.h"
 #include "QtOperatorPrompts.h"
 #include "RecoveryKeeper.h"
+#include "ReportPrinting.h"
 #include "SimulatorPanel.h"
 #include "SubjectDlg.h"
 #include "SubjectRegister.h"
@@ -31,11 +32,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -70,8 +67,8 @@ CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, 
     if (!context_.prompts)
         ownPrompts_ = std::make_unique<QtOperatorPrompts>(this);
     prompts_ = context_.prompts ? context_.prompts : ownPrompts_.get();
-    flows_ = std::make_unique<MeasurementFlows>(ws_, *prompts_, context_.subjectRegister,
-        context_.dataDirectory, context_.initialFileName);
+    flows_ = std::make_unique<MeasurementFlows>(
+        ws_, *prompts_, context_.subjectRegister, context_.dataDirectory, context_.initialFileName);
     if (!context_.unitLink)
         ownLink_ = std::make_unique<link::UnitLink>(ws_, link::makeUnitPort({}));
     link::UnitLink& unitLink = context_.unitLink ? *context_.unitLink : *ownLink_;
@@ -79,6 +76,10 @@ CMainFrame::CMainFrame(core::Workspace& workspace, const FrameContext& context, 
     showTitle();
     setWindowIcon(QIcon(programPicture(64)));
     view_ = new CThalvimorView(ws_, *this, this);
+    printing_ = std::make_unique<ReportPrinting>(
+        this, [this](QPainter& painter, double pixelsPerMm, int page) {
+            return view_->printPage(painter, pixelsPerMm, page);
+        });
     view_->setPrompts(*prompts_);
     setCentralWidget(view_);
     createMenus();
@@ -253,9 +254,9 @@ void CMainFrame::connectCommands()
     on(cmd::PowerPerform, [this] { testRunner_->powerPerform(); });
     on(cmd::Calibration, [this] { calibrate(); });
     on(cmd::Check, [this] { check(); });
-    on(cmd::Print, [this] { print(); });
-    on(cmd::PrintPreview, [this] { printPreview(); });
-    on(cmd::PrintSetup, [this] { printSetup(); });
+    on(cmd::Print, [this] { printing_->print(); });
+    on(cmd::PrintPreview, [this] { printing_->preview(); });
+    on(cmd::PrintSetup, [this] { printing_->setup(); });
     on(cmd::Exit, [this] { close(); });
     on(cmd::GraphSetup, [this] { graphSetup(); });
     on(cmd::FitAxes, [this] { fitAxes(); });
@@ -383,47 +384,6 @@ void CMainFrame::hideEvent(QHideEvent* event)
     if (simulatorPanel_)
         simulatorPanel_->hide();
     QMainWindow::hideEvent(event);
-}
-
-QPrinter& CMainFrame::printer()
-{
-    if (!printer_)
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *printer_;
-}
-
-void CMainFrame::printPage(QPrinter& printer)
-{
-    QPainter painter(&printer);
-    const double pixelsPerMm = printer.resolution() / 25.4;
-    const int pages = view_->printPage(painter, pixelsPerMm, 0);
-    for (int page = 1; page < pages; ++page) {
-        printer.newPage();
-        view_->printPage(painter, pixelsPerMm, page);
-    }
-}
-
-void CMainFrame::print()
-{
-    QPrintDialog dialog(&printer(), this);
-    // every page of the report
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() == QDialog::Accepted)
-        printPage(printer());
-}
-
-void CMainFrame::printPreview()
-{
-    QPrintPreviewDialog preview(&printer(), this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-        [this](QPrinter* p) { printPage(*p); });
-    preview.exec();
-}
-
-void CMainFrame::printSetup()
-{
-    QPageSetupDialog dialog(&printer(), this);
-    dialog.exec();
 }
 
 void CMainFrame::graphSetup()

@@ -18,7 +18,6 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QPrinter;
 class QToolBar;
 
 namespace qv::core {
@@ -39,6 +38,7 @@ class TestRunner;
 class OperatorPrompts;
 class QtOperatorPrompts;
 class MeasurementFlows;
+class ReportPrinting;
 class SimulatorPanel;
 class SubjectRegister;
 
@@ -153,10 +153,6 @@ private:
     void check();
     QAction* createAction(int id);
     void connectCommands();
-    void printPage(QPrinter& printer);
-    void print();
-    void printPreview();
-    void printSetup();
     void addExportPdfItem(QMenu& fileMenu);
     // "Export PDF...": the printed page filed as PDF.
     void exportPdf();
@@ -179,7 +175,6 @@ private:
     // never adds a call to the register's designed sequences.
     void updateHistoryCommand();
     bool subjectValid(SubjectRegister& subjects);
-    QPrinter& printer();
 
     core::Workspace& ws_;
     FrameContext context_;
@@ -197,7 +192,7 @@ private:
     QString lastFilePath_;
     QString titleFile_; // the file the held measurement was read from or saved as
     results::MeasurementFileReader reader_;
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<ReportPrinting> printing_; // the view's report on paper
     QAction* exportPdfAction_ = nullptr;
     std::unique_ptr<link::UnitLink> ownLink_;
     link::UnitLink* link_ = nullptr;

@@ -8,8 +8,8 @@
 
 namespace qv::app {
 
-PdfExportOutcome exportPdfPages(OperatorPrompts& prompts, const QString& proposed,
-    const std::function<int(QPainter& painter, double devicePixelsPerMm, int page)>& draw)
+PdfExportOutcome exportPdfPages(
+    OperatorPrompts& prompts, const QString& proposed, const PagePainter& draw)
 {
     const auto chosen = prompts.saveFileName(
         proposed, QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("pdf"));
@@ -18,7 +18,8 @@ PdfExportOutcome exportPdfPages(OperatorPrompts& prompts, const QString& propose
     std::string error;
     if (render::writePdfPages(chosen->toStdString(), draw, &error))
         return { *chosen, {} };
-    return { {}, QStringLiteral("Cannot write %1: %2").arg(*chosen, QString::fromStdString(error)) };
+    return { {},
+        QStringLiteral("Cannot write %1: %2").arg(*chosen, QString::fromStdString(error)) };
 }
 
 } // namespace qv::app
