@@ -37,7 +37,7 @@ class Companion:
 class Season:
     def __init__(self, root: Path, companion: Companion):
         companion.run("demo", "--folder", root / "demo", "--attempts", 3, "--seconds", 2,
-                      "--time-scale", 100)
+                      "--time-scale", 20)
         self.subject = root / "demo/DATA/Skater_Demo_2001"
         days = self.subject / "QUORVALENTA"
         (force_day,) = days.iterdir()
@@ -47,7 +47,7 @@ class Season:
         later.mkdir()
         self.recorded = later / "test1.qvd"
         companion.run("record", "--unit=simulator", "--out", self.recorded, "--attempts", 3,
-                      "--time", 4, "--time-scale", 100)
+                      "--time", 4, "--time-scale", 20)
         self.cut = days / "2030_02_04" / "cut.qvd"
         self.cut.parent.mkdir()
         self.cut.write_bytes(self.force.read_bytes()[:30000])

@@ -11,12 +11,13 @@ import pytest
 
 BUILD = os.environ.get("QUORVALENTA_BUILD_DIR")
 INSTALLED = os.environ.get("QUORVALENTA_PYTHON_INSTALL_DIR")
+CMAKE = os.environ.get("QUORVALENTA_CMAKE", "cmake")
 
 
 @pytest.mark.skipif(not BUILD or not INSTALLED, reason="run by ctest from a build tree")
 def test_installed_package_imports_and_reads(season, tmp_path):
     root = tmp_path / "root"
-    subprocess.run(["cmake", "--install", BUILD, "--component", "python"],
+    subprocess.run([CMAKE, "--install", BUILD, "--component", "python"],
                    env={**os.environ, "DESTDIR": str(root)}, check=True, capture_output=True)
     site = root / INSTALLED.lstrip("/")
     package = site / "quorvalenta"
