@@ -43,6 +43,7 @@ __version__: str = _quorvalenta.__version__
 
 PathLike = Union[str, "os.PathLike[str]"]
 
+Error.__module__ = __name__  # raised as quorvalenta.Error, the name to catch
 Error.__doc__ = (
     "A file the program's reader refuses, or a folder that is no subject's; "
     "the message names the file and the reason, as quorvalenta-cli says them."
