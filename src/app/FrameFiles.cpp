@@ -73,9 +73,8 @@ bool CMainFrame::saveMeasurement()
 {
     SubjectRegister* subjects = context_.subjectRegister;
     if (subjects && !subjectValid(*subjects)) {
-        if (!subjects->subjectDialog())
+        if (!flows_->chooseSubject())
             return false;
-        subjects->fillDetails(ws_.subjectDetails);
         subjectValid_ = true;
         showSubject();
     }
@@ -102,10 +101,8 @@ void CMainFrame::openMeasurement(results::OpenCommand command)
     if (start.subjectChosen)
         subjectValid_ = true;
     const bool read = start.file && openMeasurementFile(*start.file, command, start.subjectFolder);
-    // The load dialog may have made another subject current: a weighing
-    // held from before must not go with that subject's next tests.
-    if (!read && start.subjectChosen)
-        ws_.record.bodyWeight = 0.0f;
+    if (!read)
+        flows_->openFailed(start);
     updateHistoryCommand(); // the load dialog may have chosen a subject
 }
 

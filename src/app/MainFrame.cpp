@@ -41,17 +41,6 @@
 
 namespace qv::app {
 
-namespace {
-
-// The same person: a register fills name, sex and age from the subject,
-// the program's own dialog takes them as typed.
-bool sameSubject(const core::SubjectDetails& a, const core::SubjectDetails& b)
-{
-    return a.name == b.name && a.sex == b.sex && a.age == b.age;
-}
-
-} // namespace
-
 CMainFrame::CMainFrame(core::Workspace& workspace, QWidget* parent)
     : CMainFrame(workspace, FrameContext {}, parent)
 {
@@ -345,19 +334,14 @@ void CMainFrame::fillDropDown(int controlId, const QStringList& texts, int selec
 void CMainFrame::subjectInfo()
 {
     const core::SubjectDetails before = ws_.subjectDetails;
-    if (SubjectRegister* subjects = context_.subjectRegister) {
-        if (subjects->subjectDialog()) {
-            subjects->fillDetails(ws_.subjectDetails);
+    if (context_.subjectRegister) {
+        if (flows_->chooseSubject())
             subjectValid_ = true;
-        }
     } else {
         CSubjectDlg dialog(ws_.subjectDetails, *prompts_, this);
         dialog.exec();
     }
-    // A weighing belongs to the skater who stood on the plate: the next
-    // skater's tests must not carry it.
-    if (!sameSubject(before, ws_.subjectDetails))
-        ws_.record.bodyWeight = 0.0f;
+    flows_->subjectChanged(before);
     showSubject();
     view_->update();
 }

@@ -22,6 +22,13 @@ const QString kNameTaken = QStringLiteral(
     "Another station has just saved a file named %1 in this folder; it is kept. Save under "
     "the next free name proposed, or choose another.");
 
+// The same person: a register fills name, sex and age from the subject,
+// the program's own dialog takes them as typed.
+bool sameSubject(const core::SubjectDetails& a, const core::SubjectDetails& b)
+{
+    return a.name == b.name && a.sex == b.sex && a.age == b.age;
+}
+
 QString dialogFilter(std::string_view filter)
 {
     return QString::fromLatin1(filter.data(), qsizetype(filter.size()));
@@ -104,6 +111,12 @@ MeasurementFlows::OpenStart MeasurementFlows::startOpen(results::OpenCommand com
     return start;
 }
 
+void MeasurementFlows::openFailed(const OpenStart& start)
+{
+    if (start.subjectChosen)
+        ws_.record.bodyWeight = 0.0f;
+}
+
 bool MeasurementFlows::takeSubjectOf(const QString& path, const std::string& subjectFolder)
 {
     if (!subjects_)
@@ -118,6 +131,20 @@ bool MeasurementFlows::takeSubjectOf(const QString& path, const std::string& sub
     else
         subjects_->takeOverDetails(ws_.subjectDetails);
     return valid;
+}
+
+bool MeasurementFlows::chooseSubject()
+{
+    if (!subjects_ || !subjects_->subjectDialog())
+        return false;
+    subjects_->fillDetails(ws_.subjectDetails);
+    return true;
+}
+
+void MeasurementFlows::subjectChanged(const core::SubjectDetails& before)
+{
+    if (!sameSubject(before, ws_.subjectDetails))
+        ws_.record.bodyWeight = 0.0f;
 }
 
 } // namespace qv::app

@@ -9,8 +9,9 @@
 #include <string>
 
 namespace qv::core {
+struct SubjectDetails;
 struct Workspace;
-}
+} // namespace qv::core
 
 namespace qv::app {
 
@@ -58,12 +59,27 @@ public:
     };
     OpenStart startOpen(results::OpenCommand command);
 
+    // Open did not read a file: when the load dialog made another subject
+    // current, a weighing held from before must not go with that subject's
+    // next tests.
+    void openFailed(const OpenStart& start);
+
     // After `path` was read: the register's subject is the one of the
     // file's folder, unless it lies in `subjectFolder` the load dialog
     // chose; the register's details win over the file's, and a file of no
     // subject lends its details to the register. True when the register
     // holds a valid subject then.
     bool takeSubjectOf(const QString& path, const std::string& subjectFolder);
+
+    // The register's subject dialog (Subject Info, or Save without a valid
+    // subject); OK takes the register's details. False when cancelled or
+    // when the lab keeps no register.
+    bool chooseSubject();
+
+    // After the subject's details changed from `before`: a weighing belongs
+    // to the skater who stood on the plate, so another subject's tests do
+    // not carry it.
+    void subjectChanged(const core::SubjectDetails& before);
 
 private:
     core::Workspace& ws_;

@@ -169,3 +169,42 @@ TEST(MeasurementFlows, AnOpenedFileTakesTheSubjectOfItsFolder)
         EXPECT_EQ(f.subjects.takenOver.weight, c.filled ? 0 : 64);
     }
 }
+
+TEST(MeasurementFlows, AWeighingStaysWithTheSkaterWhoStoodOnThePlate)
+{
+    Flows f;
+    f.ws.subjectDetails.name = "Novak Anna";
+    f.ws.subjectDetails.age = 22;
+    const qv::core::SubjectDetails anna = f.ws.subjectDetails;
+    MeasurementFlows flows = f.make(true);
+
+    // Cancelled: the same subject keeps her weighing.
+    f.ws.record.bodyWeight = 640.0f;
+    EXPECT_FALSE(flows.chooseSubject());
+    flows.subjectChanged(anna);
+    EXPECT_EQ(f.ws.record.bodyWeight, 640.0f);
+
+    // Only her weight or comment changed: still her.
+    f.ws.subjectDetails.weight = 65;
+    flows.subjectChanged(anna);
+    EXPECT_EQ(f.ws.record.bodyWeight, 640.0f);
+
+    // The register's dialog chose another skater: the weighing goes.
+    f.subjects.dialogAnswers = { true };
+    f.subjects.subject.name = "Kral Boris";
+    EXPECT_TRUE(flows.chooseSubject());
+    EXPECT_EQ(f.ws.subjectDetails.name, "Kral Boris");
+    flows.subjectChanged(anna);
+    EXPECT_EQ(f.ws.record.bodyWeight, 0.0f);
+
+    // An open that read nothing after the load dialog chose a subject.
+    f.ws.record.bodyWeight = 700.0f;
+    MeasurementFlows::OpenStart open;
+    flows.openFailed(open);
+    EXPECT_EQ(f.ws.record.bodyWeight, 700.0f);
+    open.subjectChosen = true;
+    flows.openFailed(open);
+    EXPECT_EQ(f.ws.record.bodyWeight, 0.0f);
+
+    EXPECT_FALSE(f.make(false).chooseSubject()) << "no register, no register dialog";
+}
