@@ -181,6 +181,8 @@ def history(
     and listed in the DataFrame's ``attrs["unreadable"]`` as (path, reason);
     a folder that is no subject's raises ``quorvalenta.Error``.
     """
+    if not paths:
+        raise TypeError("history() takes a subject's folder or a measurement file, or more")
     if cache is True:
         folder = _quorvalenta.program_cache_folder()
     elif cache is False:

@@ -44,6 +44,11 @@ def test_a_folder_that_is_no_subjects_is_refused(season, companion):
     assert str(raised.value) == said.removeprefix("quorvalenta-cli history: ")
 
 
+def test_a_history_of_nothing_is_a_mistake():
+    with pytest.raises(TypeError, match="takes a subject's folder"):
+        quorvalenta.history(cache=False)
+
+
 def test_the_companions_cache_serves_the_module(season, companion):
     companion_history(companion, *season.readable)
     kept = {p: p.stat().st_mtime_ns for p in companion.cache.rglob("*") if p.is_file()}
