@@ -13,12 +13,14 @@ LAYER_RULES=(
   "src/render:render procedures analysis results link core common"
   "src/cli:cli render procedures analysis results link core common kadrix"
   "src/app:app render procedures analysis results link core common kadrix"
+  "python/src:analysis results link core common"
   "kadrix/xml:xml common"
   "kadrix/register:register xml kadrix common"
   "kadrix/dialogs:dialogs register xml kadrix common"
 )
 # Folders of standard C++ only.
-QT_FREE_LAYERS=(common src/core src/link src/results src/analysis src/procedures kadrix/xml kadrix/register)
+QT_FREE_LAYERS=(common src/core src/link src/results src/analysis src/procedures kadrix/xml kadrix/register
+  python/src)
 # Every include root a layer could name.
 INCLUDE_ROOTS="common core link results analysis procedures render cli app kadrix xml register dialogs"
 
