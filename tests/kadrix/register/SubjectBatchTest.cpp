@@ -2,7 +2,6 @@
 #include "OtherStation.h"
 #include "RegisterFixture.h"
 
-#include <atomic>
 #include <future>
 #include <thread>
 
@@ -176,25 +175,25 @@ TEST_F(SubjectBatch, AnotherStationGetsInBetweenBatches)
     OtherStation<RecordingMessages> other { reg };
     other.reg.lockTimeout = std::chrono::minutes(5); // never given up: the order is asserted
     std::promise<void> started;
-    std::atomic<std::size_t> made { 0 };
-    std::size_t madeWhenOtherWasDone = 0;
     std::thread station([&] {
         started.get_future().wait();
         EXPECT_EQ(other.reg.addClub(u"Other"), AddClubResult::Added);
-        madeWhenOtherWasDone = made.load();
     });
     reg.saveSubjects(subjects, [&](std::size_t i) {
         if (i == 0)
             started.set_value(); // the import holds the lock now
-        made = i + 1;
     });
     station.join();
 
-    EXPECT_LT(madeWhenOtherWasDone, count) << "the other station waited for the whole import";
     for (const BatchSubject& s : subjects)
         EXPECT_EQ(s.refusal, u"");
-    // The clubs the import added after it are merged with its own.
+    // The club list tells the order: the other station's club came before
+    // the import's last batch added its own, and neither was lost.
     ASSERT_TRUE(reg.readClubs());
+    const auto at = [&](std::u16string_view club) {
+        return std::find(reg.clubNames.begin(), reg.clubNames.end(), club) - reg.clubNames.begin();
+    };
+    EXPECT_LT(at(u"Other"), at(u"Klub 599")) << "the other station waited for the whole import";
     EXPECT_EQ(std::count(reg.clubNames.begin(), reg.clubNames.end(), u"Other"), 1);
     EXPECT_EQ(reg.clubNames.size(), 1 + count / 100);
 }
