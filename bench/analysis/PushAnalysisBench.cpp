@@ -1,7 +1,7 @@
 // Every push of a full measurement: ten attempts of 61000 samples of a
 // skater at 80 strokes a minute with noise, analysed as the window does on
 // demand.
-#include "FullMeasurement.h"
+#include "support/MeasurementShapes.h"
 
 #include "analysis/AttemptPushes.h"
 #include "analysis/PushDetector.h"
@@ -13,7 +13,7 @@ namespace {
 
 void BM_AllPushesOfTenFullAttempts(benchmark::State& state)
 {
-    const auto ws = fullMeasurement();
+    const auto ws = fullMeasurement().workspace();
     std::size_t pushes = 0;
     for (auto _ : state) {
         const auto attempts = qv::analysis::analyseMeasurement(*ws, {});
@@ -30,7 +30,7 @@ BENCHMARK(BM_AllPushesOfTenFullAttempts)->Unit(benchmark::kMillisecond);
 // test's display will feed it: the cost per attempt of following it live.
 void BM_OneAttemptSampleBySample(benchmark::State& state)
 {
-    const auto ws = fullMeasurement();
+    const auto ws = fullMeasurement().workspace();
     std::vector<float> force(qv::core::SampleStore::kChannelLength);
     qv::results::convertSamples(ws->record, 0, qv::core::Force, 0, force);
     std::size_t pushes = 0;

@@ -3,7 +3,7 @@
 // A subject's season on disk for the history benchmarks: 50 of the largest
 // measurements in a temporary register, two files a test day a week apart,
 // and the per-user cache folder beside the register.
-#include "FullMeasurement.h"
+#include "support/MeasurementShapes.h"
 
 #include "analysis/SubjectHistory.h"
 #include "core/Reporter.h"
@@ -51,13 +51,12 @@ struct SeasonOnDisk {
         programFolder = subject / "QUORVALENTA";
         cache = root / "history-cache";
         for (int f = 0; f < kFiles; ++f) {
-            const auto ws = fullMeasurement(uint32_t(f + 1));
-            ws->record.testDateTime = 1788256800 + f / 2 * 7 * 86400 + f % 2 * 3600;
+            SyntheticMeasurement m = fullMeasurement(uint32_t(f + 1));
+            m.testDateTime = 1788256800 + f / 2 * 7 * 86400 + f % 2 * 3600;
             char day[16];
             std::snprintf(day, sizeof day, "2026_%02d_%02d", 1 + f / 8, 1 + f / 2 % 4 * 7);
             fs::create_directories(programFolder / day);
-            results::writeMeasurementFile(
-                programFolder / day / ("test" + std::to_string(f % 2 + 1) + ".qvd"), *ws, reporter);
+            m.write(programFolder / day / ("test" + std::to_string(f % 2 + 1) + ".qvd"), reporter);
         }
         files = analysis::historyFiles(subject);
         // every run starts from the files in the page cache, as a register

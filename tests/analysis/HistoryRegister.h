@@ -1,10 +1,14 @@
 #pragma once
 
-#include "SyntheticAttempt.h"
+#include "support/MeasurementShapes.h"
+
+#include "core/CollectingReporter.h"
+#include "core/TempDir.h"
 
 #include "results/MeasurementFile.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "SyntheticAttempt.h"
+#include "support/MeasurementShapes.h"
 
 #include "analysis/AttemptPushes.h"
 #include "results/SignalConversion.h"

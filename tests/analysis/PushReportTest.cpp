@@ -1,4 +1,4 @@
-#include "SyntheticAttempt.h"
+#include "support/MeasurementShapes.h"
 
 #include "analysis/PushReport.h"
 #include "analysis/PushTable.h"

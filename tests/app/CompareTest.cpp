@@ -1,6 +1,5 @@
 #include "FrameFixture.h"
 #include "OperatorHands.h"
-#include "PushMeasurement.h"
 #include "SimulatedFrame.h"
 
 #include "render/CurveComparison.h"
@@ -94,8 +93,8 @@ private slots:
         FrameFixture f;
         const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
         const QString laterPath = f.dir.filePath(QStringLiteral("later.qvd"));
-        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
-        writePushAttempts(laterPath, { 1400 }, 6400, f.prompts);
+        pushMeasurement({ 1000 }, 6000).write(shownPath.toStdString(), f.prompts);
+        pushMeasurement({ 1400 }, 6400).write(laterPath.toStdString(), f.prompts);
         f.open(shownPath);
         const QImage before = shown(*f.frame);
         QVERIFY(!compareItem(*f.frame)->isChecked());
@@ -128,8 +127,8 @@ private slots:
         FrameFixture f;
         const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
         const QString otherPath = f.dir.filePath(QStringLiteral("other.qvd"));
-        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
-        writePushAttempts(otherPath, { 1400, kNoPush }, 6000, f.prompts);
+        pushMeasurement({ 1000 }, 6000).write(shownPath.toStdString(), f.prompts);
+        pushMeasurement({ 1400, kNoPush }, 6000).write(otherPath.toStdString(), f.prompts);
         f.open(shownPath);
         const QImage before = shown(*f.frame);
 
@@ -170,9 +169,9 @@ private slots:
         const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
         const QString firstPath = f.dir.filePath(QStringLiteral("first.qvd"));
         const QString secondPath = f.dir.filePath(QStringLiteral("second.qvd"));
-        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
-        writePushAttempts(firstPath, { 1400 }, 6000, f.prompts, 650);
-        writePushAttempts(secondPath, { kNoPush }, 6000, f.prompts);
+        pushMeasurement({ 1000 }, 6000).write(shownPath.toStdString(), f.prompts);
+        pushMeasurement({ 1400 }, 6000, 650).write(firstPath.toStdString(), f.prompts);
+        pushMeasurement({ kNoPush }, 6000).write(secondPath.toStdString(), f.prompts);
         f.open(shownPath);
         QVERIFY(compareWith(f, firstPath));
         shown(*f.frame);
@@ -188,8 +187,8 @@ private slots:
         FrameFixture f;
         const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
         const QString otherPath = f.dir.filePath(QStringLiteral("other.qvd"));
-        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
-        writePushAttempts(otherPath, { 1400, kNoPush }, 6000, f.prompts);
+        pushMeasurement({ 1000 }, 6000).write(shownPath.toStdString(), f.prompts);
+        pushMeasurement({ 1400, kNoPush }, 6000).write(otherPath.toStdString(), f.prompts);
         f.open(shownPath);
         QObject scope;
         hands::whenModal(
@@ -207,7 +206,7 @@ private slots:
     {
         FrameFixture f;
         const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
-        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
+        pushMeasurement({ 1000 }, 6000).write(shownPath.toStdString(), f.prompts);
         f.open(shownPath);
         const QImage before = shown(*f.frame);
         const uint64_t generation = f.ws->record.generation;
@@ -240,7 +239,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/2011_03_13")));
         subjects.folder = folder.toStdString();
         const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
-        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
+        pushMeasurement({ 1000 }, 6000).write(shownPath.toStdString(), f.prompts);
         f.open(shownPath);
         // the dialog cancelled
         QVERIFY(hands::choose(*f.frame, QStringLiteral("View"), QStringLiteral("Compare with...")));
@@ -253,8 +252,8 @@ private slots:
         FrameFixture f;
         const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
         const QString laterPath = f.dir.filePath(QStringLiteral("later.qvd"));
-        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
-        writePushAttempts(laterPath, { 1400 }, 6400, f.prompts);
+        pushMeasurement({ 1000 }, 6000).write(shownPath.toStdString(), f.prompts);
+        pushMeasurement({ 1400 }, 6400).write(laterPath.toStdString(), f.prompts);
         f.open(shownPath);
         QVERIFY(compareWith(f, laterPath));
         QVERIFY(f.view().comparison());
@@ -267,7 +266,7 @@ private slots:
     {
         SimulatedFrame f;
         const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
-        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
+        pushMeasurement({ 1000 }, 6000).write(shownPath.toStdString(), f.prompts);
         f.prompts.fileNames = { shownPath, shownPath };
         QVERIFY(f.frame->runCommand(cmd::Open));
         QVERIFY(f.frame->runCommand(cmd::CompareWith));
@@ -285,8 +284,8 @@ private slots:
         FrameFixture f;
         const QString shownPath = f.dir.filePath(QStringLiteral("shown.qvd"));
         const QString otherPath = f.dir.filePath(QStringLiteral("other.qvd"));
-        writePushAttempts(shownPath, { 1000 }, 6000, f.prompts);
-        writePushAttempts(otherPath, { kNoPush }, 6000, f.prompts);
+        pushMeasurement({ 1000 }, 6000).write(shownPath.toStdString(), f.prompts);
+        pushMeasurement({ kNoPush }, 6000).write(otherPath.toStdString(), f.prompts);
         f.open(shownPath);
         const QImage alone = printed(f.view());
         QVERIFY(compareWith(f, otherPath));

@@ -5,7 +5,6 @@
 // that measurement with an earlier day's stronger, later pushes laid under it
 // (View > Compare with...), as compare.png and compare.pdf.
 #include "FrameFixture.h"
-#include "PushMeasurement.h"
 #include "ShotSize.h"
 
 #include "app/CommandIds.h"
@@ -63,7 +62,7 @@ int main(int argc, char* argv[])
 
     FrameFixture marked;
     marked.frame->resize(size);
-    marked.open(writePushMeasurement(marked, QStringLiteral("Pushes.qvd")));
+    marked.open(marked.writePushMeasurement(QStringLiteral("Pushes.qvd")));
     QTest::qWait(300);
     if (!marked.frame->grab().save(out.filePath(QStringLiteral("pushes.png"))))
         return 1;
@@ -71,9 +70,9 @@ int main(int argc, char* argv[])
 
     FrameFixture compared;
     compared.frame->resize(size + QSize(0, 40));
-    compared.open(writePushMeasurement(compared, QStringLiteral("Pushes.qvd")));
+    compared.open(compared.writePushMeasurement(QStringLiteral("Pushes.qvd")));
     const QString earlier = compared.dir.filePath(QStringLiteral("Earlier day.qvd"));
-    writePushAttempts(earlier, { 1400 }, 6400, compared.prompts, 620);
+    pushMeasurement({ 1400 }, 6400, 620).write(earlier.toStdString(), compared.prompts);
     compared.prompts.fileNames.push_back(earlier);
     compared.frame->runCommand(qv::app::cmd::CompareWith);
     QTest::mouseClick(compared.frame->view(), Qt::LeftButton, {}, QPoint(122, 250));

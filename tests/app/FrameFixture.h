@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/MeasurementShapes.h"
 #include "support/ScriptedPrompts.h"
 
 #include "app/CommandIds.h"
@@ -12,9 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cmath>
 #include <memory>
-#include <vector>
 
 // A main frame over its own workspace, answering through scripted prompts,
 // with a data folder in a temporary directory.
@@ -36,48 +35,27 @@ struct FrameFixture {
 
     qv::app::CThalvimorView& view() { return *frame->view(); }
 
-    // Writes a measurement of `attempts` attempts of `samples` samples
-    // (force 500 + 300 sin, speed 3 km/h) and returns its path.
-    QString writeMeasurement(const QString& name, int attempts = 2, int32_t samples = 10000)
+    // Saves `measurement` as `name` in the fixture's folder; its path.
+    QString write(const QString& name, const SyntheticMeasurement& measurement)
     {
-        qv::core::Workspace source;
-        auto& r = source.record;
-        r.testCalibration.speedFactor = 360.0f;
-        r.attemptCount = attempts;
-        r.testDateTime = 1300000000;
-        source.subjectDetails.name = "Family Given";
-        for (int a = 0; a < attempts; ++a) {
-            r.sampleCount[std::size_t(a)] = samples;
-            for (int32_t i = 0; i <= samples; ++i) {
-                r.samples.force(a)[i] = int32_t(500 + 300 * std::sin(i / (300.0 + 100 * a)));
-                r.samples.speed(a)[i] = 120;
-            }
-        }
         const QString path = dir.filePath(name);
-        qv::results::writeMeasurementFile(path.toStdString(), source, prompts);
+        measurement.write(path.toStdString(), prompts);
         return path;
     }
 
-    // Writes one attempt whose samples are `forces` (raw units of
-    // `forceFactor` N) at 18 km/h, so that each digital row at 1 ms holds a
-    // chosen force and power (5 W per N).
-    QString writeSamples(const QString& name, const std::vector<int32_t>& forces, float forceFactor)
+    // A measurement of `attempts` attempts of `samples` samples (force
+    // 500 + 300 sin, speed 3 km/h).
+    QString writeMeasurement(const QString& name, int attempts = 2, int32_t samples = 10000)
     {
-        qv::core::Workspace source;
-        auto& r = source.record;
-        r.testCalibration.forceFactor = forceFactor;
-        r.testCalibration.speedFactor = 360.0f;
-        r.attemptCount = 1;
-        r.testDateTime = 1300000000;
-        source.subjectDetails.name = "Family Given";
-        r.sampleCount[0] = int32_t(forces.size());
-        for (std::size_t i = 0; i <= forces.size(); ++i) {
-            r.samples.force(0)[i] = i < forces.size() ? forces[i] : 0;
-            r.samples.speed(0)[i] = 20;
-        }
-        const QString path = dir.filePath(name);
-        qv::results::writeMeasurementFile(path.toStdString(), source, prompts);
-        return path;
+        return write(name, waveMeasurement(attempts, samples));
+    }
+
+    // Two attempts of `samples` samples: 300 N between pushes and a 500 N
+    // half sine of 250 ms every 600 ms, the second attempt's pushes 100 ms
+    // later.
+    QString writePushMeasurement(const QString& name, int32_t samples = 6000)
+    {
+        return write(name, pushMeasurement({ 0, -100 }, samples));
     }
 
     // Opens a file through the Open command with the scripted dialog.

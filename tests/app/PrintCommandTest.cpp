@@ -1,4 +1,4 @@
-#include "PushMeasurement.h"
+#include "FrameFixture.h"
 
 #include "app/CommandIds.h"
 
@@ -141,7 +141,7 @@ private slots:
     {
         FrameFixture f;
         QDir(f.dir.path()).mkdir(QStringLiteral("home"));
-        const QString file = writePushMeasurement(f, QStringLiteral("pushes.qvd"));
+        const QString file = f.writePushMeasurement(QStringLiteral("pushes.qvd"));
         const QStringList curve { QStringLiteral("--report"), QStringLiteral("curve") };
         const QImage plain = rendered(cliPage(f, file, curve));
         const QImage marked = rendered(cliPage(f, file, curve + QStringList { "--pushes" }));
@@ -168,7 +168,8 @@ private slots:
         QVERIFY(words.contains(QStringLiteral(">1000</word>")));
         QVERIFY(curve.filter(QStringLiteral(">XL:<")).size() == 1);
         // the page names the attempt it shows
-        QVERIFY2(words.contains(QRegularExpression(QStringLiteral(">Attempt</word>\\s*<word[^>]*>2</word>"))),
+        QVERIFY2(words.contains(
+                     QRegularExpression(QStringLiteral(">Attempt</word>\\s*<word[^>]*>2</word>"))),
             qPrintable(words.left(2000)));
 
         const QStringList digital = pageWords(cliPage(f, file,

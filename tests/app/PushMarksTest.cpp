@@ -1,5 +1,4 @@
 #include "FrameFixture.h"
-#include "PushMeasurement.h"
 
 #include "app/PushDetectionDlg.h"
 
@@ -44,7 +43,7 @@ private slots:
         QImage plain;
         {
             FrameFixture f;
-            f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
+            f.open(f.writePushMeasurement(QStringLiteral("pushes.qvd")));
             f.frame->runCommand(cmd::CurveGraph);
             QVERIFY(pushesItem(f)->isChecked());
             const auto& pushes = f.view().pushMarks().of(*f.ws, 0);
@@ -58,7 +57,7 @@ private slots:
         QCOMPARE(QSettings().value(QStringLiteral("view/pushes")).toBool(), false);
         FrameFixture f;
         QVERIFY(!pushesItem(f)->isChecked());
-        f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
+        f.open(f.writePushMeasurement(QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::CurveGraph);
         QCOMPARE(shown(f), plain);
         pushesItem(f)->trigger();
@@ -69,7 +68,7 @@ private slots:
     void ctrlClickPutsTheCursorsOnThePushUnderIt()
     {
         FrameFixture f;
-        f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
+        f.open(f.writePushMeasurement(QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::CurveGraph);
         const auto& pushes = f.view().pushMarks().of(*f.ws, 0).pushes;
         const auto& third = pushes.at(2).span;
@@ -97,7 +96,7 @@ private slots:
     void theDetectionDialogKeepsItsLevelsInTheSettings()
     {
         FrameFixture f;
-        f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
+        f.open(f.writePushMeasurement(QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::CurveGraph);
         QCOMPARE(f.view().pushMarks().of(*f.ws, 0).pushes.size(), std::size_t(10));
         bool refused = false;
@@ -127,10 +126,10 @@ private slots:
     void theDetectionDialogKeepsTheMainsAndTheLeadingLeg()
     {
         FrameFixture f;
-        f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
+        f.open(f.writePushMeasurement(QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::CurveGraph);
-        QCOMPARE(f.view().pushMarks().of(*f.ws, 0).pushes.front().span.leg,
-            qv::analysis::Leg::Left);
+        QCOMPARE(
+            f.view().pushMarks().of(*f.ws, 0).pushes.front().span.leg, qv::analysis::Leg::Left);
         QTimer::singleShot(0, [] {
             auto* dialog = qobject_cast<PushDetectionDlg*>(QApplication::activeModalWidget());
             QVERIFY(dialog);

@@ -1,4 +1,4 @@
-#include "PushMeasurement.h"
+#include "FrameFixture.h"
 
 #include "app/CforceList.h"
 #include "app/CommandIds.h"
@@ -72,7 +72,7 @@ private slots:
     void rowsAreTheCompanionsPushes()
     {
         FrameFixture f;
-        const QString file = writePushMeasurement(f, QStringLiteral("pushes.qvd"));
+        const QString file = f.writePushMeasurement(QStringLiteral("pushes.qvd"));
         f.open(file);
         QVERIFY(f.frame->commandAction(cmd::PushesReport)->isEnabled());
         QVERIFY(f.frame->runCommand(cmd::PushesReport));
@@ -111,7 +111,7 @@ private slots:
     void copyAllIsTabSeparatedWithAHeaderRow()
     {
         FrameFixture f;
-        f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
+        f.open(f.writePushMeasurement(QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::PushesReport);
         press(f, cmd::Copy);
         QCOMPARE(f.prompts.messages, QStringList { QStringLiteral("No items were selected!") });
@@ -142,7 +142,7 @@ private slots:
     void ctrlCCopiesTheSummarysRows()
     {
         FrameFixture f;
-        f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
+        f.open(f.writePushMeasurement(QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::Summary);
         f.frame->activateWindow();
         list(f).setFocus();
@@ -166,7 +166,7 @@ private slots:
     void printsTwentyEightPushesAPage()
     {
         FrameFixture f;
-        f.open(writePushMeasurement(f, QStringLiteral("long.qvd"), 20000));
+        f.open(f.writePushMeasurement(QStringLiteral("long.qvd"), 20000));
         f.frame->runCommand(cmd::PushesReport);
         const int rows = list(f).rowsModel().rowCount();
         QVERIFY(rows > 28 && rows <= 56);
@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(f.view().printPage(painter, 3.78, 0), 2);
         QCOMPARE(f.view().printPage(painter, 3.78, 1), 2);
 
-        f.open(writePushMeasurement(f, QStringLiteral("short.qvd")));
+        f.open(f.writePushMeasurement(QStringLiteral("short.qvd")));
         f.frame->runCommand(cmd::PushesReport);
         QCOMPARE(f.view().printPage(painter, 3.78, 0), 1);
         // Export PDF proposes the report's name beside the measurement
@@ -191,7 +191,7 @@ private slots:
     void detectionLevelsRefillTheReportAndTheSummary()
     {
         FrameFixture f;
-        f.open(writePushMeasurement(f, QStringLiteral("pushes.qvd")));
+        f.open(f.writePushMeasurement(QStringLiteral("pushes.qvd")));
         f.frame->runCommand(cmd::Summary);
         QCOMPARE(list(f).rowsModel().columnCount(), 11);
         const auto whole = qv::analysis::analyseAttempt(*f.ws, 0, {}).figures.wholePushes;

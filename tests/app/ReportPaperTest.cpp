@@ -1,5 +1,5 @@
 #include "ModalWindow.h"
-#include "PushMeasurement.h"
+#include "FrameFixture.h"
 
 #include "app/CforceList.h"
 #include "app/CommandIds.h"
@@ -211,7 +211,7 @@ private slots:
     void pushesPagesHoldTwentyEightRowsAndTheStamp()
     {
         FrameFixture f;
-        f.open(writePushMeasurement(f, QStringLiteral("p.qvd"), 20000));
+        f.open(f.writePushMeasurement(QStringLiteral("p.qvd"), 20000));
         f.frame->runCommand(cmd::PushesReport);
         const int rows = f.view().forceList()->rowsModel().rowCount();
         QVERIFY(rows > 28 && rows <= 56);
@@ -268,7 +268,7 @@ private slots:
     {
         FrameFixture f;
         // forces of 307.1 N, 1234.5 N and -0.04 N at 18 km/h
-        f.open(f.writeSamples(QStringLiteral("full.qvd"), { 30710, 123450, -4, 4100 }, 0.01f));
+        f.open(f.write(QStringLiteral("full.qvd"), forceRows({ 30710, 123450, -4, 4100 }, 0.01f)));
         f.frame->runCommand(cmd::Digital);
         const QList<Word> words = wordsOf(exportPdf(f, QStringLiteral("digital.pdf")));
         for (const auto& row : f.view().forceList()->rows())

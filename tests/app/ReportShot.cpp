@@ -4,7 +4,7 @@
 // PDF...", as digital.pdf, summary.pdf and diagnose.pdf in the given folder;
 // then the Pushes report of a measurement of regular pushes as
 // pushes-report.png and pushes-report.pdf.
-#include "PushMeasurement.h"
+#include "FrameFixture.h"
 #include "ShotSize.h"
 
 #include "app/CommandIds.h"
@@ -51,6 +51,6 @@ int main(int argc, char* argv[])
 
     FrameFixture pushes;
     pushes.frame->resize(size);
-    pushes.open(writePushMeasurement(pushes, QStringLiteral("Pushes.qvd"), 20000));
+    pushes.open(pushes.writePushMeasurement(QStringLiteral("Pushes.qvd"), 20000));
     return shoot(pushes, qv::app::cmd::PushesReport, QStringLiteral("pushes-report")) ? 0 : 1;
 }

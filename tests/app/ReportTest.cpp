@@ -368,7 +368,7 @@ private slots:
     {
         FrameFixture f;
         // 307.1 N and 1234.5 N at 18 km/h give 1535 W and 6172 W; -0.04 N is 0.0
-        f.open(f.writeSamples(QStringLiteral("full.qvd"), { 30710, 123450, -4, 4100 }, 0.01f));
+        f.open(f.write(QStringLiteral("full.qvd"), forceRows({ 30710, 123450, -4, 4100 }, 0.01f)));
         f.frame->runCommand(cmd::Digital);
         QCOMPARE(cell(f, 2, 1), QStringLiteral("   0.0"));
         press(f, cmd::CopyAll);

@@ -2,7 +2,7 @@
 
 #include "CliProcess.h"
 
-#include "results/TestMeasurement.h"
+#include "support/MeasurementShapes.h"
 
 #include "core/CalibrationFile.h"
 #include "core/CollectingReporter.h"
@@ -19,7 +19,7 @@ std::filesystem::path writeMeasurement(
     const std::filesystem::path& path, int attempts, Change change)
 {
     auto ws = std::make_unique<qv::core::Workspace>();
-    fillMeasurement(*ws, attempts, 1500, 1);
+    formulaMeasurement(attempts, 1500, 1).fill(*ws);
     change(*ws);
     CollectingReporter reporter;
     qv::results::writeMeasurementFile(path, *ws, reporter);

@@ -2,7 +2,7 @@
 
 #include "results/CsvRows.h"
 #include "results/NumericLocale.h"
-#include "results/TestMeasurement.h"
+#include "support/MeasurementShapes.h"
 
 #include "core/CollectingReporter.h"
 #include "results/CsvExport.h"
@@ -49,7 +49,7 @@ class ExportFormats : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fillMeasurement(*ws, 3, 2500, 4);
+        formulaMeasurement(3, 2500, 4).fill(*ws);
         ws->subjectDetails.name = "Ján, \"the\" skater";
         CollectingReporter reporter;
         ASSERT_TRUE(qv::results::writeMeasurementFile(file, *ws, reporter));

@@ -1,7 +1,10 @@
 #include "CliProcess.h"
 
-#include "analysis/SyntheticAttempt.h"
+#include "support/MeasurementShapes.h"
+
+#include "core/CollectingReporter.h"
 #include "results/CsvRows.h"
+#include "results/MeasurementFile.h"
 #include "results/NumericLocale.h"
 
 #include "analysis/AttemptPushes.h"

@@ -1,7 +1,7 @@
 #include "CliProcess.h"
 
 #include "results/CsvRows.h"
-#include "results/TestMeasurement.h"
+#include "support/MeasurementShapes.h"
 
 #include "core/CollectingReporter.h"
 #include "results/CsvExport.h"
@@ -31,7 +31,7 @@ TEST(SummaryCommand, AttemptsOfManyFilesSortedByDate)
     std::vector<std::string> arguments { "summary", "--format", "csv" };
     for (const Session& s : sessions) {
         auto ws = std::make_unique<qv::core::Workspace>();
-        fillMeasurement(*ws, s.attempts, 1200, s.seed);
+        formulaMeasurement(s.attempts, 1200, s.seed).fill(*ws);
         CollectingReporter reporter;
         ASSERT_TRUE(qv::results::writeMeasurementFile(dir / s.name, *ws, reporter));
         qv::results::computeAttemptResults(ws->record);
@@ -78,7 +78,7 @@ TEST(SummaryCommand, TextStatesHowThePushesWereFound)
 {
     TempDir dir;
     auto ws = std::make_unique<qv::core::Workspace>();
-    fillMeasurement(*ws, 2, 1200, 5);
+    formulaMeasurement(2, 1200, 5).fill(*ws);
     CollectingReporter reporter;
     ASSERT_TRUE(qv::results::writeMeasurementFile(dir / "m.qvd", *ws, reporter));
     const CliResult text = runCli(dir, { "summary", (dir / "m.qvd").string() });

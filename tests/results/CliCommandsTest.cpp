@@ -1,5 +1,5 @@
 #include "NumericLocale.h"
-#include "TestMeasurement.h"
+#include "support/MeasurementShapes.h"
 #include "core/CollectingReporter.h"
 #include "core/TempDir.h"
 
@@ -39,7 +39,7 @@ class CliCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fillMeasurement(*ws, 3, 2500, 4);
+        formulaMeasurement(3, 2500, 4).fill(*ws);
         ws->subjectDetails.name = "Ján <Kováč>";
         ws->subjectDetails.sex = 0;
         CollectingReporter reporter;

@@ -1,4 +1,5 @@
-#include "TestMeasurement.h"
+#include "Fingerprint.h"
+#include "support/MeasurementShapes.h"
 #include "core/CollectingReporter.h"
 #include "core/TempDir.h"
 
@@ -21,12 +22,12 @@ protected:
     void SetUp() override
     {
         auto source = std::make_unique<Workspace>();
-        fillMeasurement(*source, 2, 3, 5);
+        formulaMeasurement(2, 3, 5).fill(*source);
         source->subjectDetails.name = "Ab";
         source->subjectDetails.comment1.clear();
         source->subjectDetails.comment3.clear();
         good = encodeMeasurementFile(source->record, source->subjectDetails);
-        fillMeasurement(*ws, 4, 50, 9);
+        formulaMeasurement(4, 50, 9).fill(*ws);
         ws->record.dataSaved = 0;
         ws->record.repetitionCount = 2;
     }

@@ -1,4 +1,4 @@
-#include "TestMeasurement.h"
+#include "support/MeasurementShapes.h"
 #include "core/CollectingReporter.h"
 #include "core/TempDir.h"
 
@@ -118,7 +118,7 @@ TEST_F(MeasurementFile, CountedStringPrefixes)
 // no attempts, which reads back.
 TEST_F(MeasurementFile, PreparedTestSavesAsNoAttempts)
 {
-    fillMeasurement(*ws, 2, 10, 1);
+    formulaMeasurement(2, 10, 1).fill(*ws);
     ws->record.attemptCount = -1;
     ASSERT_TRUE(writeMeasurementFile(dir / "p.qvd", *ws, reporter));
     auto back = std::make_unique<Workspace>();
@@ -129,7 +129,7 @@ TEST_F(MeasurementFile, PreparedTestSavesAsNoAttempts)
 
 TEST_F(MeasurementFile, RoundTripOfTenAttempts)
 {
-    fillMeasurement(*ws, 10, 60999, 1);
+    formulaMeasurement(10, 60999, 1).fill(*ws);
     ws->record.sampleCount[4] = 0;
     ws->record.sampleCount[7] = -1;
     ws->subjectDetails.name = "Ján Kováč";
@@ -167,11 +167,11 @@ TEST_F(MeasurementFile, RoundTripOfTenAttempts)
 
 TEST_F(MeasurementFile, ReadKeepsSlotsBeyondTheFile)
 {
-    fillMeasurement(*ws, 2, 100, 1);
+    formulaMeasurement(2, 100, 1).fill(*ws);
     ASSERT_TRUE(writeMeasurementFile(dir / "m.qvd", *ws, reporter));
 
     auto held = std::make_unique<Workspace>();
-    fillMeasurement(*held, 5, 200, 2);
+    formulaMeasurement(5, 200, 2).fill(*held);
     ASSERT_TRUE(readMeasurementFile(dir / "m.qvd", *held, reporter));
     EXPECT_EQ(held->record.attemptCount.load(), 2);
     EXPECT_EQ(held->record.sampleCount[0], 100);
@@ -227,9 +227,9 @@ TEST_F(MeasurementFile, LegacyCodePageIsASetting)
 TEST_F(MeasurementFile, ReaderIsReusable)
 {
     MeasurementFileReader reader;
-    fillMeasurement(*ws, 3, 500, 1);
+    formulaMeasurement(3, 500, 1).fill(*ws);
     ASSERT_TRUE(writeMeasurementFile(dir / "big.qvd", *ws, reporter));
-    fillMeasurement(*ws, 1, 10, 2);
+    formulaMeasurement(1, 10, 2).fill(*ws);
     ASSERT_TRUE(writeMeasurementFile(dir / "small.qvd", *ws, reporter));
 
     auto back = std::make_unique<Workspace>();
@@ -247,7 +247,7 @@ TEST_F(MeasurementFile, ReaderIsReusable)
 
 TEST_F(MeasurementFile, SaveFailures)
 {
-    fillMeasurement(*ws, 1, 10, 1);
+    formulaMeasurement(1, 10, 1).fill(*ws);
     ws->record.dataSaved = 0;
     EXPECT_FALSE(writeMeasurementFile(dir / "missing" / "m.qvd", *ws, reporter));
     EXPECT_FALSE(writeMeasurementFile(dir.path(), *ws, reporter));
@@ -258,13 +258,13 @@ TEST_F(MeasurementFile, SaveFailures)
 
 TEST_F(MeasurementFile, FailedWriteKeepsTheOlderFile)
 {
-    fillMeasurement(*ws, 1, 10, 1);
+    formulaMeasurement(1, 10, 1).fill(*ws);
     ASSERT_TRUE(writeMeasurementFile(dir / "m.qvd", *ws, reporter));
     const std::string older = readAll(dir / "m.qvd");
 
     // A file size limit makes the write fail once the file exists, as a
     // full disk would.
-    fillMeasurement(*ws, 3, 5000, 2);
+    formulaMeasurement(3, 5000, 2).fill(*ws);
     ws->record.dataSaved = 0;
     rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -286,9 +286,9 @@ TEST_F(MeasurementFile, FailedWriteKeepsTheOlderFile)
 
 TEST_F(MeasurementFile, SaveReplacesTheOldFileWhole)
 {
-    fillMeasurement(*ws, 2, 100, 1);
+    formulaMeasurement(2, 100, 1).fill(*ws);
     ASSERT_TRUE(writeMeasurementFile(dir / "m.cv2", *ws, reporter));
-    fillMeasurement(*ws, 1, 5, 2);
+    formulaMeasurement(1, 5, 2).fill(*ws);
     ws->record.attemptCount = 1;
     ASSERT_TRUE(writeMeasurementFile(dir / "m.cv2", *ws, reporter));
     EXPECT_EQ(readAll(dir / "m.cv2"), encodeMeasurementFile(ws->record, ws->subjectDetails));
@@ -311,7 +311,7 @@ TEST_F(MeasurementFile, OneNameSavedByFourStationsAtOnceKeepsOneWholeFile)
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(start[1]);
-            fillMeasurement(*ws, 2, 100, s + 1);
+            formulaMeasurement(2, 100, s + 1).fill(*ws);
             char go = 0;
             (void)!::read(start[0], &go, 1); // released all together
             ::_exit(static_cast<int>(writeNewMeasurementFile(path, *ws, reporter)));
@@ -331,7 +331,7 @@ TEST_F(MeasurementFile, OneNameSavedByFourStationsAtOnceKeepsOneWholeFile)
     EXPECT_EQ(outcomes[int(NewFileSave::NameTaken)], kStations - 1);
     std::vector<std::string> versions;
     for (int s = 0; s < kStations; ++s) {
-        fillMeasurement(*ws, 2, 100, s + 1);
+        formulaMeasurement(2, 100, s + 1).fill(*ws);
         versions.push_back(encodeMeasurementFile(ws->record, ws->subjectDetails));
     }
     EXPECT_NE(std::find(versions.begin(), versions.end(), readAll(path)), versions.end());

@@ -2,7 +2,8 @@
 // it is cut short on a network share while the reader has it open. This
 // program is linked with fstat wrapped, so a test can make an open file
 // report more bytes than it holds.
-#include "TestMeasurement.h"
+#include "Fingerprint.h"
+#include "support/MeasurementShapes.h"
 #include "core/CollectingReporter.h"
 #include "core/TempDir.h"
 
@@ -68,9 +69,9 @@ protected:
 TEST_F(ShortenedFile, EveryCutIsPastItsEndAndChangesNothing)
 {
     auto source = std::make_unique<Workspace>();
-    fillMeasurement(*source, 2, 6, 5);
+    formulaMeasurement(2, 6, 5).fill(*source);
     const std::string good = encodeMeasurementFile(source->record, source->subjectDetails);
-    fillMeasurement(*ws, 3, 40, 9);
+    formulaMeasurement(3, 40, 9).fill(*ws);
     const Fingerprint before(*ws);
     for (std::size_t kept = 0; kept < good.size(); ++kept) {
         SCOPED_TRACE(kept);
@@ -84,9 +85,9 @@ TEST_F(ShortenedFile, EveryCutIsPastItsEndAndChangesNothing)
 TEST_F(ShortenedFile, LargeFileCutInsideItsPairsChangesNothing)
 {
     auto source = std::make_unique<Workspace>();
-    fillMeasurement(*source, kMaxAttempts, SampleStore::kChannelLength - 1, 4);
+    formulaMeasurement(kMaxAttempts, SampleStore::kChannelLength - 1, 4).fill(*source);
     const std::string large = encodeMeasurementFile(source->record, source->subjectDetails);
-    fillMeasurement(*ws, 2, 100, 8);
+    formulaMeasurement(2, 100, 8).fill(*ws);
     const Fingerprint before(*ws);
     const std::size_t chunk = std::size_t { 512 } << 10;
     for (std::size_t kept : { chunk - 1, chunk, chunk + 3, 7 * chunk + 5, large.size() / 2,

@@ -2,29 +2,8 @@
 
 #include "core/Workspace.h"
 
+#include <array>
 #include <cstdint>
-#include <memory>
-
-// A record worth saving: `attempts` attempts whose samples follow a simple
-// formula of (seed, slot, index), so two fills differ everywhere.
-inline void fillMeasurement(
-    qv::core::Workspace& ws, int attempts, int32_t sampleCount, int32_t seed)
-{
-    auto& r = ws.record;
-    for (int a = 0; a < attempts; ++a) {
-        r.sampleCount[a] = sampleCount - a;
-        for (int32_t i = 0; i < qv::core::SampleStore::kChannelLength; ++i) {
-            r.samples.force(a)[i] = (seed * 7 + a * 131 + i * 17) % 4096 - 148;
-            r.samples.speed(a)[i] = 200 + (seed * 3 + a * 29 + i * 13) % 3000;
-        }
-    }
-    r.attemptCount = attempts;
-    r.testDateTime = 1299506709 + seed;
-    r.testCalibration = { 150.0f + float(seed), 2.5f, 10, 50, 360.0f };
-    r.bodyWeight = 70.5f + float(seed);
-    ws.subjectDetails
-        = { "Subject " + std::to_string(seed), 1, 33, 180 + seed, 75, "first", "", "third" };
-}
 
 // Everything a measurement file can change, to see that a refused file
 // changed nothing.
