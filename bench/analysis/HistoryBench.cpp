@@ -17,12 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Season = qv::bench::SeasonOnDisk;
+using qv::bench::SeasonOnDisk;
 using qv::bench::rawRead;
 
-Season& season()
+SeasonOnDisk& season()
 {
-    static Season s;
+    static SeasonOnDisk s;
     return s;
 }
 
@@ -44,7 +44,7 @@ template <typename Body> void timed(benchmark::State& state, Body body)
 
 void BM_RawReadOfTheFiles(benchmark::State& state)
 {
-    const Season& s = season();
+    const SeasonOnDisk& s = season();
     std::vector<char> buffer(std::size_t(6) << 20);
     timed(state, [&] {
         for (const fs::path& file : s.files)
@@ -56,7 +56,7 @@ BENCHMARK(BM_RawReadOfTheFiles)->Unit(benchmark::kMillisecond);
 // Every file read and analysed, and the cache written at the end.
 void BM_HistoryCold(benchmark::State& state)
 {
-    const Season& s = season();
+    const SeasonOnDisk& s = season();
     const qv::analysis::HistoryOptions options { .cachePath = s.cache };
     timed(state, [&] {
         fs::remove_all(s.cache);
@@ -68,7 +68,7 @@ BENCHMARK(BM_HistoryCold)->Unit(benchmark::kMillisecond);
 // A second opening: every file's stamp checked, its figures from the cache.
 void BM_HistoryWarm(benchmark::State& state)
 {
-    const Season& s = season();
+    const SeasonOnDisk& s = season();
     const qv::analysis::HistoryOptions options { .cachePath = s.cache };
     qv::analysis::readHistory(s.files, options);
     timed(state,

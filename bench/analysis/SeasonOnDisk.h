@@ -4,10 +4,9 @@
 // measurements in a temporary register, two files a test day a week apart,
 // and the per-user cache folder beside the register.
 #include "support/MeasurementShapes.h"
+#include "support/Season.h"
 
 #include "analysis/SubjectHistory.h"
-#include "core/Reporter.h"
-#include "results/MeasurementFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,40 +33,28 @@ inline std::size_t rawRead(const std::filesystem::path& path, std::vector<char>&
 struct SeasonOnDisk {
     static constexpr int kFiles = 50;
 
-    std::filesystem::path root;
-    std::filesystem::path programFolder; // the subject's QUORVALENTA folder
-    std::filesystem::path cache;
+    Season season;
+    std::filesystem::path programFolder = season.programFolder();
+    std::filesystem::path cache = season.root() / "history-cache";
     std::vector<std::filesystem::path> files;
 
     SeasonOnDisk()
     {
-        namespace fs = std::filesystem;
-        struct SilentReporter : core::Reporter {
-            void report(const std::string&) override { std::abort(); }
-        } reporter;
-        std::string tmpl = (fs::temp_directory_path() / "qvbench.XXXXXX").string();
-        root = ::mkdtemp(tmpl.data());
-        const fs::path subject = root / "Family_Given_1990";
-        programFolder = subject / "QUORVALENTA";
-        cache = root / "history-cache";
         for (int f = 0; f < kFiles; ++f) {
-            SyntheticMeasurement m = fullMeasurement(uint32_t(f + 1));
-            m.testDateTime = 1788256800 + f / 2 * 7 * 86400 + f % 2 * 3600;
             char day[16];
             std::snprintf(day, sizeof day, "2026_%02d_%02d", 1 + f / 8, 1 + f / 2 % 4 * 7);
-            fs::create_directories(programFolder / day);
-            m.write(programFolder / day / ("test" + std::to_string(f % 2 + 1) + ".qvd"), reporter);
+            const auto written = season.write(day, "test" + std::to_string(f % 2 + 1) + ".qvd",
+                1788256800 + f / 2 * 7 * 86400 + f % 2 * 3600, fullMeasurement(uint32_t(f + 1)));
+            if (written.empty())
+                std::abort();
         }
-        files = analysis::historyFiles(subject);
+        files = analysis::historyFiles(season.subject());
         // every run starts from the files in the page cache, as a register
         // read a moment ago is
         std::vector<char> buffer(std::size_t(6) << 20);
-        for (const fs::path& file : files)
+        for (const std::filesystem::path& file : files)
             rawRead(file, buffer);
     }
-    ~SeasonOnDisk() { std::filesystem::remove_all(root); }
-    SeasonOnDisk(const SeasonOnDisk&) = delete;
-    SeasonOnDisk& operator=(const SeasonOnDisk&) = delete;
 };
 
 } // namespace qv::bench

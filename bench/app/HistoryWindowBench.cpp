@@ -31,12 +31,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Season = qv::bench::SeasonOnDisk;
+using qv::bench::SeasonOnDisk;
 using qv::bench::rawRead;
 
-Season& season()
+SeasonOnDisk& season()
 {
-    static Season s;
+    static SeasonOnDisk s;
     return s;
 }
 

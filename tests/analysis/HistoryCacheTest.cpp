@@ -1,4 +1,7 @@
-#include "HistoryRegister.h"
+#include "support/Season.h"
+
+#include "core/CollectingReporter.h"
+#include "results/MeasurementFile.h"
 
 #include "analysis/HistoryCache.h"
 #include "analysis/HistoryTable.h"
@@ -38,16 +41,16 @@ std::vector<std::string> powers(const History& history)
 }
 
 struct CacheFixture : ::testing::Test {
-    HistoryRegister reg;
+    Season reg;
     fs::path file;
     fs::path cache;
     HistoryOptions options;
 
     void SetUp() override
     {
-        file = reg.write("2026_09_01", "test1.qvd", HistoryRegister::kFirstDay,
-            HistoryRegister::attempts(2, 450));
-        cache = reg.dir() / "user/history-cache";
+        file = reg.write("2026_09_01", "test1.qvd", season2026::kFirstDay,
+            syntheticMeasurement(season2026::attempts(2, 450)));
+        cache = reg.root() / "user/history-cache";
         options.cachePath = cache;
     }
 
@@ -79,10 +82,10 @@ struct CacheFixture : ::testing::Test {
     {
         const auto modified = fs::last_write_time(file);
         const auto size = fs::file_size(file);
-        auto attempts = HistoryRegister::attempts(2, 450);
+        auto attempts = season2026::attempts(2, 450);
         for (SyntheticAttempt& attempt : attempts)
             attempt.baseline += 80.0;
-        HistoryRegister::writeTo(file, HistoryRegister::kFirstDay, attempts);
+        syntheticMeasurement(attempts, season2026::kFirstDay).write(file);
         ASSERT_EQ(fs::file_size(file), size);
         fs::last_write_time(file, modified);
     }
@@ -214,9 +217,9 @@ INSTANTIATE_TEST_SUITE_P(HistoryCache, CacheInPlace, ::testing::ValuesIn(kForeig
 
 TEST(HistoryCacheFile, EachTestDayHasItsOwnFile)
 {
-    HistoryRegister reg;
-    reg.fill();
-    const fs::path cache = reg.dir() / "user/history-cache";
+    Season reg;
+    season2026::fill(reg);
+    const fs::path cache = reg.root() / "user/history-cache";
     const auto files = historyFiles(reg.subject());
     readHistory(files, { .cachePath = cache });
     const fs::path days = reg.subject() / "QUORVALENTA";
@@ -233,8 +236,8 @@ TEST(HistoryCacheFile, EachTestDayHasItsOwnFile)
     // Another day's results stay as they were when one day's file changes.
     const std::string second = contents(historyCacheFile(cache, days / "2026_10_15"));
     const std::string first = contents(historyCacheFile(cache, days / "2026_09_01"));
-    HistoryRegister::writeTo(days / "2026_09_01/test1.qvd", HistoryRegister::kFirstDay,
-        HistoryRegister::attempts(2, 470));
+    syntheticMeasurement(season2026::attempts(2, 470), season2026::kFirstDay)
+        .write(days / "2026_09_01/test1.qvd");
     fs::remove(days / "2026_10_15/power.CV2");
     readHistory(files, { .cachePath = cache });
     EXPECT_NE(contents(historyCacheFile(cache, days / "2026_09_01")), first);

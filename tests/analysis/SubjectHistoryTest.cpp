@@ -1,4 +1,7 @@
-#include "HistoryRegister.h"
+#include "support/Season.h"
+
+#include "core/CollectingReporter.h"
+#include "results/MeasurementFile.h"
 
 #include "analysis/AttemptPushes.h"
 #include "analysis/HistoryTable.h"
@@ -11,6 +14,8 @@
 #include "results/SignalConversion.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <algorithm>
 
@@ -50,8 +55,8 @@ std::vector<std::vector<std::string>> summaryCells(
 
 TEST(SubjectHistory, FilesAreTheDatedFoldersMeasurements)
 {
-    HistoryRegister reg;
-    reg.fill();
+    Season reg;
+    season2026::fill(reg);
     const fs::path days = reg.subject() / "QUORVALENTA";
     EXPECT_EQ(historyFiles(reg.subject()),
         (std::vector<fs::path> { days / "2026_09_01/test1.qvd", days / "2026_10_15/power.CV2",
@@ -59,13 +64,13 @@ TEST(SubjectHistory, FilesAreTheDatedFoldersMeasurements)
             days / "2026_11_20/test2.qvd" }));
     const fs::path file = days / "2026_09_01/test1.qvd";
     EXPECT_EQ(historyFiles(file), std::vector<fs::path> { file });
-    EXPECT_EQ(historyFiles(reg.dir() / "nobody"), std::vector<fs::path> { reg.dir() / "nobody" });
+    EXPECT_EQ(historyFiles(reg.root() / "nobody"), std::vector<fs::path> { reg.root() / "nobody" });
 }
 
 TEST(SubjectHistory, RowsMatchEachFilesSummaryInDateOrder)
 {
-    HistoryRegister reg;
-    reg.fill();
+    Season reg;
+    season2026::fill(reg);
     const PushDetectionSettings settings { .enterLevel = 60.0 };
     const auto files = historyFiles(reg.subject());
     const History history = readHistory(files, { .detection = settings });
@@ -105,10 +110,10 @@ TEST(SubjectHistory, RowsMatchEachFilesSummaryInDateOrder)
 
 TEST(SubjectHistory, UnreadableFilesAreListedWithTheReadersReason)
 {
-    HistoryRegister reg;
-    reg.fill();
+    Season reg;
+    season2026::fill(reg);
     auto files = historyFiles(reg.subject());
-    files.push_back(reg.dir() / "gone.qvd");
+    files.push_back(reg.root() / "gone.qvd");
     const History history = readHistory(files, {});
 
     EXPECT_EQ(history.rows.size(), 9u);
@@ -116,14 +121,14 @@ TEST(SubjectHistory, UnreadableFilesAreListedWithTheReadersReason)
     EXPECT_EQ(history.unreadable[0].file, reg.subject() / "QUORVALENTA/2026_11_20/test2.qvd");
     EXPECT_EQ(history.unreadable[0].reason,
         "Incompatible data: not a measurement file, or a damaged one");
-    EXPECT_EQ(history.unreadable[1].file, reg.dir() / "gone.qvd");
+    EXPECT_EQ(history.unreadable[1].file, reg.root() / "gone.qvd");
     EXPECT_EQ(history.unreadable[1].reason, "Error opening file: No such file or directory");
 }
 
 TEST(SubjectHistory, StopEndsTheReadingAfterTheCurrentFile)
 {
-    HistoryRegister reg;
-    reg.fill();
+    Season reg;
+    season2026::fill(reg);
     const auto files = historyFiles(reg.subject());
     std::stop_source stop;
     std::vector<std::size_t> done;
@@ -146,9 +151,9 @@ TEST(SubjectHistory, CsvHasTheColumnsAndADotInAnyLocale)
     NumericLocale comma(kCommaLocale);
     if (!comma.active())
         GTEST_SKIP() << kCommaLocale << " is not installed";
-    HistoryRegister reg;
-    const fs::path file = HistoryRegister::writeTo(
-        reg.dir() / "a,b.cv2", HistoryRegister::kFirstDay, HistoryRegister::attempts(1, 500));
+    Season reg;
+    const fs::path file = syntheticMeasurement(season2026::attempts(1, 500), season2026::kFirstDay)
+                              .write(reg.root() / "a,b.cv2");
     const History history = readHistory(std::vector<fs::path> { file }, {});
     ASSERT_EQ(history.rows.size(), 1u);
 

@@ -13,7 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
+
+// A path of the standard library's as Qt takes it.
+inline QString qtPath(const std::filesystem::path& path)
+{
+    return QString::fromStdString(path.string());
+}
 
 // A main frame over its own workspace, answering through scripted prompts,
 // with a data folder in a temporary directory.

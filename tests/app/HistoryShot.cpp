@@ -2,11 +2,11 @@
 // saves the window as history.png and its trend page, through its "Export
 // PDF...", as history.pdf in the given folder.
 #include "FrameFixture.h"
-#include "HistoryRegister.h"
 #include "OperatorHands.h"
 #include "ShotSize.h"
 
 #include "support/ScriptedSubjectRegister.h"
+#include "support/Season.h"
 
 #include "app/HistoryWindow.h"
 
@@ -29,18 +29,18 @@ int main(int argc, char* argv[])
     QDir().mkpath(out.path());
 
     // a test day every three weeks or so, two to four attempts, form rising
-    HistoryRegister reg;
+    Season reg;
     constexpr int32_t kDay = 86400;
     for (int day = 0; day < 12; ++day) {
-        const int32_t time = HistoryRegister::kSeptember + day * 23 * kDay + (day % 3) * 3600;
-        reg.write(QStringLiteral("test1.qvd"), time, 2 + day % 3, day + (day % 4 == 3 ? -3 : 0));
+        const int32_t time = season2023::kSeptember + day * 23 * kDay + (day % 3) * 3600;
+        reg.write("test1.qvd", time, strokeMeasurement(2 + day % 3, day + (day % 4 == 3 ? -3 : 0)));
     }
-    reg.writeBroken(QStringLiteral("test2.qvd"), HistoryRegister::kNovember);
+    reg.writeBroken(Season::dayName(season2023::kNovember), "test2.qvd");
 
     ScriptedSubjectRegister subjects;
     subjects.valid = true;
     subjects.subject.name = "Family Given";
-    subjects.folder = reg.programFolder().toStdString();
+    subjects.folder = reg.programFolder().string();
     FrameContext context;
     context.subjectRegister = &subjects;
     context.subjectChosen = true;

@@ -1,10 +1,10 @@
 // Subject > History in the main window: the table of a register of three
 // test days, its trend, and a dot opened in the window.
 #include "FrameFixture.h"
-#include "HistoryRegister.h"
 #include "OperatorHands.h"
 
 #include "support/ScriptedSubjectRegister.h"
+#include "support/Season.h"
 
 #include "app/CforceList.h"
 #include "app/DialogBar.h"
@@ -46,7 +46,7 @@ constexpr int kReadTimeoutMs = 60000;
 class HistoryTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<HistoryRegister> reg;
+    std::unique_ptr<Season> reg;
     ScriptedSubjectRegister subjects;
     QTemporaryDir userData;
     std::unique_ptr<FrameFixture> f;
@@ -73,15 +73,16 @@ class HistoryTest : public QObject {
 private slots:
     void init()
     {
-        reg = std::make_unique<HistoryRegister>();
-        QVERIFY(reg->root.isValid() && userData.isValid());
+        reg = std::make_unique<Season>();
+        QVERIFY(userData.isValid());
         // written out of date order, November the best day
-        november = reg->write(QStringLiteral("test1.qvd"), HistoryRegister::kNovember, 3, 2);
-        september = reg->write(QStringLiteral("test1.qvd"), HistoryRegister::kSeptember, 2, 0);
-        january = reg->write(QStringLiteral("test1.qvd"), HistoryRegister::kJanuary, 2, 1);
+        november = qtPath(reg->write("test1.qvd", season2023::kNovember, strokeMeasurement(3, 2)));
+        september
+            = qtPath(reg->write("test1.qvd", season2023::kSeptember, strokeMeasurement(2, 0)));
+        january = qtPath(reg->write("test1.qvd", season2023::kJanuary, strokeMeasurement(2, 1)));
         subjects.valid = true;
         subjects.subject.name = "Family Given";
-        subjects.folder = reg->programFolder().toStdString();
+        subjects.folder = reg->programFolder().string();
         FrameContext context;
         context.subjectRegister = &subjects;
         context.subjectChosen = true;
@@ -129,7 +130,7 @@ private slots:
     void everyAttemptByDateWithTheSummarysNumbersAndAnUnreadableFileGreyed()
     {
         const QString broken
-            = reg->writeBroken(QStringLiteral("test2.qvd"), HistoryRegister::kNovember);
+            = qtPath(reg->writeBroken(Season::dayName(season2023::kNovember), "test2.qvd"));
         HistoryWindow* window = openHistory();
         QVERIFY(window);
         QCOMPARE(window->rows().rowCount(), 2 + 3 + 2 + 1);
@@ -163,7 +164,8 @@ private slots:
             window->rows().columnCount() - HistoryRowsModel::kReasonColumn);
         // kept per user, never in the register
         QVERIFY(QFileInfo::exists(userData.filePath(QStringLiteral("history-cache"))));
-        QDirIterator inRegister(reg->root.path(), QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator inRegister(
+            qtPath(reg->root().path()), QDir::Files, QDirIterator::Subdirectories);
         QStringList registerFiles;
         while (inRegister.hasNext())
             registerFiles << inRegister.next();
@@ -227,7 +229,7 @@ private slots:
 
     void copyAllGivesTheTitlesAndEveryReadableRowTabSeparated()
     {
-        reg->writeBroken(QStringLiteral("test2.qvd"), HistoryRegister::kNovember);
+        reg->writeBroken(Season::dayName(season2023::kNovember), "test2.qvd");
         HistoryWindow* window = openHistory();
         QVERIFY(window);
         QVERIFY(click(button(window, QStringLiteral("Copy All"))));
@@ -281,7 +283,7 @@ private slots:
 
     void theCompanionsCsvEqualsCopyAllInTheirSharedColumns()
     {
-        reg->writeBroken(QStringLiteral("test2.qvd"), HistoryRegister::kNovember);
+        reg->writeBroken(Season::dayName(season2023::kNovember), "test2.qvd");
         HistoryWindow* window = openHistory();
         QVERIFY(window);
         QVERIFY(click(button(window, QStringLiteral("Copy All"))));
@@ -292,8 +294,8 @@ private slots:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), userData.path());
         cli.setProcessEnvironment(environment);
         cli.start(QStringLiteral(QV_CLI_PATH),
-            { QStringLiteral("history"), QFileInfo(reg->programFolder()).path(),
-                QStringLiteral("--format"), QStringLiteral("csv") });
+            { QStringLiteral("history"), qtPath(reg->subject()), QStringLiteral("--format"),
+                QStringLiteral("csv") });
         QVERIFY(cli.waitForFinished(kReadTimeoutMs));
         QCOMPARE(cli.exitCode(), 1); // the broken file
         QStringList csv = QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'));
@@ -383,7 +385,7 @@ private slots:
 
         f->prompts.fileNames.push_back(QString()); // as proposed
         QVERIFY(click(button(window, QStringLiteral("Export PDF..."))));
-        const QString proposed = reg->programFolder() + QStringLiteral("/history-power.pdf");
+        const QString proposed = qtPath(reg->programFolder() / "history-power.pdf");
         QCOMPARE(f->prompts.proposedNames, QStringList { proposed });
         QFile pdf(proposed);
         QVERIFY(pdf.open(QIODevice::ReadOnly));
@@ -394,8 +396,8 @@ private slots:
     void cancelStopsTheReadAndShowsWhatWasRead()
     {
         for (int i = 0; i < 60; ++i)
-            reg->write(QStringLiteral("extra%1.qvd").arg(i, 2, 10, QLatin1Char('0')),
-                HistoryRegister::kJanuary, 2, 1);
+            reg->write(QStringLiteral("extra%1.qvd").arg(i, 2, 10, QLatin1Char('0')).toStdString(),
+                season2023::kJanuary, strokeMeasurement(2, 1));
         QVERIFY(press(*f->frame, QStringLiteral("Subject"), QStringLiteral("History")));
         HistoryWindow* window = f->frame->historyWindow();
         QVERIFY(window && window->reading());

@@ -1,13 +1,17 @@
 #include "CliProcess.h"
 
-#include "analysis/HistoryRegister.h"
+#include "support/Season.h"
+
+#include "core/CollectingReporter.h"
 #include "results/CsvRows.h"
+#include "results/MeasurementFile.h"
 
 #include "analysis/HistoryTable.h"
 #include "analysis/SubjectHistory.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <sys/stat.h>
@@ -21,10 +25,10 @@ namespace {
 // The companion run on a subject's three test days, with its cache in the
 // test's own per-user folder.
 struct HistoryRun : ::testing::Test {
-    HistoryRegister reg;
+    Season reg;
     TempDir dir;
 
-    void SetUp() override { reg.fill(); }
+    void SetUp() override { season2026::fill(reg); }
 
     CliResult run(std::vector<std::string> arguments,
         std::map<std::string, std::string> environment = {}) const
@@ -141,7 +145,7 @@ TEST_F(HistoryRun, NothingIsLeftOutInSilence)
         { "folder named as a measurement", day / "e.qvd",
             [&] { fs::create_directory(day / "e.qvd"); }, "Error opening file: Is a directory" },
         { "no attempts", day / "f.qvd",
-            [&] { HistoryRegister::writeTo(day / "f.qvd", HistoryRegister::kFirstDay, {}); },
+            [&] { syntheticMeasurement({}, season2026::kFirstDay).write(day / "f.qvd"); },
             std::string(kNoAttempts) },
         { "day folder linked to itself", days / "2026_09_02",
             [&] { fs::create_symlink(days / "2026_09_02", days / "2026_09_02"); },
@@ -155,8 +159,8 @@ TEST_F(HistoryRun, NothingIsLeftOutInSilence)
         fs::remove_all(subject);
         fs::remove(dir / "pipe");
         fs::create_directories(day);
-        HistoryRegister::writeTo(
-            day / "a.qvd", HistoryRegister::kFirstDay, HistoryRegister::attempts(1, 450));
+        syntheticMeasurement(season2026::attempts(1, 450), season2026::kFirstDay)
+            .write(day / "a.qvd");
         c.make();
         const CliResult r = run({ subject.string() });
         EXPECT_EQ(r.status, 1);
@@ -189,8 +193,8 @@ TEST_F(HistoryRun, AFolderThatIsNoSubjectsIsRefused)
     const Case cases[] = {
         { { (dir / "empty").string() }, 1,
             "quorvalenta-cli history: " + (dir / "empty").string() + refused },
-        { { reg.dir().path().string() }, 1,
-            "quorvalenta-cli history: " + reg.dir().path().string() + refused },
+        { { reg.root().path().string() }, 1,
+            "quorvalenta-cli history: " + reg.root().path().string() + refused },
         { { reg.subject().string(), (dir / "empty").string() }, 1,
             "quorvalenta-cli history: " + (dir / "empty").string() + refused },
         { { (dir / "Untested").string() }, 0,
