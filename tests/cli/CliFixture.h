@@ -1,7 +1,6 @@
 #pragma once
 
-#include "CliProcess.h"
-
+#include "support/CliProcess.h"
 #include "support/MeasurementShapes.h"
 
 #include "core/CalibrationFile.h"
@@ -42,13 +41,4 @@ inline std::filesystem::path writeProgramCalibration(
     const auto path = dir / "home" / "quorvalenta.cfg";
     qv::core::WriteCalibrationFile(path, settings);
     return path;
-}
-
-// The argument line of a case, for the failure messages.
-inline std::string commandLine(const std::vector<std::string>& arguments)
-{
-    std::string line;
-    for (const std::string& a : arguments)
-        line += a + ' ';
-    return line;
 }

@@ -1,4 +1,4 @@
-#include "CliProcess.h"
+#include "support/CliProcess.h"
 
 #include "core/CalibrationFile.h"
 #include "core/CollectingReporter.h"

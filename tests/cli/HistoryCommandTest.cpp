@@ -1,5 +1,4 @@
-#include "CliProcess.h"
-
+#include "support/CliProcess.h"
 #include "support/Season.h"
 
 #include "core/CollectingReporter.h"

@@ -1,5 +1,8 @@
 #include "NumericLocale.h"
+
+#include "support/CliProcess.h"
 #include "support/MeasurementShapes.h"
+
 #include "core/CollectingReporter.h"
 #include "core/TempDir.h"
 
@@ -16,24 +19,11 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <sys/wait.h>
 
 using namespace qv::core;
 using namespace qv::results;
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), {} };
-}
 
 class CliCommands : public ::testing::Test {
 protected:
@@ -46,13 +36,9 @@ protected:
         ASSERT_TRUE(writeMeasurementFile(file, *ws, reporter));
     }
 
-    CliRun run(const std::string& arguments, const std::string& locale = "C")
+    CliResult run(const std::vector<std::string>& arguments, const std::string& locale = "C")
     {
-        const std::string command = "LC_ALL=" + locale + " TZ=UTC " + QV_CLI_PATH + " " + arguments
-            + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
-        const int status = std::system(command.c_str());
-        return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "out"),
-            slurp(dir / "err") };
+        return runCli(dir, arguments, { { "LC_ALL", locale } });
     }
 
     TempDir dir;
@@ -65,7 +51,7 @@ protected:
 TEST_F(CliCommands, DigitalIsTheCopyAllText)
 {
     const NumericLocale c("C");
-    CliRun r = run("digital " + file.string());
+    CliResult r = run({ "digital", file.string() });
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, copyText(kIntervalTable, intervalTableRows(ws->record, 0, 1)));
     // every row reads as the label's three fields and its three numbers, also
@@ -86,11 +72,11 @@ TEST_F(CliCommands, DigitalIsTheCopyAllText)
     }
     EXPECT_GT(full, 0);
 
-    r = run("digital " + file.string() + " --attempt 2 --interval=1000");
+    r = run({ "digital", file.string(), "--attempt", "2", "--interval=1000" });
     EXPECT_EQ(r.out, copyText(kIntervalTable, intervalTableRows(ws->record, 1, 1000)));
     EXPECT_NE(r.out.find("    2001 -    2499"), std::string::npos) << r.out;
 
-    r = run("digital " + file.string() + " --power --interval 5000");
+    r = run({ "digital", file.string(), "--power", "--interval", "5000" });
     EXPECT_EQ(r.out, copyText(kPowerTitleTable, intervalTableRows(ws->record, 0, 5000)));
 }
 
@@ -99,7 +85,7 @@ TEST_F(CliCommands, DigitalAdoptsTheLocalesDecimalMark)
     const NumericLocale comma(kCommaLocale);
     if (!comma.active())
         GTEST_SKIP() << kCommaLocale << " is not installed (scripts/test generates it)";
-    const CliRun r = run("digital " + file.string() + " --interval 100", kCommaLocale);
+    const CliResult r = run({ "digital", file.string(), "--interval", "100" }, kCommaLocale);
     EXPECT_EQ(r.out, copyText(kIntervalTable, intervalTableRows(ws->record, 0, 100)));
     EXPECT_NE(r.out.find(','), std::string::npos);
 }
@@ -107,7 +93,7 @@ TEST_F(CliCommands, DigitalAdoptsTheLocalesDecimalMark)
 TEST_F(CliCommands, SummaryIsTheAttemptTable)
 {
     const NumericLocale c("C");
-    const CliRun r = run("summary " + file.string());
+    const CliResult r = run({ "summary", file.string() });
     EXPECT_EQ(r.status, 0) << r.err;
     computeAttemptResults(ws->record);
     // The program and its push detection, a blank line, a title line, then
@@ -136,7 +122,7 @@ TEST_F(CliCommands, SummaryIsTheAttemptTable)
 
 TEST_F(CliCommands, InfoShowsTheFile)
 {
-    const CliRun r = run("info " + file.string());
+    const CliResult r = run({ "info", file.string() });
     EXPECT_EQ(r.status, 0) << r.err;
     for (const char* line : { "Name: Ján <Kováč>\n", "Sex: female\n", "Height: 184 cm\n",
              "Comment 3: third\n", "Date: 07.03.2011  at  14:05:13\n", "Speed factor: 360\n",
@@ -148,8 +134,8 @@ TEST_F(CliCommands, ExportWritesTheDocument)
 {
     const NumericLocale c("C");
     const auto out = dir / "out.xml";
-    const CliRun r
-        = run("export " + file.string() + " " + out.string() + " --attempt 3 --interval 500");
+    const CliResult r
+        = run({ "export", file.string(), out.string(), "--attempt", "3", "--interval", "500" });
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(slurp(out),
         spreadsheetDocument(ws->subjectDetails.name, ws->record.testDateTime,
@@ -159,7 +145,7 @@ TEST_F(CliCommands, ExportWritesTheDocument)
 TEST_F(CliCommands, ErrorsAreTheProgramsMessages)
 {
     struct Case {
-        std::string arguments;
+        std::vector<std::string> arguments;
         int status;
         std::string err;
     };
@@ -172,33 +158,33 @@ TEST_F(CliCommands, ErrorsAreTheProgramsMessages)
     const std::string incompatible
         = ": Incompatible data: not a measurement file, or a damaged one\n";
     const Case cases[] = {
-        { "info " + (dir / "none.qvd").string(), 1,
+        { { "info", (dir / "none.qvd").string() }, 1,
             "quorvalenta-cli info: " + (dir / "none.qvd").string()
                 + ": Error opening file: No such file or directory\n" },
-        { "summary " + (dir / "short.qvd").string(), 1,
+        { { "summary", (dir / "short.qvd").string() }, 1,
             "quorvalenta-cli summary: An attempt was made to access " + (dir / "short.qvd").string()
                 + " past its end.\n" },
-        { "digital " + (dir / "other.qvd").string(), 1,
+        { { "digital", (dir / "other.qvd").string() }, 1,
             "quorvalenta-cli digital: " + (dir / "other.qvd").string()
                 + ": Incompatible data: not a measurement file, or a damaged one\n" },
-        { "pushes " + (dir / "short.qvd").string(), 1,
+        { { "pushes", (dir / "short.qvd").string() }, 1,
             "quorvalenta-cli pushes: An attempt was made to access " + (dir / "short.qvd").string()
                 + " past its end.\n" },
-        { "summary " + (dir / "padded.qvd").string(), 1,
+        { { "summary", (dir / "padded.qvd").string() }, 1,
             "quorvalenta-cli summary: " + (dir / "padded.qvd").string() + incompatible },
-        { "info " + (dir / "padded.qvd").string(), 1,
+        { { "info", (dir / "padded.qvd").string() }, 1,
             "quorvalenta-cli info: " + (dir / "padded.qvd").string() + incompatible },
-        { "pushes " + (dir / "huge.qvd").string(), 1,
+        { { "pushes", (dir / "huge.qvd").string() }, 1,
             "quorvalenta-cli pushes: " + (dir / "huge.qvd").string() + incompatible },
-        { "digital " + file.string() + " --attempt 4", 1,
+        { { "digital", file.string(), "--attempt", "4" }, 1,
             "quorvalenta-cli digital: " + file.string() + " holds no attempt 4\n" },
-        { "export " + file.string() + " " + (dir / "no" / "x.xml").string(), 1, "" },
-        { "digital " + file.string() + " --interval 0", 2, "" },
-        { "digital", 2, "" },
+        { { "export", file.string(), (dir / "no" / "x.xml").string() }, 1, "" },
+        { { "digital", file.string(), "--interval", "0" }, 2, "" },
+        { { "digital" }, 2, "" },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
-        const CliRun r = run(c.arguments);
+        SCOPED_TRACE(commandLine(c.arguments));
+        const CliResult r = run(c.arguments);
         EXPECT_EQ(r.status, c.status);
         EXPECT_TRUE(r.out.empty());
         if (!c.err.empty())

@@ -1,5 +1,8 @@
 #pragma once
 
+// quorvalenta-cli run by the tests as a lab script runs it. A target that
+// includes this defines QV_CLI_PATH, the companion's path.
+
 #include "core/TempDir.h"
 
 #include <csignal>
@@ -122,4 +125,13 @@ inline CliResult runCli(const TempDir& dir, const std::vector<std::string>& argu
     const std::map<std::string, std::string>& environment = {})
 {
     return CliProcess(dir, arguments, environment).wait();
+}
+
+// The argument line of a run, for the failure messages.
+inline std::string commandLine(const std::vector<std::string>& arguments)
+{
+    std::string line;
+    for (const std::string& a : arguments)
+        line += a + ' ';
+    return line;
 }
