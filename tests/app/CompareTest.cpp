@@ -5,13 +5,13 @@
 #include "render/CurveComparison.h"
 #include "results/Messages.h"
 #include "support/ScriptedSubjectRegister.h"
+#include "support/SettingsSandbox.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QListWidget>
 #include <QPainter>
-#include <QSettings>
 #include <QTest>
 
 #include <optional>
@@ -76,15 +76,9 @@ class CompareTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir settings_;
+    SettingsSandbox settings_;
 
 private slots:
-    void initTestCase()
-    {
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
-    }
-
     // The same pushes 400 ms later: aligned at the onsets the compared
     // curves lie exactly under the shown ones. Off again, the picture is
     // the one before, pixel for pixel.

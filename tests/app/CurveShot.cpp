@@ -7,6 +7,8 @@
 #include "FrameFixture.h"
 #include "ShotSize.h"
 
+#include "support/SettingsSandbox.h"
+
 #include "app/CommandIds.h"
 #include "app/DialogBar.h"
 #include "app/ThalvimorView.h"
@@ -15,8 +17,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -45,9 +45,7 @@ int main(int argc, char* argv[])
     QDir().mkpath(out.path());
     const QSize size = shotSize(argc, argv, QSize(820, 620));
     // the program's settings of a first start: View > Pushes on
-    const QTemporaryDir settings;
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    const SettingsSandbox settings;
 
     FrameFixture f;
     f.frame->resize(size);

@@ -8,6 +8,7 @@
 #include "OperatorHands.h"
 
 #include "support/ScriptedPrompts.h"
+#include "support/SettingsSandbox.h"
 
 #include "app/CalibDlg.h"
 #include "app/CforceList.h"
@@ -304,9 +305,7 @@ private slots:
         // the program's folder, fresh as unpacked
         QVERIFY(QDir().mkpath(programDir()));
         // the program's settings stay out of the user's
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(
-            QSettings::IniFormat, QSettings::UserScope, lab_.filePath(QStringLiteral("settings")));
+        sandboxSettings(lab_.filePath(QStringLiteral("settings")));
         // The spreadsheet program is a stand-in that notes the file it was given.
         QFile standIn(lab_.filePath(QStringLiteral("spreadsheet")));
         QVERIFY(standIn.open(QIODevice::WriteOnly));

@@ -1,5 +1,7 @@
 #include "FrameFixture.h"
 
+#include "support/SettingsSandbox.h"
+
 #include "app/CommandIds.h"
 
 #include "analysis/PushDetectionSettings.h"
@@ -8,7 +10,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -66,7 +67,7 @@ class PrintCommandTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir settingsDir_;
+    SettingsSandbox settings_;
 
     static QString windowPage(FrameFixture& f, int command, const QString& name)
     {
@@ -101,8 +102,6 @@ private slots:
             || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
             QSKIP("pdftotext and pdftoppm (poppler-utils) not installed");
         // the window's push levels and View > Pushes from fresh settings
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
     }
 
     void theFivePagesAreTheWindows()

@@ -1,5 +1,7 @@
 #include "FrameFixture.h"
 
+#include "support/SettingsSandbox.h"
+
 #include "app/PushDetectionDlg.h"
 
 #include <QAction>
@@ -18,7 +20,7 @@ class PushMarksTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir settings_;
+    SettingsSandbox settings_;
 
     static QImage shown(FrameFixture& f)
     {
@@ -31,12 +33,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
-    }
-
     void onForOpenedMeasurementsAndRemembered()
     {
         QImage marked;

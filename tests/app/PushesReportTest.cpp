@@ -1,5 +1,7 @@
 #include "FrameFixture.h"
 
+#include "support/SettingsSandbox.h"
+
 #include "app/CforceList.h"
 #include "app/CommandIds.h"
 #include "app/DialogBar.h"
@@ -19,7 +21,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
-#include <QSettings>
 #include <QTest>
 
 using namespace qv::app;
@@ -30,7 +31,7 @@ class PushesReportTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir settingsDir_;
+    SettingsSandbox settings_;
 
     static CforceList& list(FrameFixture& f) { return *f.view().forceList(); }
     static QString cell(FrameFixture& f, int row, int column)
@@ -63,12 +64,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
-    }
-
     void rowsAreTheCompanionsPushes()
     {
         FrameFixture f;

@@ -1,6 +1,8 @@
 #include "FrameFixture.h"
 #include "ReportHands.h"
 
+#include "support/SettingsSandbox.h"
+
 #include "app/CommandIds.h"
 #include "app/SpreadsheetLaunch.h"
 #include "app/TestHost.h"
@@ -13,7 +15,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace qv::app;
@@ -25,16 +26,10 @@ class ReportExportTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir settingsDir_;
+    // the launch setting of these tests stays out of the user's settings
+    SettingsSandbox settings_;
 
 private slots:
-    void initTestCase()
-    {
-        // the launch setting of these tests stays out of the user's settings
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
-    }
-
     void exportXmlWritesNonameXmlAndOpensIt()
     {
         FrameFixture f;

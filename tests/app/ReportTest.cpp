@@ -1,6 +1,8 @@
 #include "FrameFixture.h"
 #include "ReportHands.h"
 
+#include "support/SettingsSandbox.h"
+
 #include "app/CMLHeaderCtrl.h"
 #include "app/CforceList.h"
 #include "app/CommandIds.h"
@@ -49,7 +51,8 @@ class ReportTest : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir settingsDir_;
+    // the launch setting of these tests stays out of the user's settings
+    SettingsSandbox settings_;
 
     static QImage printed(FrameFixture& f)
     {
@@ -71,13 +74,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        // the launch setting of these tests stays out of the user's settings
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
-    }
-
     void digitalReportShowsTheListAndFillsBar138()
     {
         FrameFixture f;

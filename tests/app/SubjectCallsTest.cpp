@@ -3,6 +3,7 @@
 #include "FrameFixture.h"
 
 #include "support/ScriptedSubjectRegister.h"
+#include "support/SettingsSandbox.h"
 
 #include "app/Startup.h"
 #include "app/SubjectDlg.h"
@@ -196,9 +197,7 @@ private slots:
 
     void theRegisterIsOnUnlessTheLabSwitchesItOff()
     {
-        QTemporaryDir settings;
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+        const SettingsSandbox settings;
         QVERIFY(useSubjectRegister());
         QSettings().setValue(QStringLiteral("useSubjectRegister"), false);
         QVERIFY(!useSubjectRegister());
