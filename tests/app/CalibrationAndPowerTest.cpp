@@ -268,7 +268,12 @@ private slots:
             QCOMPARE(force().size(), 6);
             f.unit->setPlugged(false);
             QTRY_COMPARE(f.prompts.messages, QStringList { "Error in communication" });
-            QTest::qWait(300);
+            // the dialog's next two refreshes (each writes the field again)
+            // find the unit gone too, and say it no more
+            for (int tick = 0; tick < 2; ++tick) {
+                d->field(CCheckDlg::kForceId)->clear();
+                QTRY_VERIFY(!force().isEmpty());
+            }
             QCOMPARE(f.prompts.messages.size(), 1);
             d->accept();
         }));

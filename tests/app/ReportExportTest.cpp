@@ -20,6 +20,24 @@
 using namespace qv::app;
 using namespace reportHands;
 
+namespace {
+
+// Whether a process runs `program` now (a script as its shell's argument).
+bool runs(const QString& program)
+{
+    const QByteArray wanted = QFile::encodeName(program);
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& process : processes) {
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(process));
+        if (commandLine.open(QIODevice::ReadOnly)
+            && commandLine.readAll().split('\0').contains(wanted))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // A report leaving the program: Export xml opened in the spreadsheet
 // program, Export PDF's proposed names and the failures it tells.
 class ReportExportTest : public QObject {
@@ -71,11 +89,15 @@ private slots:
         QVERIFY(QFile::remove(xml));
         QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("noname.xml")));
         QVERIFY(QFile::remove(noted));
-        QSettings().setValue(QString::fromLatin1(kSpreadsheetProgramKey), program);
+        const QString unopened = f.dir.filePath(QStringLiteral("unopened.sh"));
+        QVERIFY(QFile::copy(program, unopened));
+        QSettings().setValue(QString::fromLatin1(kSpreadsheetProgramKey), unopened);
         press(f, cmd::ExportXml);
         QVERIFY(f.frame->statusBar()->currentMessage().startsWith(
             QStringLiteral("Cannot write ") + xml));
-        QTest::qWait(200);
+        // a start is done when the command returns: the program would run
+        // now, or would have ended and noted the file
+        QVERIFY(!runs(unopened));
         QVERIFY(!QFile::exists(noted));
         QSettings().remove(QString::fromLatin1(kSpreadsheetProgramKey));
     }

@@ -164,10 +164,7 @@ TEST(RecordCommand, AFileThatAppearsDuringTheTestIsKeptAndSoIsTheRecording)
         arguments[3] = "1"; // one attempt
         CliProcess cli(dir, arguments, xdg);
         ASSERT_TRUE(cli.started());
-        const auto limit = std::chrono::steady_clock::now() + 20s;
-        while (cli.errorSoFar().find("Attempt 1: 1.") == std::string::npos
-            && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(cli.waitForError("Attempt 1: 1.", 20s));
         std::ofstream(out) << "theirs";
         const CliResult r = cli.wait();
         EXPECT_EQ(r.status, 1);
@@ -205,10 +202,7 @@ TEST(RecordCommand, CtrlCStopsTheAttemptAndSavesWhatWasRecorded)
     CliProcess cli(dir, simulatorRecord(out, "60"));
     ASSERT_TRUE(cli.started());
     // The plain progress lines say when the first attempt has samples.
-    const auto limit = std::chrono::steady_clock::now() + 20s;
-    while (cli.errorSoFar().find("Attempt 1: 2.") == std::string::npos
-        && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(cli.waitForError("Attempt 1: 2.", 20s));
     cli.signal(SIGINT);
     const CliResult r = cli.wait();
     ASSERT_EQ(r.status, 0) << r.err;

@@ -421,8 +421,7 @@ TEST(RegisterCommand, AKilledImportHasLoggedEverySubjectMade)
         { "register", "--root", root.string(), "import", (dir / "team.csv").string() }, {},
         dir / "log.txt");
     // Killed once it has made a few.
-    while (slurp(dir / "log.txt").find("line 12: made") == std::string::npos && import.running())
-        ::usleep(1000);
+    import.waitFor(dir / "log.txt", "line 12: made", std::chrono::seconds(60));
     import.signal(SIGKILL);
     import.wait();
     const std::vector<std::string> logged = linesOf(slurp(dir / "log.txt"));

@@ -5,13 +5,17 @@
 
 #include "core/TempDir.h"
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -91,7 +95,42 @@ public:
         reaped_ = ::waitpid(pid_, &status_, WNOHANG) == pid_;
         return !reaped_;
     }
-    std::string errorSoFar() const { return slurp(err_); }
+    // Waits until `file` holds `text`, woken by each change in its folder,
+    // or until the program has ended or `timeout` has passed; whether it
+    // holds it.
+    bool waitFor(const std::filesystem::path& file, const std::string& text,
+        std::chrono::milliseconds timeout) const
+    {
+        const int changes = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ::inotify_add_watch(changes, file.parent_path().c_str(),
+            IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO);
+        // by number: the pidfd_open of glibc 2.36 is declared without C linkage
+        const int ended = reaped_ ? -1 : int(::syscall(SYS_pidfd_open, pid_, 0));
+        const auto limit = std::chrono::steady_clock::now() + timeout;
+        bool found = false;
+        // the watch comes first: a change after this look wakes the poll
+        while (!(found = slurp(file).find(text) != std::string::npos) && ended >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                limit - std::chrono::steady_clock::now());
+            pollfd fds[] = { { changes, POLLIN, 0 }, { ended, POLLIN, 0 } };
+            if (left.count() <= 0 || ::poll(fds, 2, int(left.count())) <= 0
+                || (fds[1].revents & POLLIN)) {
+                found = slurp(file).find(text) != std::string::npos;
+                break;
+            }
+            char events[4096];
+            while (::read(changes, events, sizeof events) > 0) { }
+        }
+        if (ended >= 0)
+            ::close(ended);
+        ::close(changes);
+        return found;
+    }
+    // The same for the program's stderr.
+    bool waitForError(const std::string& text, std::chrono::milliseconds timeout) const
+    {
+        return waitFor(err_, text, timeout);
+    }
     void signal(int number) const { ::kill(pid_, number); }
 
     CliResult wait()
