@@ -298,14 +298,12 @@ private:
     // A power test of another skater, weighed at 61.5 kg.
     static QString otherSubjectsFile(const QString& folder)
     {
-        qv::core::Workspace other;
-        other.record.attemptCount = 1;
-        other.record.sampleCount[0] = 100;
-        other.record.bodyWeight = 61.5f;
-        other.subjectDetails.name = "Other Skater";
+        SyntheticMeasurement other;
+        other.attempts.push_back({ 100, {}, {} });
+        other.bodyWeight = 61.5f;
+        other.subject.name = "Other Skater";
         const QString path = folder + QStringLiteral("/other.cv2");
-        ScriptedPrompts quiet;
-        qv::results::writeMeasurementFile(path.toStdString(), other, quiet);
+        other.write(path.toStdString());
         return path;
     }
 

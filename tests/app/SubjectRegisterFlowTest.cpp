@@ -350,13 +350,12 @@ private:
     // A measurement of a subject called File Person, written at `relative`.
     QString writeFile(const QString& relative)
     {
-        qv::core::Workspace source;
-        source.record.attemptCount = 1;
-        source.record.sampleCount[0] = 100;
-        source.record.testDateTime = kTestTime;
-        source.subjectDetails = { "File Person", 1, 0, 181, 77, "a", "b", "c" };
+        SyntheticMeasurement source;
+        source.attempts.push_back({ 100, {}, {} });
+        source.testDateTime = kTestTime;
+        source.subject = { "File Person", 1, 0, 181, 77, "a", "b", "c" };
         const QString path = root.filePath(relative);
-        qv::results::writeMeasurementFile(path.toStdString(), source, f->prompts);
+        source.write(path.toStdString(), f->prompts);
         return path;
     }
 

@@ -311,17 +311,11 @@ private slots:
         f.open(f.dir.filePath(QStringLiteral("v.qvd")));
         shown("the file again");
         // the same attempt, window and quantities, other samples
-        qv::core::Workspace other;
-        other.record.testCalibration.speedFactor = 360.0f;
-        other.record.attemptCount = 1;
-        other.record.sampleCount[0] = 10000;
-        for (int32_t i = 0; i <= 10000; ++i) {
-            other.record.samples.force(0)[i] = 900 - i % 700;
-            other.record.samples.speed(0)[i] = 100;
-        }
-        const QString otherPath = f.dir.filePath(QStringLiteral("w.qvd"));
-        qv::results::writeMeasurementFile(otherPath.toStdString(), other, f.prompts);
-        f.open(otherPath);
+        SyntheticMeasurement other;
+        other.calibration.speedFactor = 360.0f;
+        other.attempts.push_back({ 10000, channel(10001, [](int32_t i) { return 900 - i % 700; }),
+            channel(10001, [](int32_t) { return 100; }) });
+        f.open(f.write(QStringLiteral("w.qvd"), other));
         shown("another file");
     }
 
