@@ -1,5 +1,7 @@
 #include "SimulatedFrame.h"
 
+#include "support/SettingsSandbox.h"
+
 #include "app/AthleteWindow.h"
 #include "app/TargetsDlg.h"
 
@@ -37,15 +39,9 @@ QString newtons(const std::optional<double>& value)
 class AthleteScreenTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir settings_;
+    SettingsSandbox settings_;
 
 private slots:
-    void initTestCase()
-    {
-        QSettings::setDefaultFormat(QSettings::IniFormat);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_.path());
-    }
-
     void init() { QSettings().remove(QStringLiteral("targets")); }
 
     void targetsAreKeptInTheSettings()

@@ -5,12 +5,13 @@
 #include "ShotSize.h"
 #include "SimulatedFrame.h"
 
+#include "support/SettingsSandbox.h"
+
 #include "app/AthleteWindow.h"
 #include "app/TargetsDlg.h"
 
 #include <QAction>
 #include <QDir>
-#include <QSettings>
 
 #include <cstdio>
 
@@ -25,9 +26,7 @@ int main(int argc, char* argv[])
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
-    QTemporaryDir settings;
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    const SettingsSandbox settings;
     qv::analysis::Targets targets;
     targets.peak = { 0.75, 0.95 };
     targets.peakPerWeight = true;
