@@ -15,6 +15,36 @@
 
 #include <csignal>
 #include <memory>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+// Tells when anyone reads a file: set up before the reader starts.
+class ReadWatch {
+public:
+    explicit ReadWatch(const QString& path)
+        : changes_(::inotify_init1(IN_CLOEXEC))
+    {
+        ::inotify_add_watch(changes_, QFile::encodeName(path).constData(), IN_ACCESS);
+    }
+    ~ReadWatch() { ::close(changes_); }
+    ReadWatch(const ReadWatch&) = delete;
+    ReadWatch& operator=(const ReadWatch&) = delete;
+
+    // Whether the file has been read, waiting up to `timeoutMs` for it.
+    bool waitForRead(int timeoutMs) const
+    {
+        pollfd read { changes_, POLLIN, 0 };
+        return ::poll(&read, 1, timeoutMs) == 1;
+    }
+
+private:
+    int changes_;
+};
+
+} // namespace
 
 // The program started for real: it builds its paths, creates DATA, and on a
 // normal end (here SIGTERM) writes the calibration file back byte for byte.
@@ -99,6 +129,7 @@ private slots:
                 qv::results::encodeMeasurementFile(unsaved.record, unsaved.subjectDetails)));
         }
 
+        const ReadWatch recoveryRead(recovery);
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUORVALENTA_HOME", home.path());
@@ -109,7 +140,10 @@ private slots:
         QVERIFY(program.waitForStarted());
         // DATA is made just before the window opens and asks
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(home.filePath("DATA")).isDir(), 30000);
-        QTest::qWait(1000);
+        // It reads the recording to name it in the question, then asks: the
+        // box's event loop is the first to run after that read, so a signal
+        // from now on is handled inside the box.
+        QVERIFY(recoveryRead.waitForRead(30000));
         QCOMPARE(program.state(), QProcess::Running);
         ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(10000));
