@@ -13,8 +13,8 @@ ReadableFile::ReadableFile(const std::filesystem::path& path, std::uintmax_t max
 {
     // O_NONBLOCK so that opening a FIFO returns at once instead of waiting
     // for a writer; the checks below refuse it before any read.
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY
-        | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const int flags
+        = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
     fd_ = ::open(path.c_str(), flags);
     if (fd_ < 0) {
         error_ = errno;

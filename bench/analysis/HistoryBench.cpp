@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using qv::bench::SeasonOnDisk;
 using qv::bench::rawRead;
+using qv::bench::SeasonOnDisk;
 
 SeasonOnDisk& season()
 {

@@ -7,8 +7,8 @@
 #include "app/DialogBar.h"
 #include "app/MainFrame.h"
 #include "app/Program.h"
-#include "support/ScriptedPrompts.h"
 #include "app/ThalvimorView.h"
+#include "support/ScriptedPrompts.h"
 
 #include "core/Workspace.h"
 #include "results/MeasurementFile.h"
@@ -117,8 +117,8 @@ struct Session {
 
     bool open()
     {
-        return commandPainted(frame.get(),
-            [this] { frame->openMeasurementFile(path, results::OpenCommand::Open); });
+        return commandPainted(
+            frame.get(), [this] { frame->openMeasurementFile(path, results::OpenCommand::Open); });
     }
     bool run(int command)
     {
@@ -319,7 +319,8 @@ void quietPlatformNotes()
 {
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type != QtDebugMsg && type != QtInfoMsg && !text.startsWith(QLatin1String("This plugin")))
+        if (type != QtDebugMsg && type != QtInfoMsg
+            && !text.startsWith(QLatin1String("This plugin")))
             std::fprintf(stderr, "%s\n", qPrintable(text));
     });
 }
@@ -344,15 +345,22 @@ int runChild(int argc, char* argv[], const char* kind)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Start, program, "program")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(BM_Start, bare_window, "bare")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(BM_Start, program, "program")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_Start, bare_window, "bare")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_OpenToCurveGraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChooseAnotherAttempt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zoom)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cut)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Report, digital, app::cmd::Digital)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Report, summary, app::cmd::Summary)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Report, diagnose_graph, app::cmd::DiagnoseGraph)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Report, diagnose_graph, app::cmd::DiagnoseGraph)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintPreviewFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ExportPdf)->Unit(benchmark::kMillisecond);
 

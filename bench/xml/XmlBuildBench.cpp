@@ -46,7 +46,8 @@ void BuildClubList(benchmark::State& state)
 void WriteClubListFile(benchmark::State& state)
 {
     const int clubs = static_cast<int>(state.range(0));
-    const auto path = std::filesystem::temp_directory_path() / ("xml_build_bench_" + std::to_string(::getpid()) + ".xml");
+    const auto path = std::filesystem::temp_directory_path()
+        / ("xml_build_bench_" + std::to_string(::getpid()) + ".xml");
     for (auto _ : state) {
         XmlDocument document;
         buildClubList(document, clubs);
@@ -61,7 +62,17 @@ void WriteClubListFile(benchmark::State& state)
 
 // Medians of five runs; 40,000 clubs is the size the register must write in
 // well under a second, 10,000 and 20,000 show how the time grows.
-BENCHMARK(BuildClubList)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(WriteClubListFile)->Arg(40000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BuildClubList)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(WriteClubListFile)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

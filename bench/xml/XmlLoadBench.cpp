@@ -24,21 +24,30 @@ constexpr std::size_t documentSize = 50u << 20;
 const std::string& registerDocument()
 {
     static const std::string document = [] {
-        const char* given[] = {"\xC3\x94smy", "J\xC3\xA1n", "\xC4\xBD" "ubo\xC5\xA1", "Zuzana", "Mari\xC3\xA1n"};
-        const char* family[] = {"Sk\xC3\xBA\xC5\xA1ka", "Nov\xC3\xA1k", "\xC4\x8Cierny", "Horv\xC3\xA1th", "Kr\xC3\xA1\xC4\xBE"};
-        const char* clubs[] = {"\xC4\xBD" "adov\xC3\xBD klub", "HK &amp; spol.", "&#x10E;ukla", "Slovan &lt;BA&gt;"};
+        const char* given[] = { "\xC3\x94smy", "J\xC3\xA1n",
+            "\xC4\xBD"
+            "ubo\xC5\xA1",
+            "Zuzana", "Mari\xC3\xA1n" };
+        const char* family[] = { "Sk\xC3\xBA\xC5\xA1ka", "Nov\xC3\xA1k", "\xC4\x8Cierny",
+            "Horv\xC3\xA1th", "Kr\xC3\xA1\xC4\xBE" };
+        const char* clubs[] = { "\xC4\xBD"
+                                "adov\xC3\xBD klub",
+            "HK &amp; spol.", "&#x10E;ukla", "Slovan &lt;BA&gt;" };
         std::string out = "<?xml version=\"1.0\"?>\n<kadrix>\r\n";
         out.reserve(documentSize + 1024);
         for (unsigned i = 0; out.size() < documentSize; ++i) {
             out += "<SubjectInfo id=\"" + std::to_string(i) + "\">\r\n";
             out += "<Meno>" + std::string(given[i % 5]) + "</Meno>\r\n";
             out += "<Priezvisko>" + std::string(family[(i / 5) % 5]) + "</Priezvisko>\r\n";
-            out += "<Rok>" + std::to_string(1950 + i % 60) + "</Rok>\r\n<Mesiac>" + std::to_string(1 + i % 12)
-                + "</Mesiac>\r\n<Den>" + std::to_string(1 + i % 28) + "</Den>\r\n";
+            out += "<Rok>" + std::to_string(1950 + i % 60) + "</Rok>\r\n<Mesiac>"
+                + std::to_string(1 + i % 12) + "</Mesiac>\r\n<Den>" + std::to_string(1 + i % 28)
+                + "</Den>\r\n";
             out += "<Klub>" + std::string(clubs[i % 4]) + "</Klub>\r\n";
-            out += "<KG>" + std::to_string(50 + i % 50) + "</KG>\r\n<CM>" + std::to_string(150 + i % 50) + "</CM>\r\n";
+            out += "<KG>" + std::to_string(50 + i % 50) + "</KG>\r\n<CM>"
+                + std::to_string(150 + i % 50) + "</CM>\r\n";
             out += "<Pohlavie>" + std::to_string(i % 2) + "</Pohlavie>\r\n";
-            out += "<Komentar>" + std::string(i % 3 ? "" : "Pozn\xC3\xA1mka &quot;&#269;&quot;") + "</Komentar>\r\n";
+            out += "<Komentar>" + std::string(i % 3 ? "" : "Pozn\xC3\xA1mka &quot;&#269;&quot;")
+                + "</Komentar>\r\n";
             out += "</SubjectInfo>\r\n";
         }
         out += "</kadrix>\r\n";
@@ -50,8 +59,11 @@ const std::string& registerDocument()
 const std::filesystem::path& registerFile()
 {
     static const std::filesystem::path path = [] {
-        auto p = std::filesystem::temp_directory_path() / ("xml_load_bench_" + std::to_string(::getpid()) + ".xml");
-        std::ofstream(p, std::ios::binary).write(registerDocument().data(), static_cast<std::streamsize>(registerDocument().size()));
+        auto p = std::filesystem::temp_directory_path()
+            / ("xml_load_bench_" + std::to_string(::getpid()) + ".xml");
+        std::ofstream(p, std::ios::binary)
+            .write(
+                registerDocument().data(), static_cast<std::streamsize>(registerDocument().size()));
         return p;
     }();
     return path;
@@ -62,7 +74,8 @@ void KadrixFromMemory(benchmark::State& state)
     const std::string& bytes = registerDocument();
     for (auto _ : state) {
         std::u16string text;
-        kadrix::xml::appendDecoded(kadrix::xml::codePageUtf8, bytes, text, kadrix::xml::defaultAnsiCodePage);
+        kadrix::xml::appendDecoded(
+            kadrix::xml::codePageUtf8, bytes, text, kadrix::xml::defaultAnsiCodePage);
         XmlDocument doc;
         if (!doc.setText(std::move(text)))
             state.SkipWithError("not parsed");
@@ -83,7 +96,8 @@ void KadrixLoadFile(benchmark::State& state)
         benchmark::DoNotOptimize(entries);
     }
     state.counters["elements"] = static_cast<double>(entries - 1);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * registerDocument().size()));
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * registerDocument().size()));
 }
 
 void KadrixParseOnly(benchmark::State& state)
@@ -111,8 +125,10 @@ void KadrixIndexMemory(benchmark::State& state)
     const double elements = static_cast<double>(doc.entryCount() - 1);
     state.counters["elements"] = elements;
     state.counters["entry_bytes"] = static_cast<double>(sizeof(kadrix::xml::ElementEntry));
-    state.counters["index_bytes_per_element"] = static_cast<double>(doc.indexCapacity() * sizeof(kadrix::xml::ElementEntry)) / elements;
-    state.counters["text_bytes_per_input_byte"] = static_cast<double>(doc.text().size() * 2) / static_cast<double>(bytes.size());
+    state.counters["index_bytes_per_element"]
+        = static_cast<double>(doc.indexCapacity() * sizeof(kadrix::xml::ElementEntry)) / elements;
+    state.counters["text_bytes_per_input_byte"]
+        = static_cast<double>(doc.text().size() * 2) / static_cast<double>(bytes.size());
 }
 
 void OwnUtf8ToUtf16(benchmark::State& state)
@@ -172,8 +188,8 @@ void Libxml2(benchmark::State& state)
 {
     const std::string& bytes = registerDocument();
     for (auto _ : state) {
-        xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "register.xml", nullptr,
-                                      XML_PARSE_NONET | XML_PARSE_HUGE);
+        xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "register.xml",
+            nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
         if (doc == nullptr)
             state.SkipWithError("not parsed");
         xmlFreeDoc(doc);

@@ -15,15 +15,16 @@ inline void checkIndex(const XmlDocument& doc)
         std::abort();
     for (ElementIndex e = 1; e < doc.entryCount(); ++e) {
         const ElementEntry& entry = doc.entry(e);
-        if (std::size_t{entry.start} + entry.length > size || entry.startTagLength() > entry.length
-            || entry.parent >= doc.entryCount() || entry.firstChild >= doc.entryCount()
-            || entry.nextSibling >= doc.entryCount() || entry.previousSibling >= doc.entryCount()
-            || doc.text()[entry.start] != u'<')
+        if (std::size_t { entry.start } + entry.length > size
+            || entry.startTagLength() > entry.length || entry.parent >= doc.entryCount()
+            || entry.firstChild >= doc.entryCount() || entry.nextSibling >= doc.entryCount()
+            || entry.previousSibling >= doc.entryCount() || doc.text()[entry.start] != u'<')
             std::abort();
         const ElementEntry& parent = doc.entry(entry.parent);
         if (entry.parent != 0
             && (entry.start < parent.start
-                || std::size_t{entry.start} + entry.length > std::size_t{parent.start} + parent.length))
+                || std::size_t { entry.start } + entry.length
+                    > std::size_t { parent.start } + parent.length))
             std::abort();
     }
 }

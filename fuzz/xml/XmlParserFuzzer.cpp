@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::u16string text(size / 2, u'\0');
     std::memcpy(text.data(), data, text.size() * 2);
     kadrix::xml::encodingFromText(text);
-    for (std::uint32_t options : {0u, kadrix::xml::optionIgnoreCase}) {
+    for (std::uint32_t options : { 0u, kadrix::xml::optionIgnoreCase }) {
         kadrix::xml::XmlDocument doc;
         doc.setOptions(options);
         doc.setText(text);

@@ -9,7 +9,8 @@ namespace {
 
 std::filesystem::path scratchFile(const char* name)
 {
-    return std::filesystem::temp_directory_path() / ("fuzz_xml_" + std::to_string(::getpid()) + name);
+    return std::filesystem::temp_directory_path()
+        / ("fuzz_xml_" + std::to_string(::getpid()) + name);
 }
 
 } // namespace

@@ -10,8 +10,8 @@ QLineEdit* makeIntegerEdit(QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setAlignment(Qt::AlignRight);
-    edit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*([.,][0-9]*)?")), edit));
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*([.,][0-9]*)?")), edit));
     return edit;
 }
 

@@ -3,8 +3,8 @@
 #include "register/RegisterFiles.h"
 #include "register/RegisterLock.h"
 #include "register/SubjectNames.h"
-#include "xml/TagNames.h"
 #include "register/TextConvert.h"
+#include "xml/TagNames.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlProblem.h"
 
@@ -74,8 +74,9 @@ void Register::writeClubs()
 {
     int error = 0;
     if (!saveClubs(clubNames, &error))
-        messages->show(u"kluby.xml is not created: " + readableName(join(clubFileName), ansiCodePage)
-            + u": " + toWide(std::strerror(error)));
+        messages->show(u"kluby.xml is not created: "
+            + readableName(join(clubFileName), ansiCodePage) + u": "
+            + toWide(std::strerror(error)));
 }
 
 void Register::createMissingRegister() const

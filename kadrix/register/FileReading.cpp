@@ -8,7 +8,8 @@
 
 namespace kadrix::reg {
 
-FileReading Register::fileReading(const std::u16string& path, const xml::XmlDocument& document) const
+FileReading Register::fileReading(
+    const std::u16string& path, const xml::XmlDocument& document) const
 {
     const std::optional<xml::XmlProblem> problem = xml::firstProblem(document);
     if (!problem)

@@ -107,8 +107,8 @@ public:
     // saveSubject would ask, the other station's subject is kept and the
     // refusal says what it holds. `done(i)` runs for each subject in order
     // as soon as it is made or refused. The current subject stays as it is.
-    void saveSubjects(std::vector<BatchSubject>& subjects,
-        const std::function<void(std::size_t)>& done);
+    void saveSubjects(
+        std::vector<BatchSubject>& subjects, const std::function<void(std::size_t)>& done);
     std::size_t batchSize = 100;
     std::chrono::milliseconds batchTime { 1000 };
 
@@ -196,7 +196,7 @@ private:
     std::optional<std::u16string> subjectFolderFor(const std::u16string& name);
     struct FoldedFolders {
         std::u16string root;
-        timespec changed { };
+        timespec changed {};
         std::map<std::u16string, std::u16string> byFolded;
     };
     FoldedFolders foldedFolders_;

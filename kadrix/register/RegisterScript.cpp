@@ -36,7 +36,8 @@ std::string RegisterScript::enterSubject(const SubjectEntry& entry)
     const std::u16string club = toWide(entry.club);
     if (!club.empty()
         && std::find(reg_.clubNames.begin(), reg_.clubNames.end(), club) == reg_.clubNames.end()) {
-        const std::string refusal = toNarrow(namesRefusal(toWide(entry.givenName), toWide(entry.familyName)));
+        const std::string refusal
+            = toNarrow(namesRefusal(toWide(entry.givenName), toWide(entry.familyName)));
         return refusal.empty() ? "Club is not in the club list" : refusal;
     }
     return save(entry);
@@ -48,7 +49,8 @@ std::string RegisterScript::enterSubjectWithClub(const SubjectEntry& entry, bool
     const std::u16string club = toWide(entry.club);
     const auto isListed = [&] {
         return club.empty()
-            || std::find(reg_.clubNames.begin(), reg_.clubNames.end(), club) != reg_.clubNames.end();
+            || std::find(reg_.clubNames.begin(), reg_.clubNames.end(), club)
+            != reg_.clubNames.end();
     };
     if (!isListed()) {
         // The list as it is now; one that cannot take the club refuses the
@@ -70,7 +72,10 @@ std::string RegisterScript::enterSubjectWithClub(const SubjectEntry& entry, bool
     return clubAdded || clubRefusal == "Club name already exists" ? std::string() : clubRefusal;
 }
 
-std::string RegisterScript::clubListDamage() const { return toNarrow(reg_.clubListDamage); }
+std::string RegisterScript::clubListDamage() const
+{
+    return toNarrow(reg_.clubListDamage);
+}
 
 void RegisterScript::enterSubjects(
     std::vector<ScriptedSubject>& subjects, const std::function<void(std::size_t)>& entered)

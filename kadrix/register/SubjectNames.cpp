@@ -31,7 +31,8 @@ bool holdsPathSeparator(std::u16string_view name)
 
 void toStoredForm(SubjectInfo& subject)
 {
-    for (std::u16string* text : { &subject.Meno, &subject.Priezvisko, &subject.Klub, &subject.Komentar })
+    for (std::u16string* text :
+        { &subject.Meno, &subject.Priezvisko, &subject.Klub, &subject.Komentar })
         *text = normalForm(*text);
 }
 
@@ -46,8 +47,8 @@ std::u16string namesRefusal(std::u16string_view givenName, std::u16string_view f
         return u"Given name is not specified";
     if (unnamed(familyName))
         return u"Family name is not specified";
-    for (const auto& [name, label] : { std::pair { givenName, u"Given name" },
-             std::pair { familyName, u"Family name" } }) {
+    for (const auto& [name, label] :
+        { std::pair { givenName, u"Given name" }, std::pair { familyName, u"Family name" } }) {
         if (name.find(u'/') != name.npos)
             return label + std::u16string(u" must not contain /");
         if (name.find(u'\0') != name.npos)

@@ -49,7 +49,10 @@ private:
 
 constexpr std::string_view temporaryPrefix = ".kadrix-new-";
 
-bool isTemporarySubjectFolder(std::string_view name) { return name.starts_with(temporaryPrefix); }
+bool isTemporarySubjectFolder(std::string_view name)
+{
+    return name.starts_with(temporaryPrefix);
+}
 
 void appendField(xml::XmlDocument& document, std::u16string_view element, std::u16string_view value)
 {
@@ -119,8 +122,9 @@ void Register::loadSubject(std::u16string name)
     SubjectReading reading = readSubjectFile(name);
     if (reading.file.state != FileReading::Read) {
         subjectValid = false;
-        messages->show(reading.file.state == FileReading::Damaged ? reading.file.damage
-                                                                  : u"Cannot open file: subject.xml");
+        messages->show(reading.file.state == FileReading::Damaged
+                ? reading.file.damage
+                : u"Cannot open file: subject.xml");
         return;
     }
     std::optional<SubjectInfo>& subject = reading.subject;
@@ -258,8 +262,8 @@ bool Register::saveSubjectFile(const std::u16string& name, const SubjectInfo& su
         return false;
     }
     if (!exists) {
-        const int moved = ::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, directory.c_str(),
-            RENAME_NOREPLACE);
+        const int moved = ::renameat2(
+            AT_FDCWD, building.c_str(), AT_FDCWD, directory.c_str(), RENAME_NOREPLACE);
         const int movedError = errno;
         if (moved != 0) {
             fs::remove_all(building, error);
@@ -307,7 +311,8 @@ std::optional<std::u16string> Register::subjectFolderFor(const std::u16string& n
             const std::string bytes = entries->path().filename().native();
             if (!isTemporarySubjectFolder(bytes) && entries->is_directory(error))
                 foldedFolders_.byFolded.emplace(
-                    caseFolded(readableName(fileSystemName(bytes), ansiCodePage)), fileSystemName(bytes));
+                    caseFolded(readableName(fileSystemName(bytes), ansiCodePage)),
+                    fileSystemName(bytes));
         }
     }
     const auto found = foldedFolders_.byFolded.find(caseFolded(name));
@@ -340,8 +345,8 @@ void Register::keepTheirs(const std::u16string& name, SubjectInfo theirs)
 std::u16string Register::keptTheirs(const std::u16string& name, SubjectInfo theirs)
 {
     const bool changed = seenOnDisk_.count(name) != 0;
-    const std::u16string text = subjectConflictText(
-        readableName(displayTextFor(name), ansiCodePage), theirs, changed);
+    const std::u16string text
+        = subjectConflictText(readableName(displayTextFor(name), ansiCodePage), theirs, changed);
     seenOnDisk_[name] = std::move(theirs);
     listed(name);
     return text;

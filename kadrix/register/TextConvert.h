@@ -12,7 +12,13 @@ namespace kadrix::reg {
 // What cannot be converted becomes a replacement character: U+FFFD for a
 // bad byte sequence, "?" for an unpaired surrogate, so no input is ever
 // refused.
-inline std::u16string toWide(std::string_view narrow) { return xml::fromUtf8(narrow); }
-inline std::string toNarrow(std::u16string_view wide) { return xml::toUtf8(wide); }
+inline std::u16string toWide(std::string_view narrow)
+{
+    return xml::fromUtf8(narrow);
+}
+inline std::string toNarrow(std::u16string_view wide)
+{
+    return xml::toUtf8(wide);
+}
 
 } // namespace kadrix::reg

@@ -9,8 +9,7 @@ namespace {
 
 // Runs an ICU conversion that writes into a buffer, growing it once when
 // it is too short; the text unchanged when ICU refuses it.
-template <typename Convert>
-std::u16string converted(std::u16string_view text, Convert convert)
+template <typename Convert> std::u16string converted(std::u16string_view text, Convert convert)
 {
     std::u16string out(text.size() + 8, u'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -36,8 +35,8 @@ std::u16string normalForm(std::u16string_view text)
         const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
         if (U_FAILURE(status))
             return int32_t(0);
-        return unorm2_normalize(nfc, in.data(), int32_t(in.size()), out.data(),
-            int32_t(out.size()), &status);
+        return unorm2_normalize(
+            nfc, in.data(), int32_t(in.size()), out.data(), int32_t(out.size()), &status);
     });
 }
 

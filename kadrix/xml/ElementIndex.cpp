@@ -13,7 +13,7 @@ void ElementIndexStore::PageDeleter::operator()(ElementEntry* page) const
 
 ElementIndexStore::Page ElementIndexStore::allocatePage(std::uint32_t entries)
 {
-    void* memory = std::malloc(std::size_t{entries} * sizeof(ElementEntry));
+    void* memory = std::malloc(std::size_t { entries } * sizeof(ElementEntry));
     if (memory == nullptr)
         throw std::bad_alloc();
     return Page(static_cast<ElementEntry*>(memory));

@@ -21,10 +21,10 @@ inline constexpr std::uint16_t flagDocumentError = 0x0008; // entry 0 only
 
 // One element in eight 32-bit words; tag names stay in the text.
 struct ElementEntry {
-    std::uint32_t start;       // offset of the start tag's "<"
-    std::uint32_t length;      // start tag "<" to end tag ">" (start tag alone when empty or cut off)
-    std::uint32_t tagLengths;  // low 22 bits start tag, high 10 bits end tag (0: none)
-    std::uint32_t levelFlags;  // low 16 bits depth (root 0), high 16 bits flags
+    std::uint32_t start; // offset of the start tag's "<"
+    std::uint32_t length; // start tag "<" to end tag ">" (start tag alone when empty or cut off)
+    std::uint32_t tagLengths; // low 22 bits start tag, high 10 bits end tag (0: none)
+    std::uint32_t levelFlags; // low 16 bits depth (root 0), high 16 bits flags
     ElementIndex parent;
     ElementIndex firstChild;
     ElementIndex nextSibling;
@@ -40,9 +40,12 @@ struct ElementEntry {
     std::uint16_t level() const { return static_cast<std::uint16_t>(levelFlags); }
     std::uint16_t flags() const { return static_cast<std::uint16_t>(levelFlags >> 16); }
     bool hasFlag(std::uint16_t flag) const { return (flags() & flag) != 0; }
-    void setLevel(std::uint32_t level) { levelFlags = (levelFlags & 0xFFFF0000u) | (level > 0xFFFF ? 0xFFFF : level); }
-    void setFlag(std::uint16_t flag) { levelFlags |= std::uint32_t{flag} << 16; }
-    void clearFlag(std::uint16_t flag) { levelFlags &= ~(std::uint32_t{flag} << 16); }
+    void setLevel(std::uint32_t level)
+    {
+        levelFlags = (levelFlags & 0xFFFF0000u) | (level > 0xFFFF ? 0xFFFF : level);
+    }
+    void setFlag(std::uint16_t flag) { levelFlags |= std::uint32_t { flag } << 16; }
+    void clearFlag(std::uint16_t flag) { levelFlags &= ~(std::uint32_t { flag } << 16); }
 };
 static_assert(sizeof(ElementEntry) == 32);
 
@@ -57,7 +60,7 @@ public:
         if (size_ >= capacity_)
             grow();
         ElementIndex index = size_++;
-        (*this)[index] = ElementEntry{};
+        (*this)[index] = ElementEntry {};
         return index;
     }
     ElementIndex size() const { return size_; }

@@ -9,10 +9,14 @@ namespace kadrix::xml {
 
 namespace {
 
-bool sameIgnoringCase(std::u16string_view a, std::u16string_view b) { return tagNamesEqual(a, b, true); }
+bool sameIgnoringCase(std::u16string_view a, std::u16string_view b)
+{
+    return tagNamesEqual(a, b, true);
+}
 
 // The value of the attribute `name` in the markup after a tag's name.
-std::optional<std::u16string_view> attributeValue(std::u16string_view markup, std::u16string_view name)
+std::optional<std::u16string_view> attributeValue(
+    std::u16string_view markup, std::u16string_view name)
 {
     std::size_t i = 0;
     const std::size_t n = markup.size();
@@ -25,7 +29,8 @@ std::optional<std::u16string_view> attributeValue(std::u16string_view markup, st
         if (i >= n || markup[i] == u'>' || markup[i] == u'/' || markup[i] == u'?')
             return std::nullopt;
         std::size_t nameStart = i;
-        while (i < n && !isXmlBlank(markup[i]) && markup[i] != u'=' && markup[i] != u'>' && markup[i] != u'/')
+        while (i < n && !isXmlBlank(markup[i]) && markup[i] != u'=' && markup[i] != u'>'
+            && markup[i] != u'/')
             ++i;
         std::u16string_view attribute = markup.substr(nameStart, i - nameStart);
         skipBlanks();
@@ -96,7 +101,8 @@ std::u16string encodingFromText(std::u16string_view text)
                 ++target;
             if (!sameIgnoringCase(body.substr(0, target), u"xml"))
                 break;
-            return std::u16string(attributeValue(body.substr(target), u"encoding").value_or(std::u16string_view{}));
+            return std::u16string(
+                attributeValue(body.substr(target), u"encoding").value_or(std::u16string_view {}));
         }
         case kindStartTag: {
             std::u16string_view tag = markup.substr(1, node.nameLength);
@@ -113,7 +119,8 @@ std::u16string encodingFromText(std::u16string_view text)
             auto equiv = attributeValue(attributes, u"http-equiv");
             if (!equiv || !sameIgnoringCase(*equiv, u"Content-Type"))
                 break;
-            return charsetOf(attributeValue(attributes, u"content").value_or(std::u16string_view{}));
+            return charsetOf(
+                attributeValue(attributes, u"content").value_or(std::u16string_view {}));
         }
         case kindEndTag: {
             std::u16string_view tag = markup.substr(2, node.nameLength);

@@ -17,6 +17,7 @@ struct EncodingName {
 
 // Lower-case encoding names and their Windows code pages ("cp1256" also with
 // a trailing blank, as it is met in files).
+// clang-format off
 constexpr EncodingName encodingNames[] = {
     {u"cp154", 154}, {u"csptcp154", 154}, {u"cyrillic-asian", 154}, {u"pt154", 154}, {u"ptcp154", 154},
     {u"codepage437", 437}, {u"cp437", 437}, {u"cspc8", 437}, {u"cspc8codepage437", 437}, {u"ibm437", 437},
@@ -159,6 +160,7 @@ constexpr EncodingName encodingNames[] = {
     {u"cp65001", 65001}, {u"unicode-1-1-utf-8", 65001}, {u"unicode-2-0-utf-8", 65001}, {u"utf-8", 65001},
     {u"utf8", 65001}, {u"x-unicode-2-0-utf-8", 65001},
 };
+// clang-format on
 static_assert(std::size(encodingNames) == 365);
 
 // The `encodingNameTable`, sorted by name for a binary search.

@@ -14,6 +14,7 @@ struct Entity {
 };
 
 // The character entity references of HTML 4.01 and "apos".
+// clang-format off
 constexpr Entity entityList[] = {
     // Latin-1, U+00A0 to U+00FF in order.
     {u"nbsp", 160}, {u"iexcl", 161}, {u"cent", 162}, {u"pound", 163}, {u"curren", 164}, {u"yen", 165},
@@ -69,13 +70,15 @@ constexpr Entity entityList[] = {
     // Not in HTML 4.01, but XML's own.
     {u"apos", 39},
 };
+// clang-format on
 static_assert(std::size(entityList) == 253);
 
 constexpr std::array<Entity, std::size(entityList)> sortedEntities()
 {
-    std::array<Entity, std::size(entityList)> sorted{};
+    std::array<Entity, std::size(entityList)> sorted {};
     std::copy(std::begin(entityList), std::end(entityList), sorted.begin());
-    std::sort(sorted.begin(), sorted.end(), [](const Entity& a, const Entity& b) { return a.name < b.name; });
+    std::sort(sorted.begin(), sorted.end(),
+        [](const Entity& a, const Entity& b) { return a.name < b.name; });
     return sorted;
 }
 
@@ -86,7 +89,7 @@ constexpr auto entityTable = sortedEntities();
 char32_t entityCodePoint(std::u16string_view name)
 {
     auto it = std::lower_bound(entityTable.begin(), entityTable.end(), name,
-                               [](const Entity& e, std::u16string_view n) { return e.name < n; });
+        [](const Entity& e, std::u16string_view n) { return e.name < n; });
     return it != entityTable.end() && it->name == name ? it->codePoint : 0;
 }
 

@@ -81,8 +81,8 @@ Node NodeScanner::textNode(std::size_t p) const
     return node;
 }
 
-Node NodeScanner::errorNode(std::size_t p, const char* error, std::size_t errorOffset,
-                            const char* unterminated) const
+Node NodeScanner::errorNode(
+    std::size_t p, const char* error, std::size_t errorOffset, const char* unterminated) const
 {
     const std::size_t n = text_.size();
     std::size_t q = p + 1;
@@ -101,8 +101,8 @@ Node NodeScanner::errorNode(std::size_t p, const char* error, std::size_t errorO
 // The first `terminator` at or after `from`, or the text size. A search that
 // fails is remembered in `noneFrom`, so a later one from further on fails at
 // once and text full of unterminated markup stays linear.
-std::size_t NodeScanner::findTerminator(std::u16string_view terminator, std::size_t from,
-                                        std::size_t& noneFrom) const
+std::size_t NodeScanner::findTerminator(
+    std::u16string_view terminator, std::size_t from, std::size_t& noneFrom) const
 {
     if (from < noneFrom) {
         const std::size_t at = text_.find(terminator, from);

@@ -22,24 +22,42 @@ struct Node {
     int kind = kindText;
     std::size_t offset = 0;
     std::size_t length = 0;
-    std::size_t nameLength = 0;   // start and end tags: the tag name
-    bool emptyElement = false;    // start tag closed by "/>"
-    const char* error = nullptr;  // error nodes: the result entry's name
+    std::size_t nameLength = 0; // start and end tags: the tag name
+    bool emptyElement = false; // start tag closed by "/>"
+    const char* error = nullptr; // error nodes: the result entry's name
     const char* unterminated = nullptr; // "unterminated_tag_syntax": the markup that was open
-    std::size_t errorOffset = 0;  // the "<" that began the faulty markup
+    std::size_t errorOffset = 0; // the "<" that began the faulty markup
 };
 
-inline bool isXmlBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+inline bool isXmlBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
 
 // Where a tag name ends (after "<" or "</").
-inline bool endsTagName(char16_t c) { return isXmlBlank(c) || c == u'/' || c == u'>'; }
+inline bool endsTagName(char16_t c)
+{
+    return isXmlBlank(c) || c == u'/' || c == u'>';
+}
 
 // Where a name ends when element names are matched or searched for.
 inline bool endsMatchName(char16_t c)
 {
     switch (c) {
-    case u' ': case u'\t': case u'\n': case u'\r': case u'<': case u'>': case u'=': case u'\\':
-    case u'/': case u'?': case u'!': case u'\'': case u';': case u'"':
+    case u' ':
+    case u'\t':
+    case u'\n':
+    case u'\r':
+    case u'<':
+    case u'>':
+    case u'=':
+    case u'\\':
+    case u'/':
+    case u'?':
+    case u'!':
+    case u'\'':
+    case u';':
+    case u'"':
         return true;
     default:
         return false;
@@ -55,15 +73,20 @@ std::size_t findLessThan(std::u16string_view text, std::size_t from);
 // unterminated markup is still read in linear time.
 class NodeScanner {
 public:
-    explicit NodeScanner(std::u16string_view text) : text_(text) {}
+    explicit NodeScanner(std::u16string_view text)
+        : text_(text)
+    {
+    }
 
     // The node starting at `offset` (< text size).
     Node next(std::size_t offset);
 
 private:
     Node textNode(std::size_t p) const;
-    Node errorNode(std::size_t p, const char* error, std::size_t errorOffset, const char* unterminated = nullptr) const;
-    std::size_t findTerminator(std::u16string_view terminator, std::size_t from, std::size_t& noneFrom) const;
+    Node errorNode(std::size_t p, const char* error, std::size_t errorOffset,
+        const char* unterminated = nullptr) const;
+    std::size_t findTerminator(
+        std::u16string_view terminator, std::size_t from, std::size_t& noneFrom) const;
     Node startTag(std::size_t p);
     Node endTag(std::size_t p);
     Node processingInstruction(std::size_t p);

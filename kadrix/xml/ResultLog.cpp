@@ -25,7 +25,8 @@ std::size_t findEntry(const std::u16string& log, std::string_view event)
 {
     std::u16string opening(1, u'<');
     opening.append(event.begin(), event.end());
-    for (std::size_t at = log.find(opening); at != std::u16string::npos; at = log.find(opening, at + 1)) {
+    for (std::size_t at = log.find(opening); at != std::u16string::npos;
+         at = log.find(opening, at + 1)) {
         std::size_t after = at + opening.size();
         if (after < log.size() && (log[after] == u' ' || log[after] == u'/' || log[after] == u'>'))
             return at;
@@ -35,7 +36,8 @@ std::size_t findEntry(const std::u16string& log, std::string_view event)
 
 } // namespace
 
-void addResult(std::u16string& log, std::string_view event, std::initializer_list<LogAttribute> attributes)
+void addResult(
+    std::u16string& log, std::string_view event, std::initializer_list<LogAttribute> attributes)
 {
     if (resultLogFull(log))
         return;
@@ -46,7 +48,8 @@ void addResult(std::u16string& log, std::string_view event, std::initializer_lis
     log += u"/>";
 }
 
-void updateResult(std::u16string& log, std::string_view event, std::initializer_list<LogAttribute> attributes)
+void updateResult(
+    std::u16string& log, std::string_view event, std::initializer_list<LogAttribute> attributes)
 {
     std::size_t at = findEntry(log, event);
     if (at == std::u16string::npos)

@@ -19,13 +19,18 @@ struct LogAttribute {
 
 std::u16string asciiText(std::string_view text);
 
-inline bool resultLogFull(const std::u16string& log) { return log.size() > resultLogLimit; }
+inline bool resultLogFull(const std::u16string& log)
+{
+    return log.size() > resultLogLimit;
+}
 
 // Appends <event a="v" .../>, attributes in the given order, values escaped.
-void addResult(std::u16string& log, std::string_view event, std::initializer_list<LogAttribute> attributes = {});
+void addResult(std::u16string& log, std::string_view event,
+    std::initializer_list<LogAttribute> attributes = {});
 
 // Sets the attributes on the first existing entry named `event` (replacing a
 // value or inserting the attribute before "/>"); nothing when there is none.
-void updateResult(std::u16string& log, std::string_view event, std::initializer_list<LogAttribute> attributes);
+void updateResult(
+    std::u16string& log, std::string_view event, std::initializer_list<LogAttribute> attributes);
 
 } // namespace kadrix::xml

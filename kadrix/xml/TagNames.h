@@ -6,7 +6,10 @@ namespace kadrix::xml {
 
 // Folds only the letters A-Z; every other character, an accented capital
 // included, has to match exactly.
-inline char16_t foldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+inline char16_t foldAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+}
 
 inline bool startsWithIgnoringAsciiCase(std::u16string_view text, std::u16string_view prefix)
 {

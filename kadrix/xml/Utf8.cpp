@@ -9,8 +9,7 @@ namespace kadrix::xml {
 namespace {
 
 // Collects output units: counts always, writes while there is room.
-template <typename T>
-struct Sink {
+template <typename T> struct Sink {
     T* target;
     std::size_t capacity;
     std::size_t count = 0;
@@ -23,7 +22,10 @@ struct Sink {
     }
 };
 
-bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+bool isContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
 
 constexpr std::uint64_t highBits = 0x8080808080808080ull;
 
@@ -39,7 +41,8 @@ char32_t nextCodePoint(const unsigned char* s, std::size_t n, std::size_t& i)
         i += 2;
         return c;
     }
-    if (b >= 0xE0 && b <= 0xEF && i + 2 < n && isContinuation(s[i + 1]) && isContinuation(s[i + 2])) {
+    if (b >= 0xE0 && b <= 0xEF && i + 2 < n && isContinuation(s[i + 1])
+        && isContinuation(s[i + 2])) {
         char32_t c = (b & 0x0Fu) << 12 | (s[i + 1] & 0x3Fu) << 6 | (s[i + 2] & 0x3Fu);
         if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
             i += 3;
@@ -48,7 +51,8 @@ char32_t nextCodePoint(const unsigned char* s, std::size_t n, std::size_t& i)
     }
     if (b >= 0xF0 && b <= 0xF4 && i + 3 < n && isContinuation(s[i + 1]) && isContinuation(s[i + 2])
         && isContinuation(s[i + 3])) {
-        char32_t c = (b & 0x07u) << 18 | (s[i + 1] & 0x3Fu) << 12 | (s[i + 2] & 0x3Fu) << 6 | (s[i + 3] & 0x3Fu);
+        char32_t c = (b & 0x07u) << 18 | (s[i + 1] & 0x3Fu) << 12 | (s[i + 2] & 0x3Fu) << 6
+            | (s[i + 3] & 0x3Fu);
         if (c >= 0x10000 && c <= 0x10FFFF) {
             i += 4;
             return c;
@@ -95,7 +99,8 @@ Conversion utf8ToUtf16(std::string_view bytes, char16_t* target, std::size_t cap
             if ((word & highBits) == 0) {
                 if (target != nullptr && o + 8 <= capacity) {
                     for (int k = 0; k < 8; ++k)
-                        target[o + static_cast<std::size_t>(k)] = s[i + static_cast<std::size_t>(k)];
+                        target[o + static_cast<std::size_t>(k)]
+                            = s[i + static_cast<std::size_t>(k)];
                 }
                 o += 8;
                 i += 8;
@@ -126,18 +131,18 @@ Conversion utf8ToUtf16(std::string_view bytes, char16_t* target, std::size_t cap
             o += 2;
         }
     }
-    return {o, false};
+    return { o, false };
 }
 
 Conversion utf16ToUtf8(std::u16string_view text, char* target, std::size_t capacity)
 {
     const common::Converted converted = common::utf16ToUtf8(text, U'?', target, capacity);
-    return {converted.bytes, converted.replaced};
+    return { converted.bytes, converted.replaced };
 }
 
 Conversion utf16ToUnits32(std::u16string_view text, char32_t* target, std::size_t capacity)
 {
-    Sink<char32_t> sink{target, capacity};
+    Sink<char32_t> sink { target, capacity };
     bool loss = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
@@ -153,12 +158,12 @@ Conversion utf16ToUnits32(std::u16string_view text, char32_t* target, std::size_
         }
         sink.put(c);
     }
-    return {sink.count, loss};
+    return { sink.count, loss };
 }
 
 Conversion units32ToUtf16(std::u32string_view units, char16_t* target, std::size_t capacity)
 {
-    Sink<char16_t> sink{target, capacity};
+    Sink<char16_t> sink { target, capacity };
     bool loss = false;
     for (char32_t c : units) {
         if (c > 0x10FFFF) {
@@ -171,12 +176,12 @@ Conversion units32ToUtf16(std::u32string_view units, char16_t* target, std::size
             sink.put(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
         }
     }
-    return {sink.count, loss};
+    return { sink.count, loss };
 }
 
 Conversion units32ToUtf8(std::u32string_view units, char* target, std::size_t capacity)
 {
-    Sink<char> sink{target, capacity};
+    Sink<char> sink { target, capacity };
     bool loss = false;
     for (char32_t c : units) {
         if (c > 0x10FFFF) {
@@ -185,13 +190,13 @@ Conversion units32ToUtf8(std::u32string_view units, char* target, std::size_t ca
         }
         putUtf8(sink, c);
     }
-    return {sink.count, loss};
+    return { sink.count, loss };
 }
 
 Conversion utf8ToUnits32(std::string_view bytes, char32_t* target, std::size_t capacity)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-    Sink<char32_t> sink{target, capacity};
+    Sink<char32_t> sink { target, capacity };
     bool loss = false;
     for (std::size_t i = 0; i < bytes.size();) {
         char32_t c = s[i];
@@ -206,7 +211,7 @@ Conversion utf8ToUnits32(std::string_view bytes, char32_t* target, std::size_t c
         }
         sink.put(c);
     }
-    return {sink.count, loss};
+    return { sink.count, loss };
 }
 
 std::u16string fromUtf8(std::string_view bytes)

@@ -8,7 +8,8 @@
 
 namespace kadrix::xml {
 
-XmlDocument::XmlDocument(int ansiCodePage) : ansiCodePage_(ansiCodePage)
+XmlDocument::XmlDocument(int ansiCodePage)
+    : ansiCodePage_(ansiCodePage)
 {
     parse();
 }
@@ -62,7 +63,8 @@ bool XmlDocument::seekElement(std::u16string_view name)
         return false;
     name = name.substr(0, matchNameLength(name));
     const bool ignoreCase = (options_ & optionIgnoreCase) != 0;
-    ElementIndex candidate = current_ != 0 ? index_[current_].nextSibling : index_[parent_].firstChild;
+    ElementIndex candidate
+        = current_ != 0 ? index_[current_].nextSibling : index_[parent_].firstChild;
     for (; candidate != 0; candidate = index_[candidate].nextSibling) {
         std::u16string_view own = tagName(candidate);
         own = own.substr(0, matchNameLength(own));
@@ -91,22 +93,24 @@ bool XmlDocument::enterElement()
 bool XmlDocument::isEmptyElementTag(const ElementEntry& e) const
 {
     std::uint32_t startTag = e.startTagLength();
-    return e.endTagLength() == 0 && !e.hasFlag(flagStartTagNeverEnded) && startTag >= 3 && startTag < maxStartTagLength
-        && e.start + startTag <= text_.size() && text_[e.start + startTag - 2] == u'/';
+    return e.endTagLength() == 0 && !e.hasFlag(flagStartTagNeverEnded) && startTag >= 3
+        && startTag < maxStartTagLength && e.start + startTag <= text_.size()
+        && text_[e.start + startTag - 2] == u'/';
 }
 
 bool XmlDocument::contentRange(const ElementEntry& e, std::uint32_t& from, std::uint32_t& to) const
 {
     if (e.endTagLength() == 0 || e.startTagLength() >= maxStartTagLength)
         return false;
-    const std::size_t end = std::min<std::size_t>(std::size_t{e.start} + e.length, text_.size());
+    const std::size_t end = std::min<std::size_t>(std::size_t { e.start } + e.length, text_.size());
     from = e.start + e.startTagLength();
     if (e.endTagLength() < maxEndTagLength) {
         to = static_cast<std::uint32_t>(end - std::min<std::size_t>(end, e.endTagLength()));
     } else {
         // An end tag longer than its field: it begins at the last "</".
         std::size_t lastEndTag = std::u16string_view(text_).substr(0, end).rfind(u"</");
-        to = static_cast<std::uint32_t>(lastEndTag == std::u16string_view::npos ? from : lastEndTag);
+        to = static_cast<std::uint32_t>(
+            lastEndTag == std::u16string_view::npos ? from : lastEndTag);
     }
     return from <= to;
 }

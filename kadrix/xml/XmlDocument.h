@@ -66,8 +66,7 @@ public:
     // the end of the parent's content, followed by CR LF unless
     // withoutLineBreaks; the new element becomes current. Always true.
     bool appendElement(std::u16string_view name,
-                       std::optional<std::u16string_view> value = std::nullopt,
-                       bool withoutLineBreaks = false);
+        std::optional<std::u16string_view> value = std::nullopt, bool withoutLineBreaks = false);
 
     const std::u16string& text() const { return text_; }
     const std::u16string& resultLog() const { return resultLog_; }
@@ -92,7 +91,8 @@ private:
     // Replaces `removed` characters at `at` by `inserted`, shifts the entries
     // that start at or after the end of the replaced range and lengthens the
     // ancestors from `innermost` up to the document.
-    void splice(std::uint32_t at, std::uint32_t removed, std::u16string_view inserted, ElementIndex innermost);
+    void splice(std::uint32_t at, std::uint32_t removed, std::u16string_view inserted,
+        ElementIndex innermost);
     void linkLastChild(ElementIndex parent, ElementIndex element);
     bool isEmptyElementTag(const ElementEntry& e) const;
     // Offsets of the content between start and end tag; false when there is

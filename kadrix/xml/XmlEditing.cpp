@@ -7,10 +7,12 @@
 
 namespace kadrix::xml {
 
-void XmlDocument::splice(std::uint32_t at, std::uint32_t removed, std::u16string_view inserted, ElementIndex innermost)
+void XmlDocument::splice(
+    std::uint32_t at, std::uint32_t removed, std::u16string_view inserted, ElementIndex innermost)
 {
     text_.replace(at, removed, inserted);
-    const auto delta = static_cast<std::uint32_t>(static_cast<std::int64_t>(inserted.size()) - removed);
+    const auto delta
+        = static_cast<std::uint32_t>(static_cast<std::int64_t>(inserted.size()) - removed);
     const std::uint32_t after = at + removed;
     // Offsets are 32-bit; unsigned wrap-around adds negative deltas correctly.
     // Building a document appends behind every element, so nothing moves.
@@ -79,8 +81,8 @@ bool XmlDocument::setElementText(ElementIndex element, std::u16string_view value
     return true;
 }
 
-bool XmlDocument::appendElement(std::u16string_view name, std::optional<std::u16string_view> value,
-                                bool withoutLineBreaks)
+bool XmlDocument::appendElement(
+    std::u16string_view name, std::optional<std::u16string_view> value, bool withoutLineBreaks)
 {
     const std::u16string_view lineBreak = withoutLineBreaks ? u"" : u"\r\n";
     std::u16string element(1, u'<');
@@ -109,8 +111,9 @@ bool XmlDocument::appendElement(std::u16string_view name, std::optional<std::u16
         // up to the parent's end: a cut-off parent has no end tag to stop it.
         const ElementEntry& c = index_[current_];
         const ElementEntry& p = index_[parent];
-        const std::size_t end = std::min<std::size_t>(std::size_t{p.start} + p.length, text_.size());
-        std::size_t at = std::min<std::size_t>(std::size_t{c.start} + c.length, end);
+        const std::size_t end
+            = std::min<std::size_t>(std::size_t { p.start } + p.length, text_.size());
+        std::size_t at = std::min<std::size_t>(std::size_t { c.start } + c.length, end);
         std::size_t q = at;
         while (q < end && isXmlBlank(text_[q]))
             ++q;
@@ -131,8 +134,11 @@ bool XmlDocument::appendElement(std::u16string_view name, std::optional<std::u16
         inserted += parentName;
         elementStart = slash + 1 + static_cast<std::uint32_t>(lineBreak.size());
         splice(slash, 1, inserted, parent);
-        index_[parent].setTagLengths(parentStartTag - 1, static_cast<std::uint32_t>(parentName.size() + 3));
-    } else if (parent != 0 && index_[parent].length <= index_[parent].startTagLength() + index_[parent].endTagLength()) {
+        index_[parent].setTagLengths(
+            parentStartTag - 1, static_cast<std::uint32_t>(parentName.size() + 3));
+    } else if (parent != 0
+        && index_[parent].length
+            <= index_[parent].startTagLength() + index_[parent].endTagLength()) {
         // Empty content: right after the start tag, on a line of its own.
         const ElementEntry& p = index_[parent];
         const std::uint32_t at = p.start + p.startTagLength();
@@ -147,7 +153,9 @@ bool XmlDocument::appendElement(std::u16string_view name, std::optional<std::u16
         std::uint32_t to = 0;
         if (parent != 0) {
             const ElementEntry& p = index_[parent];
-            at = contentRange(p, from, to) ? to : std::min<std::size_t>(std::size_t{p.start} + p.length, text_.size());
+            at = contentRange(p, from, to)
+                ? to
+                : std::min<std::size_t>(std::size_t { p.start } + p.length, text_.size());
         }
         elementStart = static_cast<std::uint32_t>(at);
         splice(elementStart, 0, element, parent);

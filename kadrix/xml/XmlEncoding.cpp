@@ -1,6 +1,5 @@
 #include "xml/XmlEncoding.h"
 
-
 #include "common/TextCodec.h"
 
 #include <algorithm>
@@ -15,39 +14,74 @@ namespace {
 std::string iconvName(int codePage)
 {
     switch (codePage) {
-    case 154: return "PT154";
-    case 708: return "ASMO-708";
-    case 720: return "CP864";
-    case 874: return "CP874";
-    case 932: return "CP932";
-    case 936: return "GBK";
-    case 949: return "CP949";
-    case 950: return "BIG5";
-    case 1200: return "UTF-16LE";
-    case 1201: return "UTF-16BE";
-    case 1361: return "JOHAB";
-    case 10000: return "MACINTOSH";
-    case 10007: return "MAC-CYRILLIC";
-    case 10017: return "MACUKRAINIAN";
-    case 10029: return "MAC-CENTRALEUROPE";
-    case 10079: return "MAC-IS";
-    case 12000: return "UTF-32LE";
-    case 12001: return "UTF-32BE";
-    case 20127: return "ASCII";
-    case 20866: return "KOI8-R";
-    case 20932: return "EUC-JP";
-    case 21866: return "KOI8-U";
-    case 28603: return "ISO-8859-13";
-    case 28605: return "ISO-8859-15";
-    case 38598: return "ISO-8859-8";
-    case 50220: case 50221: case 50222: return "ISO-2022-JP";
-    case 50225: return "ISO-2022-KR";
-    case 51932: return "EUC-JP";
-    case 51936: return "EUC-CN";
-    case 51949: return "EUC-KR";
-    case 54936: return "GB18030";
-    case 65000: return "UTF-7";
-    default: break;
+    case 154:
+        return "PT154";
+    case 708:
+        return "ASMO-708";
+    case 720:
+        return "CP864";
+    case 874:
+        return "CP874";
+    case 932:
+        return "CP932";
+    case 936:
+        return "GBK";
+    case 949:
+        return "CP949";
+    case 950:
+        return "BIG5";
+    case 1200:
+        return "UTF-16LE";
+    case 1201:
+        return "UTF-16BE";
+    case 1361:
+        return "JOHAB";
+    case 10000:
+        return "MACINTOSH";
+    case 10007:
+        return "MAC-CYRILLIC";
+    case 10017:
+        return "MACUKRAINIAN";
+    case 10029:
+        return "MAC-CENTRALEUROPE";
+    case 10079:
+        return "MAC-IS";
+    case 12000:
+        return "UTF-32LE";
+    case 12001:
+        return "UTF-32BE";
+    case 20127:
+        return "ASCII";
+    case 20866:
+        return "KOI8-R";
+    case 20932:
+        return "EUC-JP";
+    case 21866:
+        return "KOI8-U";
+    case 28603:
+        return "ISO-8859-13";
+    case 28605:
+        return "ISO-8859-15";
+    case 38598:
+        return "ISO-8859-8";
+    case 50220:
+    case 50221:
+    case 50222:
+        return "ISO-2022-JP";
+    case 50225:
+        return "ISO-2022-KR";
+    case 51932:
+        return "EUC-JP";
+    case 51936:
+        return "EUC-CN";
+    case 51949:
+        return "EUC-KR";
+    case 54936:
+        return "GB18030";
+    case 65000:
+        return "UTF-7";
+    default:
+        break;
     }
     if (codePage >= 28591 && codePage <= 28599)
         return "ISO-8859-" + std::to_string(codePage - 28590);
@@ -58,15 +92,26 @@ std::string iconvName(int codePage)
 bool reportsLoss(int codePage)
 {
     switch (codePage) {
-    case 50220: case 50221: case 50222: case 50225: case 50227: case 50229:
-    case 52936: case 54936: case 65000: case 65001:
+    case 50220:
+    case 50221:
+    case 50222:
+    case 50225:
+    case 50227:
+    case 50229:
+    case 52936:
+    case 54936:
+    case 65000:
+    case 65001:
         return false;
     default:
         return !(codePage >= 57002 && codePage <= 57011);
     }
 }
 
-const char* nativeUtf16() { return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE"; }
+const char* nativeUtf16()
+{
+    return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+}
 
 // A converter between the code page and the engine's UTF-16.
 common::Iconv converter(int codePage, bool toUtf16)
@@ -83,7 +128,7 @@ int convertingCodePage(int codePage, int ansiCodePage)
 {
     if (codePage <= 0)
         codePage = ansiCodePage;
-    for (int candidate : {codePage, ansiCodePage}) {
+    for (int candidate : { codePage, ansiCodePage }) {
         if (candidate == codePageUtf8 || candidate == codePageUnits32)
             return candidate;
         if (candidate > 0 && converter(candidate, true).valid())
@@ -92,8 +137,8 @@ int convertingCodePage(int codePage, int ansiCodePage)
     return 0;
 }
 
-Conversion decodeToUtf16(int codePage, std::string_view bytes, char16_t* target, std::size_t capacity,
-                         int ansiCodePage)
+Conversion decodeToUtf16(
+    int codePage, std::string_view bytes, char16_t* target, std::size_t capacity, int ansiCodePage)
 {
     codePage = convertingCodePage(codePage, ansiCodePage);
     if (codePage == codePageUtf8)
@@ -102,7 +147,8 @@ Conversion decodeToUtf16(int codePage, std::string_view bytes, char16_t* target,
         std::u32string units(bytes.size() / 4, U'\0');
         for (std::size_t i = 0; i < units.size(); ++i) {
             const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + 4 * i);
-            units[i] = static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+            units[i] = static_cast<char32_t>(
+                b[0] | b[1] << 8 | b[2] << 16 | static_cast<std::uint32_t>(b[3]) << 24);
         }
         return units32ToUtf16(units, target, capacity);
     }
@@ -111,16 +157,17 @@ Conversion decodeToUtf16(int codePage, std::string_view bytes, char16_t* target,
         // Nothing knows this code page: take the bytes as Latin-1.
         for (std::size_t i = 0; target != nullptr && i < bytes.size() && i < capacity; ++i)
             target[i] = static_cast<unsigned char>(bytes[i]);
-        return {bytes.size(), false};
+        return { bytes.size(), false };
     }
     const char16_t replacement = u'\uFFFD';
-    const common::Converted decoded =
-        decoder.convert(bytes, 1, {reinterpret_cast<const char*>(&replacement), sizeof replacement},
-                        reinterpret_cast<char*>(target), capacity * 2);
-    return {decoded.bytes / 2, false};
+    const common::Converted decoded = decoder.convert(bytes, 1,
+        { reinterpret_cast<const char*>(&replacement), sizeof replacement },
+        reinterpret_cast<char*>(target), capacity * 2);
+    return { decoded.bytes / 2, false };
 }
 
-std::size_t appendDecoded(int codePage, std::string_view bytes, std::u16string& text, int ansiCodePage)
+std::size_t appendDecoded(
+    int codePage, std::string_view bytes, std::u16string& text, int ansiCodePage)
 {
     const std::size_t before = text.size();
     if (codePage <= 0)
@@ -143,7 +190,9 @@ std::size_t appendDecoded(int codePage, std::string_view bytes, std::u16string& 
             // End the slice before a byte that is no continuation byte: no
             // sequence reaches past it, so slices decode as the whole would.
             // Four continuation bytes in a row are a boundary as good.
-            auto continuation = [&](std::size_t at) { return (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80; };
+            auto continuation = [&](std::size_t at) {
+                return (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80;
+            };
             std::size_t at = cut;
             while (at + 3 > cut && continuation(at))
                 --at;
@@ -157,8 +206,8 @@ std::size_t appendDecoded(int codePage, std::string_view bytes, std::u16string& 
     return text.size() - before;
 }
 
-Conversion encodeFromUtf16(int codePage, std::u16string_view text, char* target, std::size_t capacity,
-                           int ansiCodePage)
+Conversion encodeFromUtf16(
+    int codePage, std::u16string_view text, char* target, std::size_t capacity, int ansiCodePage)
 {
     codePage = convertingCodePage(codePage, ansiCodePage);
     if (codePage == codePageUtf8)
@@ -173,14 +222,14 @@ Conversion encodeFromUtf16(int codePage, std::u16string_view text, char* target,
                     target[4 * i + b] = static_cast<char>(buffer[i] >> (8 * b));
             }
         }
-        return {units.units * 4, units.loss};
+        return { units.units * 4, units.loss };
     }
     common::Iconv encoder = converter(codePage, false);
     if (!encoder.valid())
         return utf16ToUtf8(text, target, capacity);
-    const common::Converted encoded =
-        encoder.convert({reinterpret_cast<const char*>(text.data()), text.size() * 2}, 2, "?", target, capacity);
-    return {encoded.bytes, encoded.replaced && reportsLoss(codePage)};
+    const common::Converted encoded = encoder.convert(
+        { reinterpret_cast<const char*>(text.data()), text.size() * 2 }, 2, "?", target, capacity);
+    return { encoded.bytes, encoded.replaced && reportsLoss(codePage) };
 }
 
 } // namespace kadrix::xml

@@ -34,15 +34,16 @@ struct Conversion {
 // Bytes in code page `codePage` (0 = ansiCodePage) to UTF-16; undecodable
 // bytes become U+FFFD. With a null target only the count is computed;
 // otherwise at most `capacity` units are written.
-Conversion decodeToUtf16(int codePage, std::string_view bytes, char16_t* target, std::size_t capacity,
-                         int ansiCodePage);
+Conversion decodeToUtf16(
+    int codePage, std::string_view bytes, char16_t* target, std::size_t capacity, int ansiCodePage);
 // Appends the bytes decoded as by decodeToUtf16, sizing the text once;
 // returns the number of units appended.
-std::size_t appendDecoded(int codePage, std::string_view bytes, std::u16string& text, int ansiCodePage);
+std::size_t appendDecoded(
+    int codePage, std::string_view bytes, std::u16string& text, int ansiCodePage);
 // UTF-16 to bytes in code page `codePage` (0 = ansiCodePage); unmappable
 // characters become "?" and set `loss`. With a null target only counts.
-Conversion encodeFromUtf16(int codePage, std::u16string_view text, char* target, std::size_t capacity,
-                           int ansiCodePage);
+Conversion encodeFromUtf16(
+    int codePage, std::u16string_view text, char* target, std::size_t capacity, int ansiCodePage);
 
 // The engine's own codings: UTF-8 and 32-bit units (code page 65005).
 // Null target: count only; otherwise at most `capacity` units are written.

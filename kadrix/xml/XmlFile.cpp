@@ -28,24 +28,27 @@ struct ByteOrderMark {
 
 // Tried in this order when reading; the first whose option is set is written.
 constexpr ByteOrderMark byteOrderMarks[] = {
-    {"\xEF\xBB\xBF", u"UTF-8", optionUtf8Mark, 1},
-    {"\xFF\xFE", u"UTF-16LE", optionUtf16LittleEndian, 2},
-    {"\xFE\xFF", u"UTF-16BE", optionUtf16BigEndian, 2},
+    { "\xEF\xBB\xBF", u"UTF-8", optionUtf8Mark, 1 },
+    { "\xFF\xFE", u"UTF-16LE", optionUtf16LittleEndian, 2 },
+    { "\xFE\xFF", u"UTF-16BE", optionUtf16BigEndian, 2 },
 };
-constexpr std::uint32_t markOptions = optionUtf8Mark | optionUtf16LittleEndian | optionUtf16BigEndian;
+constexpr std::uint32_t markOptions
+    = optionUtf8Mark | optionUtf16LittleEndian | optionUtf16BigEndian;
 constexpr std::size_t sniffSize = 1024;
 
 void addFileError(std::u16string& log, int error, std::string message)
 {
     message = message.substr(0, message.find_first_of("\r\n"));
-    addResult(log, "file_error", {{"msg", fromUtf8(message)}, {"n", decimalText(error)}});
+    addResult(log, "file_error", { { "msg", fromUtf8(message) }, { "n", decimalText(error) } });
 }
 
-void addFileError(std::u16string& log, int error) { addFileError(log, error, std::strerror(error)); }
+void addFileError(std::u16string& log, int error)
+{
+    addFileError(log, error, std::strerror(error));
+}
 
 // Drops zero units in place; returns how many were dropped.
-template <typename Unit>
-std::size_t dropZeros(Unit* units, std::size_t& count)
+template <typename Unit> std::size_t dropZeros(Unit* units, std::size_t& count)
 {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -57,7 +60,10 @@ std::size_t dropZeros(Unit* units, std::size_t& count)
     return dropped;
 }
 
-std::u16string lengthText(std::size_t length) { return decimalText(static_cast<std::int64_t>(length)); }
+std::u16string lengthText(std::size_t length)
+{
+    return decimalText(static_cast<std::int64_t>(length));
+}
 
 // The code page the encoding is converted with; a notice in the log when the
 // one it names cannot be converted and another takes its place.
@@ -66,14 +72,15 @@ int conversionCodePage(std::u16string_view encoding, int ansiCodePage, std::u16s
     const int named = std::max(codePageForName(encoding), 0);
     const int used = convertingCodePage(named, ansiCodePage);
     if (used != (named > 0 ? named : ansiCodePage))
-        addResult(log, "conversion_fallback", {{"encoding", std::u16string(encoding)}, {"code_page", decimalText(used)}});
+        addResult(log, "conversion_fallback",
+            { { "encoding", std::u16string(encoding) }, { "code_page", decimalText(used) } });
     return used;
 }
 
 } // namespace
 
-bool readFileText(const std::filesystem::path& path, std::u16string& text, std::u16string& resultLog,
-                  std::uint32_t& options, int ansiCodePage, std::uintmax_t maxBytes)
+bool readFileText(const std::filesystem::path& path, std::u16string& text,
+    std::u16string& resultLog, std::uint32_t& options, int ansiCodePage, std::uintmax_t maxBytes)
 {
     resultLog.clear();
     text.clear();
@@ -85,7 +92,7 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
     }
     const std::size_t size = whole.size();
     if (size == 0) {
-        addResult(resultLog, "read", {{"length", lengthText(0)}});
+        addResult(resultLog, "read", { { "length", lengthText(0) } });
         return true;
     }
 
@@ -95,7 +102,8 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
     int unitSize = 1;
     std::size_t begin = 0;
     for (const ByteOrderMark& mark : byteOrderMarks) {
-        if (first >= mark.bytes.size() && std::memcmp(whole.data(), mark.bytes.data(), mark.bytes.size()) == 0) {
+        if (first >= mark.bytes.size()
+            && std::memcmp(whole.data(), mark.bytes.data(), mark.bytes.size()) == 0) {
             encoding = mark.encoding;
             options |= mark.option;
             unitSize = mark.unitSize;
@@ -115,7 +123,7 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
     std::size_t count = size - begin;
     if (unitSize == 2) {
         count /= 2;
-        addResult(resultLog, "read", {{"encoding", encoding}, {"length", lengthText(count)}});
+        addResult(resultLog, "read", { { "encoding", encoding }, { "length", lengthText(count) } });
         text.resize(count);
         const auto* bytes = reinterpret_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < count; ++i)
@@ -123,7 +131,7 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
         std::size_t kept = count;
         if (std::size_t dropped = dropZeros(text.data(), kept); dropped > 0) {
             text.resize(kept);
-            addResult(resultLog, "nulls_removed", {{"count", lengthText(dropped)}});
+            addResult(resultLog, "nulls_removed", { { "count", lengthText(dropped) } });
         }
         if (encoding == u"UTF-16BE") {
             for (char16_t& unit : text)
@@ -131,29 +139,30 @@ bool readFileText(const std::filesystem::path& path, std::u16string& text, std::
             addResult(resultLog, "endian_swap");
         }
     } else {
-        addResult(resultLog, "read", {{"encoding", encoding}, {"length", lengthText(count)}});
+        addResult(resultLog, "read", { { "encoding", encoding }, { "length", lengthText(count) } });
         if (std::memchr(data, 0, count) != nullptr) {
             std::size_t dropped = dropZeros(data, count);
-            addResult(resultLog, "nulls_removed", {{"count", lengthText(dropped)}});
+            addResult(resultLog, "nulls_removed", { { "count", lengthText(dropped) } });
         }
         std::string_view bytes(data, count);
         // Older files name no encoding and hold bytes of the ANSI code page.
         if (encoding.empty()) {
             if (common::isValidUtf8(bytes)) {
                 encoding = u"UTF-8";
-                updateResult(resultLog, "read", {{"encoding", encoding}});
+                updateResult(resultLog, "read", { { "encoding", encoding } });
             }
             addResult(resultLog, "utf8_detection");
         }
         const int codePage = conversionCodePage(encoding, ansiCodePage, resultLog);
         const std::size_t units = appendDecoded(codePage, bytes, text, ansiCodePage);
-        addResult(resultLog, "converted_to", {{"encoding", u"UTF-16"}, {"length", lengthText(units)}});
+        addResult(resultLog, "converted_to",
+            { { "encoding", u"UTF-16" }, { "length", lengthText(units) } });
     }
     return true;
 }
 
-bool writeFileText(const std::filesystem::path& path, std::u16string_view text, std::u16string& resultLog,
-                   std::uint32_t& options, int ansiCodePage, FileWrite how)
+bool writeFileText(const std::filesystem::path& path, std::u16string_view text,
+    std::u16string& resultLog, std::uint32_t& options, int ansiCodePage, FileWrite how)
 {
     resultLog.clear();
     const bool append = (options & optionAppend) != 0;
@@ -165,7 +174,7 @@ bool writeFileText(const std::filesystem::path& path, std::u16string_view text, 
             addFileError(resultLog, errno);
             return false;
         }
-        struct stat status {};
+        struct stat status { };
         if (::fstat(fd, &status) == 0)
             existing = static_cast<std::size_t>(status.st_size);
     }
@@ -208,8 +217,10 @@ bool writeFileText(const std::filesystem::path& path, std::u16string_view text, 
         const std::size_t markSize = bytes.size();
         Conversion counted = encodeFromUtf16(codePage, text, nullptr, 0, ansiCodePage);
         bytes.resize(markSize + counted.units);
-        Conversion converted = encodeFromUtf16(codePage, text, bytes.data() + markSize, counted.units, ansiCodePage);
-        addResult(resultLog, "converted_from", {{"encoding", u"UTF-16"}, {"length", lengthText(text.size())}});
+        Conversion converted
+            = encodeFromUtf16(codePage, text, bytes.data() + markSize, counted.units, ansiCodePage);
+        addResult(resultLog, "converted_from",
+            { { "encoding", u"UTF-16" }, { "length", lengthText(text.size()) } });
         if (converted.loss)
             addResult(resultLog, "conversion_loss");
         written = counted.units;
@@ -236,7 +247,7 @@ bool writeFileText(const std::filesystem::path& path, std::u16string_view text, 
             return false;
         }
     }
-    addResult(resultLog, "write", {{"encoding", encoding}, {"length", lengthText(written)}});
+    addResult(resultLog, "write", { { "encoding", encoding }, { "length", lengthText(written) } });
     return true;
 }
 

@@ -19,9 +19,9 @@ inline constexpr std::uintmax_t maxFileBytes = std::uintmax_t(1) << 30;
 // was opened and read. Only a regular file of at most `maxBytes` is read,
 // opened without waiting (a FIFO in its place is refused at once); the
 // refusal is the log's file_error, with n="0" and its reason as msg.
-bool readFileText(const std::filesystem::path& path, std::u16string& text, std::u16string& resultLog,
-                  std::uint32_t& options, int ansiCodePage = defaultAnsiCodePage,
-                  std::uintmax_t maxBytes = maxFileBytes);
+bool readFileText(const std::filesystem::path& path, std::u16string& text,
+    std::u16string& resultLog, std::uint32_t& options, int ansiCodePage = defaultAnsiCodePage,
+    std::uintmax_t maxBytes = maxFileBytes);
 
 // How writeFileText puts the bytes on disk: replacing the file through
 // common::replaceFile, so a failed write keeps the old file; or as a new
@@ -33,8 +33,8 @@ enum class FileWrite { Replace, NewUnflushed };
 // text declares, else UTF-8, as `how` says; appends instead when options hold
 // the append bit.
 // Empties `resultLog` and records each step. True when written.
-bool writeFileText(const std::filesystem::path& path, std::u16string_view text, std::u16string& resultLog,
-                   std::uint32_t& options, int ansiCodePage = defaultAnsiCodePage,
-                   FileWrite how = FileWrite::Replace);
+bool writeFileText(const std::filesystem::path& path, std::u16string_view text,
+    std::u16string& resultLog, std::uint32_t& options, int ansiCodePage = defaultAnsiCodePage,
+    FileWrite how = FileWrite::Replace);
 
 } // namespace kadrix::xml

@@ -21,8 +21,13 @@ struct OpenElement {
 // left open inside it.
 class IndexBuilder {
 public:
-    IndexBuilder(std::u16string_view text, ElementIndexStore& index, std::u16string& log, bool ignoreCase)
-        : text_(text), index_(index), log_(log), ignoreCase_(ignoreCase), scanner_(text)
+    IndexBuilder(
+        std::u16string_view text, ElementIndexStore& index, std::u16string& log, bool ignoreCase)
+        : text_(text)
+        , index_(index)
+        , log_(log)
+        , ignoreCase_(ignoreCase)
+        , scanner_(text)
     {
     }
 
@@ -121,8 +126,9 @@ void IndexBuilder::startTag(const Node& node)
     }
     if (node.emptyElement)
         return;
-    auto matchLength = static_cast<std::uint32_t>(matchNameLength(text_.substr(node.offset + 1, node.nameLength)));
-    open_.push_back({element, matchLength});
+    auto matchLength = static_cast<std::uint32_t>(
+        matchNameLength(text_.substr(node.offset + 1, node.nameLength)));
+    open_.push_back({ element, matchLength });
     if (countingNames_)
         countOpen(matchName(element, matchLength), 1);
 }
@@ -132,7 +138,9 @@ void IndexBuilder::endTag(const Node& node)
     std::u16string_view tagName = text_.substr(node.offset + 2, node.nameLength);
     std::u16string_view name = tagName.substr(0, matchNameLength(tagName));
     std::size_t found = SIZE_MAX;
-    if (!open_.empty() && tagNamesEqual(matchName(open_.back().element, open_.back().matchLength), name, ignoreCase_)) {
+    if (!open_.empty()
+        && tagNamesEqual(
+            matchName(open_.back().element, open_.back().matchLength), name, ignoreCase_)) {
         found = open_.size() - 1;
     } else {
         if (!countingNames_) {
@@ -144,7 +152,9 @@ void IndexBuilder::endTag(const Node& node)
     }
     if (found == SIZE_MAX) {
         if (!resultLogFull(log_))
-            addResult(log_, "lone_end_tag", {{"tagname", std::u16string(tagName)}, {"offset", decimalText(static_cast<std::int64_t>(node.offset))}});
+            addResult(log_, "lone_end_tag",
+                { { "tagname", std::u16string(tagName) },
+                    { "offset", decimalText(static_cast<std::int64_t>(node.offset)) } });
         markError(node.offset, node);
         return;
     }
@@ -161,9 +171,12 @@ void IndexBuilder::markError(std::size_t errorOffset, const Node& node)
 {
     if (node.error != nullptr && !resultLogFull(log_)) {
         if (node.unterminated != nullptr)
-            addResult(log_, node.error, {{"type", asciiText(node.unterminated)}, {"offset", decimalText(static_cast<std::int64_t>(errorOffset))}});
+            addResult(log_, node.error,
+                { { "type", asciiText(node.unterminated) },
+                    { "offset", decimalText(static_cast<std::int64_t>(errorOffset)) } });
         else
-            addResult(log_, node.error, {{"offset", decimalText(static_cast<std::int64_t>(errorOffset))}});
+            addResult(log_, node.error,
+                { { "offset", decimalText(static_cast<std::int64_t>(errorOffset)) } });
     }
     index_[0].setFlag(flagDocumentError);
     index_[innermost()].setFlag(flagContentError);
@@ -187,9 +200,9 @@ void IndexBuilder::cutOff(std::size_t from, std::size_t offset2)
             while (nameLength < rest.size() && !endsTagName(rest[nameLength]))
                 ++nameLength;
             addResult(log_, "unended_start_tag",
-                      {{"tagname", std::u16string(rest.substr(0, nameLength))},
-                       {"offset", decimalText(e.start)},
-                       {"offset2", decimalText(static_cast<std::int64_t>(offset2))}});
+                { { "tagname", std::u16string(rest.substr(0, nameLength)) },
+                    { "offset", decimalText(e.start) },
+                    { "offset2", decimalText(static_cast<std::int64_t>(offset2)) } });
         }
     }
     ElementIndex tail = 0;
@@ -258,7 +271,8 @@ std::size_t IndexBuilder::findOpen(std::u16string_view name)
 
 bool XmlDocument::parse()
 {
-    index_.reset(static_cast<std::uint32_t>(std::min<std::size_t>(text_.size() / 64 + 8, UINT32_MAX)));
+    index_.reset(
+        static_cast<std::uint32_t>(std::min<std::size_t>(text_.size() / 64 + 8, UINT32_MAX)));
     ElementIndex document = index_.add();
     index_[document].length = static_cast<std::uint32_t>(text_.size());
     parent_ = current_ = child_ = 0;

@@ -44,7 +44,8 @@ std::size_t offsetOf(std::u16string_view attributes)
 std::size_t lineAt(std::u16string_view text, std::size_t offset)
 {
     offset = std::min(offset, text.size());
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + long(offset), u'\n'));
+    return 1
+        + static_cast<std::size_t>(std::count(text.begin(), text.begin() + long(offset), u'\n'));
 }
 
 // The operator's reason for a parser entry, empty for entries that are no
@@ -77,8 +78,9 @@ std::optional<std::size_t> bareAmpersand(std::u16string_view text)
                  amp = content.find(u'&', amp + 1)) {
                 const std::size_t end = content.find(u';', amp);
                 // An unknown reference stays as it was written.
-                const std::u16string_view reference
-                    = end == content.npos ? content.substr(amp) : content.substr(amp, end - amp + 1);
+                const std::u16string_view reference = end == content.npos
+                    ? content.substr(amp)
+                    : content.substr(amp, end - amp + 1);
                 std::u16string decoded;
                 appendUnescaped(decoded, reference);
                 if (decoded == reference)

@@ -14,12 +14,23 @@ void appendEscaped(std::u16string& out, std::u16string_view text, bool attribute
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t* reference = nullptr;
         switch (text[i]) {
-        case u'<': reference = u"&lt;"; break;
-        case u'&': reference = u"&amp;"; break;
-        case u'>': reference = u"&gt;"; break;
-        case u'\'': reference = attribute ? u"&apos;" : nullptr; break;
-        case u'"': reference = attribute ? u"&quot;" : nullptr; break;
-        default: break;
+        case u'<':
+            reference = u"&lt;";
+            break;
+        case u'&':
+            reference = u"&amp;";
+            break;
+        case u'>':
+            reference = u"&gt;";
+            break;
+        case u'\'':
+            reference = attribute ? u"&apos;" : nullptr;
+            break;
+        case u'"':
+            reference = attribute ? u"&quot;" : nullptr;
+            break;
+        default:
+            break;
         }
         if (reference == nullptr)
             continue;
@@ -32,7 +43,10 @@ void appendEscaped(std::u16string& out, std::u16string_view text, bool attribute
 
 namespace {
 
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 int hexValue(char16_t c)
 {

@@ -14,10 +14,10 @@ TEST_PACKAGES=(
   libxml2-dev poppler-utils locales xvfb xauth fonts-dejavu-core
   umockdev libumockdev-dev python3-pytest
 )
-# The benchmarks' peers, the fuzzers' compiler, the package check and the
-# plots of the Python example.
+# The benchmarks' peers, the fuzzers' compiler, the format check, the
+# package check and the plots of the Python example.
 BENCH_PACKAGES=(
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libpugixml-dev libtinyxml2-dev
   libqcustomplot-dev libqcustomplot2.1-qt6
   lintian python3-matplotlib

@@ -17,7 +17,8 @@ public:
     virtual int selectedIndex(int controlId) const = 0;
     virtual void fillDropDown(int controlId, const QStringList& texts, int selection) = 0;
     // Fills a drop-down list with "prefix1" … "prefixN" made only when shown.
-    virtual void fillNumberedDropDown(int controlId, const QString& prefix, int count, int selection)
+    virtual void fillNumberedDropDown(
+        int controlId, const QString& prefix, int count, int selection)
         = 0;
     // A note in the status bar's message pane (what was done, where a
     // test is) that stays until the next one or the idle text.

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-
 namespace qv::app {
 
 namespace {

@@ -47,7 +47,10 @@ void tickEvery(Duration period, const std::function<bool()>& tick)
     } while (!tick());
 }
 
-Duration attemptTick(double timeScale) { return Duration(100.0 / timeScale); }
+Duration attemptTick(double timeScale)
+{
+    return Duration(100.0 / timeScale);
+}
 
 Duration weighingTick(double timeScale)
 {

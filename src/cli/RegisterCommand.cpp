@@ -85,7 +85,8 @@ bool report(const kadrix::ScriptedSubject& subject, const std::string& label, in
 {
     const std::string where = line > 0 ? "line " + std::to_string(line) + ": " : "";
     if (!subject.refusal.empty()) {
-        std::cout << where << "refused " << label << ": " << printable(subject.refusal) << std::endl;
+        std::cout << where << "refused " << label << ": " << printable(subject.refusal)
+                  << std::endl;
         return false;
     }
     if (subject.clubAdded)
@@ -117,8 +118,8 @@ public:
         const std::string folder = subjectFolder(subject.entry);
         if (folders_.count(folder)) {
             const int first = folders_[folder];
-            subject.refusal = first > 0 ? "duplicate of line " + std::to_string(first)
-                                        : heldInRegister(folder);
+            subject.refusal
+                = first > 0 ? "duplicate of line " + std::to_string(first) : heldInRegister(folder);
         }
         if (subject.refusal.empty()) {
             spellAsListed(subject.entry.club);

@@ -40,8 +40,9 @@ std::string entryFromFields(const SubjectFields& fields, int thisYear, kadrix::S
 {
     const std::string notInteger = ": Please enter an integer.";
     entry = {};
-    for (auto [text, value, range] : { std::tuple { &fields.weight, &entry.weight, kadrix::weightRange },
-             std::tuple { &fields.height, &entry.height, kadrix::heightRange } }) {
+    for (auto [text, value, range] :
+        { std::tuple { &fields.weight, &entry.weight, kadrix::weightRange },
+            std::tuple { &fields.height, &entry.height, kadrix::heightRange } }) {
         if (text->empty())
             continue;
         const std::optional<int32_t> number = digits(*text);

@@ -160,7 +160,8 @@ TeamList readTeamList(std::string_view bytes, const std::string& codePage)
     for (std::size_t r = 1; r < all.size(); ++r) {
         TeamRow row { all[r].line, {} };
         for (std::size_t c = 0; c < columns.size(); ++c)
-            row.cells[columns[c]] = c < all[r].fields.size() ? unmarked(all[r].fields[c]) : std::string();
+            row.cells[columns[c]]
+                = c < all[r].fields.size() ? unmarked(all[r].fields[c]) : std::string();
         list.rows.push_back(std::move(row));
     }
     return list;

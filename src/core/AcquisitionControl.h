@@ -16,11 +16,11 @@ enum AcquisitionMode : int32_t { CaptureMode = 1, RecordMode = 2, LiveMode = 4 }
 // load it with acquire order before reading the samples below it.
 struct AcquisitionControl {
     // progress, shared across threads
-    std::atomic<int32_t> stopped{0};
-    std::atomic<int32_t> storedCount{0};
-    std::atomic<int32_t> triggerArmed{0};
-    std::atomic<int32_t> liveForce{0};
-    std::atomic<int32_t> liveSpeed{0};
+    std::atomic<int32_t> stopped { 0 };
+    std::atomic<int32_t> storedCount { 0 };
+    std::atomic<int32_t> triggerArmed { 0 };
+    std::atomic<int32_t> liveForce { 0 };
+    std::atomic<int32_t> liveSpeed { 0 };
 
     // request, written before the acquisition starts
     int32_t triggerRequest = 0;

@@ -19,7 +19,8 @@ inline void putLE32(unsigned char* out, uint32_t v)
 
 inline uint32_t getLE32(const unsigned char* in)
 {
-    return uint32_t{in[0]} | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16 | uint32_t{in[3]} << 24;
+    return uint32_t { in[0] } | uint32_t { in[1] } << 8 | uint32_t { in[2] } << 16
+        | uint32_t { in[3] } << 24;
 }
 
 inline void putLE16(unsigned char* out, uint16_t v)
@@ -33,9 +34,21 @@ inline uint16_t getLE16(const unsigned char* in)
     return static_cast<uint16_t>(in[0] | in[1] << 8);
 }
 
-inline void putInt32(unsigned char* out, int32_t v) { putLE32(out, static_cast<uint32_t>(v)); }
-inline int32_t getInt32(const unsigned char* in) { return static_cast<int32_t>(getLE32(in)); }
-inline void putFloat32(unsigned char* out, float v) { putLE32(out, std::bit_cast<uint32_t>(v)); }
-inline float getFloat32(const unsigned char* in) { return std::bit_cast<float>(getLE32(in)); }
+inline void putInt32(unsigned char* out, int32_t v)
+{
+    putLE32(out, static_cast<uint32_t>(v));
+}
+inline int32_t getInt32(const unsigned char* in)
+{
+    return static_cast<int32_t>(getLE32(in));
+}
+inline void putFloat32(unsigned char* out, float v)
+{
+    putLE32(out, std::bit_cast<uint32_t>(v));
+}
+inline float getFloat32(const unsigned char* in)
+{
+    return std::bit_cast<float>(getLE32(in));
+}
 
 } // namespace qv::core

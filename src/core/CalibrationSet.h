@@ -9,10 +9,10 @@ namespace qv::core {
 // file and in measurement files.
 struct CalibrationSet {
     float forceOffset = 148.0f; // raw channel-1 units with no load
-    float forceFactor = 1.0f;   // N per raw unit
-    int32_t testTime = 10;      // s, length of one force-test attempt
-    int32_t startForce = 50;    // N, force that starts a force test
-    float speedFactor = 1.0f;   // km/h x raw units
+    float forceFactor = 1.0f; // N per raw unit
+    int32_t testTime = 10; // s, length of one force-test attempt
+    int32_t startForce = 50; // N, force that starts a force test
+    float speedFactor = 1.0f; // km/h x raw units
 
     bool operator==(const CalibrationSet&) const = default;
 };

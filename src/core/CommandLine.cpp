@@ -35,8 +35,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
-std::string optionValue(const std::vector<std::string>& options, const std::string& name,
-                        const std::string& fallback)
+std::string optionValue(
+    const std::vector<std::string>& options, const std::string& name, const std::string& fallback)
 {
     const std::string prefix = "--" + name + "=";
     for (auto it = options.rbegin(); it != options.rend(); ++it)

@@ -10,7 +10,7 @@ namespace qv::core {
 // blank into a subject folder name and a file name.
 struct CommandLine {
     std::vector<std::string> ownOptions;
-    std::string firstPart;       // subject folder, may be empty
+    std::string firstPart; // subject folder, may be empty
     std::string initialFileName; // everything after the first blank
 };
 
@@ -22,6 +22,6 @@ CommandLine splitCommandLine(const std::string& text);
 
 // The value of option `--name=value` among `options`, or `fallback`.
 std::string optionValue(const std::vector<std::string>& options, const std::string& name,
-                        const std::string& fallback = {});
+    const std::string& fallback = {});
 
 } // namespace qv::core

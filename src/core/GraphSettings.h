@@ -14,9 +14,9 @@ inline constexpr int kQuantityCount = 3;
 struct GraphSettings {
     int32_t y1Quantity = Force;
     int32_t y2Quantity = Speed;
-    std::array<int32_t, kQuantityCount> axisMin{0, 0, 0};
-    std::array<int32_t, kQuantityCount> axisMax{1000, 5, 2000};
-    std::array<int32_t, kQuantityCount> axisStep{200, 1, 200};
+    std::array<int32_t, kQuantityCount> axisMin { 0, 0, 0 };
+    std::array<int32_t, kQuantityCount> axisMax { 1000, 5, 2000 };
+    std::array<int32_t, kQuantityCount> axisStep { 200, 1, 200 };
 
     bool operator==(const GraphSettings&) const = default;
 };

@@ -19,9 +19,9 @@ using AttemptResult = std::array<float, 3>;
 // belongs to the user-interface thread.
 struct MeasurementRecord {
     SampleStore samples;
-    std::array<int32_t, kMaxAttempts> sampleCount{};
-    std::array<AttemptResult, kMaxAttempts> attemptResults{};
-    std::atomic<int32_t> attemptCount{0};
+    std::array<int32_t, kMaxAttempts> sampleCount {};
+    std::array<AttemptResult, kMaxAttempts> attemptResults {};
+    std::atomic<int32_t> attemptCount { 0 };
     int32_t testDateTime = 0; // seconds since 1970, low 32 bits
     CalibrationSet testCalibration;
     float bodyWeight = 0.0f;

@@ -31,8 +31,7 @@ bool isInstalledProgram(const fs::path& executableDirectory)
 }
 
 fs::path chooseProgramDirectory(const fs::path& executableDirectory,
-                                const std::optional<std::string>& home,
-                                const fs::path& userDataDirectory)
+    const std::optional<std::string>& home, const fs::path& userDataDirectory)
 {
     const bool homeSet = home && !home->empty();
     const fs::path chosen = homeSet ? fs::path(*home) : executableDirectory;
@@ -44,8 +43,8 @@ fs::path chooseProgramDirectory(const fs::path& executableDirectory,
     return userDataDirectory;
 }
 
-fs::path userDataDirectory(const std::optional<std::string>& xdgDataHome,
-                           const std::optional<std::string>& home)
+fs::path userDataDirectory(
+    const std::optional<std::string>& xdgDataHome, const std::optional<std::string>& home)
 {
     if (xdgDataHome && !xdgDataHome->empty())
         return fs::path(*xdgDataHome) / "Quorvalenta";
@@ -64,8 +63,7 @@ std::optional<std::string> environment(const char* name)
 
 ProgramPaths programPathsFor(const fs::path& executableDirectory)
 {
-    const fs::path userData
-        = userDataDirectory(environment("XDG_DATA_HOME"), environment("HOME"));
+    const fs::path userData = userDataDirectory(environment("XDG_DATA_HOME"), environment("HOME"));
     ProgramPaths paths = makeProgramPaths(
         chooseProgramDirectory(executableDirectory, environment("QUORVALENTA_HOME"), userData));
     paths.recoveryPath = userData / "recovery.qvd";

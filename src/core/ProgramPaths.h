@@ -10,8 +10,8 @@ namespace qv::core {
 struct ProgramPaths {
     std::filesystem::path programDirectory;
     std::filesystem::path calibrationPath; // program directory / "quorvalenta.cfg"
-    std::filesystem::path dataDirectory;   // program directory / "DATA"
-    std::filesystem::path registerRoot;    // parent of the program directory / "DATA"
+    std::filesystem::path dataDirectory; // program directory / "DATA"
+    std::filesystem::path registerRoot; // parent of the program directory / "DATA"
     // An unsaved recording kept against a crash: per user, not per program
     // folder. Set by programPathsFor.
     std::filesystem::path recoveryPath;
@@ -32,13 +32,12 @@ bool isInstalledProgram(const std::filesystem::path& executableDirectory);
 // belongs to an installation (writable for root, but the system's), the
 // per-user data directory instead.
 std::filesystem::path chooseProgramDirectory(const std::filesystem::path& executableDirectory,
-                                             const std::optional<std::string>& home,
-                                             const std::filesystem::path& userDataDirectory);
+    const std::optional<std::string>& home, const std::filesystem::path& userDataDirectory);
 
 // The per-user data directory: $XDG_DATA_HOME/Quorvalenta, or
 // $HOME/.local/share/Quorvalenta.
-std::filesystem::path userDataDirectory(const std::optional<std::string>& xdgDataHome,
-                                        const std::optional<std::string>& home);
+std::filesystem::path userDataDirectory(
+    const std::optional<std::string>& xdgDataHome, const std::optional<std::string>& home);
 
 // The program's paths for an executable in `executableDirectory`, with
 // QUORVALENTA_HOME, XDG_DATA_HOME and HOME taken from the environment.

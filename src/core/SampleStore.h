@@ -17,11 +17,12 @@ public:
     static constexpr int kSlots = 10;
     static constexpr int kChannelLength = 61000;
     static constexpr int kSlotLength = 2 * kChannelLength;
-    static constexpr std::size_t kTotalLength = std::size_t{kSlots} * kSlotLength;
+    static constexpr std::size_t kTotalLength = std::size_t { kSlots } * kSlotLength;
 
     // calloc hands out the kernel's zero pages instead of writing 4.9 MB of
     // zeros at start (app_command_latency_bench BM_Start/program).
-    SampleStore() : data_(static_cast<int32_t*>(std::calloc(kTotalLength, sizeof(int32_t))))
+    SampleStore()
+        : data_(static_cast<int32_t*>(std::calloc(kTotalLength, sizeof(int32_t))))
     {
         if (!data_)
             throw std::bad_alloc();

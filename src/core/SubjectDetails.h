@@ -10,7 +10,7 @@ namespace qv::core {
 struct SubjectDetails {
     std::string name;
     int32_t sex = -1; // 0 female, 1 male, -1 none chosen
-    int32_t age = 0;  // years
+    int32_t age = 0; // years
     int32_t height = 0; // cm
     int32_t weight = 0; // kg
     std::string comment1;

@@ -18,8 +18,7 @@ void quantityTexts(
     const int32_t xr = in.cursorRight;
     const QString n = QString::fromLatin1(name);
     out[0] = n + QStringLiteral("L: ") + fixedText(readoutValue(in, xl, quantity), 7, 1);
-    out[1]
-        = QStringLiteral("int ") + n + QStringLiteral(": ") + fixedText(sum / 1000.0f, 7, 1);
+    out[1] = QStringLiteral("int ") + n + QStringLiteral(": ") + fixedText(sum / 1000.0f, 7, 1);
     // an empty range (an attempt without samples) averages to zero, not NaN
     const int64_t count = int64_t { xr } - xl + 1;
     const float average = count > 0 ? sum / static_cast<float>(count) : 0.0f;

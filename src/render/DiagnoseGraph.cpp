@@ -65,8 +65,8 @@ void drawSideAxis(Surface& surface, const Rect& r, const Series& s, bool left,
             edge + l.leftLabelNear, y + l.sideLabelHalf }
                               : Rect { edge + l.rightLabelNear, y - l.sideLabelHalf,
                                     edge + l.rightLabelFar, y + l.sideLabelHalf };
-        surface.drawText(box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-            integerText(v));
+        surface.drawText(
+            box, (left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, integerText(v));
     }
     surface.drawText(left ? l.leftTitle : l.rightTitle, Qt::AlignCenter, title);
 }

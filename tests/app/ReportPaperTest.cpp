@@ -1,5 +1,5 @@
-#include "ModalWindow.h"
 #include "FrameFixture.h"
+#include "ModalWindow.h"
 
 #include "app/CforceList.h"
 #include "app/CommandIds.h"

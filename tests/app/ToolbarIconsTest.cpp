@@ -1,8 +1,8 @@
 // The toolbar's and the program's pictures come from SVG resources drawn by
 // Qt's SVG support: a resource left out of the build or a missing SVG
 // plugin leaves a button blank, which only pixels show.
-#include "app/CommandTable.h"
 #include "app/ToolbarIcons.h"
+#include "app/CommandTable.h"
 
 #include <QImage>
 #include <QtTest>

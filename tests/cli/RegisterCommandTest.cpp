@@ -302,9 +302,8 @@ TEST(RegisterCommand, DamagedFilesAreNamedAndKept)
         fs::remove(root / c.file);
         c.make(root / c.file);
         const bool regular = fs::is_regular_file(root / c.file);
-        const std::string before = regular && fs::file_size(root / c.file) < 1000
-            ? slurp(root / c.file)
-            : std::string();
+        const std::string before
+            = regular && fs::file_size(root / c.file) < 1000 ? slurp(root / c.file) : std::string();
         const std::string message = (root / c.file).string() + c.reason + kept;
         const bool clubFile = std::string_view(c.file) == "kluby.xml";
 
@@ -363,8 +362,8 @@ TEST(RegisterCommand, LeftoversClubsAndFormulas)
         "Left,Over,1990,f,0,0,'-Ice,'=1+2\r\n");
     std::ofstream(dir / "team.csv", std::ios::binary) << csv.out;
     const fs::path other = dir / "OTHER";
-    const CliResult imported = runCli(dir,
-        { "register", "--root", other.string(), "import", (dir / "team.csv").string() });
+    const CliResult imported = runCli(
+        dir, { "register", "--root", other.string(), "import", (dir / "team.csv").string() });
     EXPECT_EQ(imported.status, 0) << imported.out << imported.err;
     EXPECT_NE(slurp(other / "Left_Over_1990" / "subject.xml").find("<Komentar>=1+2</Komentar>"),
         std::string::npos);
@@ -400,7 +399,8 @@ TEST(RegisterCommand, TeamListMessages)
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.out, c.out);
         if (!c.err.empty()) {
-            EXPECT_NE(result.err.find((dir / "team.csv").string() + ": " + c.err), std::string::npos)
+            EXPECT_NE(
+                result.err.find((dir / "team.csv").string() + ": " + c.err), std::string::npos)
                 << result.err;
         }
     }
@@ -431,7 +431,8 @@ TEST(RegisterCommand, AKilledImportHasLoggedEverySubjectMade)
     const long made = countOf(logged, "line ");
     EXPECT_GE(made, 11);
     // At most the one being made as the signal came is not logged yet.
-    EXPECT_TRUE(folders == made || folders == made + 1) << folders << " folders, " << made << " lines";
+    EXPECT_TRUE(folders == made || folders == made + 1)
+        << folders << " folders, " << made << " lines";
 }
 
 } // namespace

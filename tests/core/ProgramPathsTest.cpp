@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 TEST(ProgramPaths, DerivedFromProgramDirectory)
 {
-    for (const char* dir : {"/opt/apps/q", "/opt/apps/q/"}) {
+    for (const char* dir : { "/opt/apps/q", "/opt/apps/q/" }) {
         const ProgramPaths p = makeProgramPaths(dir);
         EXPECT_EQ(p.calibrationPath.lexically_normal(), fs::path("/opt/apps/q/quorvalenta.cfg"));
         EXPECT_EQ(p.dataDirectory.lexically_normal(), fs::path("/opt/apps/q/DATA"));
@@ -42,9 +42,9 @@ TEST(ProgramPaths, HomeOverrideAndReadOnlyFallback)
     EXPECT_EQ(chooseProgramDirectory(dir / "absent", std::nullopt, user), user);
 
     EXPECT_EQ(userDataDirectory(std::string("/x/share"), std::string("/h")),
-              fs::path("/x/share/Quorvalenta"));
+        fs::path("/x/share/Quorvalenta"));
     EXPECT_EQ(userDataDirectory(std::nullopt, std::string("/h")),
-              fs::path("/h/.local/share/Quorvalenta"));
+        fs::path("/h/.local/share/Quorvalenta"));
 }
 
 // An installed program keeps its files out of the system's folders even
@@ -62,7 +62,7 @@ TEST(ProgramPaths, InstalledProgramUsesTheUserDataDirectory)
     EXPECT_EQ(chooseProgramDirectory(bin, std::nullopt, user), bin);
 
     std::ofstream(dir / "usr/share/applications/quorvalenta.desktop") << "[Desktop Entry]\n";
-    for (const fs::path& exe : {bin, bin / ""}) {
+    for (const fs::path& exe : { bin, bin / "" }) {
         EXPECT_TRUE(isInstalledProgram(exe));
         EXPECT_EQ(chooseProgramDirectory(exe, std::nullopt, user), user);
     }
@@ -90,13 +90,14 @@ TEST(CommandLine, SplitAtFirstBlank)
         std::string firstPart;
         std::string fileName;
     } cases[] = {
-        {{"Family_Given_1990", "test1.qvd"}, "Family_Given_1990", "test1.qvd"},
-        {{"test1.qvd"}, "", "test1.qvd"},
-        {{"", "test1.qvd"}, "", "test1.qvd"},
-        {{}, "", ""},
-        {{"\"C:/My", "Data/x.qvd\""}, "\"C:/My", "Data/x.qvd\""},
-        {{"a", "b", "c"}, "a", "b c"},
-        {{"--unit=simulator", "Family_Given_1990", "--x", "t.qvd"}, "Family_Given_1990", "t.qvd"},
+        { { "Family_Given_1990", "test1.qvd" }, "Family_Given_1990", "test1.qvd" },
+        { { "test1.qvd" }, "", "test1.qvd" },
+        { { "", "test1.qvd" }, "", "test1.qvd" },
+        { {}, "", "" },
+        { { "\"C:/My", "Data/x.qvd\"" }, "\"C:/My", "Data/x.qvd\"" },
+        { { "a", "b", "c" }, "a", "b c" },
+        { { "--unit=simulator", "Family_Given_1990", "--x", "t.qvd" }, "Family_Given_1990",
+            "t.qvd" },
     };
     for (const auto& c : cases) {
         const CommandLine line = parseCommandLine(c.args);
@@ -107,8 +108,8 @@ TEST(CommandLine, SplitAtFirstBlank)
 
 TEST(CommandLine, OwnOptionsTakenOutFirst)
 {
-    const CommandLine line =
-        parseCommandLine({"--unit=tty:/dev/pts/3", "x.qvd", "--unit=simulator", "--flag"});
+    const CommandLine line
+        = parseCommandLine({ "--unit=tty:/dev/pts/3", "x.qvd", "--unit=simulator", "--flag" });
     EXPECT_EQ(line.ownOptions.size(), 3u);
     EXPECT_EQ(optionValue(line.ownOptions, "unit"), "simulator");
     EXPECT_EQ(optionValue(line.ownOptions, "other", "auto"), "auto");

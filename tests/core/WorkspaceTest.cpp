@@ -19,13 +19,15 @@ TEST(Workspace, StartsEmptyWithDefaults)
     EXPECT_EQ(r.powerTest, 0);
     EXPECT_EQ(r.testDateTime, 0);
     EXPECT_EQ(r.bodyWeight, 0.0f);
-    EXPECT_TRUE(std::all_of(r.sampleCount.begin(), r.sampleCount.end(), [](int32_t n) { return n == 0; }));
-    for (const SampleStore* store : {&ws->record.samples, &ws->calibrationStore, &ws->weighingStore})
+    EXPECT_TRUE(
+        std::all_of(r.sampleCount.begin(), r.sampleCount.end(), [](int32_t n) { return n == 0; }));
+    for (const SampleStore* store :
+        { &ws->record.samples, &ws->calibrationStore, &ws->weighingStore })
         EXPECT_TRUE(std::all_of(store->data(), store->data() + SampleStore::kTotalLength,
-                                [](int32_t v) { return v == 0; }));
+            [](int32_t v) { return v == 0; }));
 
     const CalibrationSet& c = ws->settings.currentCalibration;
-    EXPECT_EQ(c, (CalibrationSet{148.0f, 1.0f, 10, 50, 1.0f}));
+    EXPECT_EQ(c, (CalibrationSet { 148.0f, 1.0f, 10, 50, 1.0f }));
     EXPECT_EQ(ws->settings.powerTestTime, 5);
     EXPECT_EQ(ws->subjectDetails.sex, -1);
 }
@@ -45,8 +47,14 @@ TEST(CalibrationSet, TruncatedForceOffset)
         float offset;
         int32_t expected;
     } cases[] = {
-        {148.9f, 148}, {-148.9f, -148}, {-0.5f, 0}, {0.0f, 0}, {3.0e9f, 0}, {-3.0e9f, 0},
-        {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 0},
+        { 148.9f, 148 },
+        { -148.9f, -148 },
+        { -0.5f, 0 },
+        { 0.0f, 0 },
+        { 3.0e9f, 0 },
+        { -3.0e9f, 0 },
+        { std::numeric_limits<float>::quiet_NaN(), 0 },
+        { std::numeric_limits<float>::infinity(), 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(truncatedForceOffset(c.offset), c.expected) << c.offset;

@@ -1,7 +1,7 @@
 #include "Fingerprint.h"
-#include "support/MeasurementShapes.h"
 #include "core/CollectingReporter.h"
 #include "core/TempDir.h"
+#include "support/MeasurementShapes.h"
 
 #include "results/MeasurementFile.h"
 

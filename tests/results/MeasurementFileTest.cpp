@@ -1,6 +1,6 @@
-#include "support/MeasurementShapes.h"
 #include "core/CollectingReporter.h"
 #include "core/TempDir.h"
+#include "support/MeasurementShapes.h"
 
 #include "results/MeasurementFile.h"
 #include "results/TextDecoding.h"

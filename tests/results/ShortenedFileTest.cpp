@@ -3,9 +3,9 @@
 // program is linked with fstat wrapped, so a test can make an open file
 // report more bytes than it holds.
 #include "Fingerprint.h"
-#include "support/MeasurementShapes.h"
 #include "core/CollectingReporter.h"
 #include "core/TempDir.h"
+#include "support/MeasurementShapes.h"
 
 #include "results/MeasurementFile.h"
 

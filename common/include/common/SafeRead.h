@@ -19,8 +19,8 @@ public:
     enum Failure { None, OpenFailed, NotRegular, TooLarge, ReadFailed };
 
     // Opens `path`; see failure() for the outcome.
-    ReadableFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
-        Links links = Links::Follow);
+    ReadableFile(
+        const std::filesystem::path& path, std::uintmax_t maxBytes, Links links = Links::Follow);
     ~ReadableFile();
     ReadableFile(const ReadableFile&) = delete;
     ReadableFile& operator=(const ReadableFile&) = delete;

@@ -187,12 +187,14 @@ private slots:
         QTest::newRow("empty weight") << "weight"
                                       << ""
                                       << "Please enter an integer between 0 and 200.";
-        QTest::newRow("weight with a decimal point") << "weight"
-                                                     << "72.5"
-                                                     << "Please enter an integer between 0 and 200.";
-        QTest::newRow("weight with a decimal comma") << "weight"
-                                                     << "72,5"
-                                                     << "Please enter an integer between 0 and 200.";
+        QTest::newRow("weight with a decimal point")
+            << "weight"
+            << "72.5"
+            << "Please enter an integer between 0 and 200.";
+        QTest::newRow("weight with a decimal comma")
+            << "weight"
+            << "72,5"
+            << "Please enter an integer between 0 and 200.";
         QTest::newRow("weight out of range") << "weight"
                                              << "201"
                                              << "Please enter an integer between 0 and 200.";

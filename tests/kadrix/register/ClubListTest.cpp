@@ -106,8 +106,8 @@ TEST_F(ClubList, FailedWriteIsReportedAndTheClubKept)
 // for byte. Whatever stands in its place is refused without waiting.
 TEST_F(ClubList, ADamagedListIsNeverRewritten)
 {
-    const std::string whole = declaration
-        + "<kluby>\r\n<klub>Alpha</klub>\r\n<klub>Beta</klub>\r\n</kluby>\r\n";
+    const std::string whole
+        = declaration + "<kluby>\r\n<klub>Alpha</klub>\r\n<klub>Beta</klub>\r\n</kluby>\r\n";
     const std::u16string kept = u". The file was left as it is; nothing was changed.";
     const std::u16string file = shown(u"kluby.xml");
     const struct {
@@ -121,7 +121,9 @@ TEST_F(ClubList, ADamagedListIsNeverRewritten)
         { "a bare &",
             [&] {
                 writeFile(u"kluby.xml",
-                    declaration + "<kluby>\r\n<klub>Alpha</klub>\r\n<klub>Beta & Co</klub>\r\n</kluby>\r\n");
+                    declaration
+                        + "<kluby>\r\n<klub>Alpha</klub>\r\n<klub>Beta & "
+                          "Co</klub>\r\n</kluby>\r\n");
             },
             file + u" is damaged at line 4: a bare & (written as &amp; in XML)" + kept },
         { "an empty file", [&] { writeFile(u"kluby.xml", ""); },
@@ -135,7 +137,9 @@ TEST_F(ClubList, ADamagedListIsNeverRewritten)
                 writeFile(u"kluby.xml", whole);
                 ASSERT_EQ(::truncate(path(u"kluby.xml").c_str(), 3LL << 30), 0);
             },
-            file + u" cannot be read: 3221225472 bytes, more than such a file holds (at most 16777216)"
+            file
+                + u" cannot be read: 3221225472 bytes, more than such a file holds (at most "
+                  u"16777216)"
                 + kept },
     };
     for (const auto& c : cases) {

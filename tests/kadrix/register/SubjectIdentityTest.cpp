@@ -38,10 +38,12 @@ TEST_F(SubjectIdentity, OneSubjectOneFolder)
         std::string answer;
     } cases[] = {
         { "a combining accent",
-            { .givenName = "Ja\xCC\x81n", .familyName = "Nova\xCC\x81k", .year = 1990, .weight = 70 },
+            { .givenName = "Ja\xCC\x81n",
+                .familyName = "Nova\xCC\x81k",
+                .year = 1990,
+                .weight = 70 },
             "" },
-        { "other case",
-            { .givenName = "JÁN", .familyName = "NOVÁK", .year = 1990 },
+        { "other case", { .givenName = "JÁN", .familyName = "NOVÁK", .year = 1990 },
             "The register holds the folder Novák_Ján_1990, which differs from NOVÁK_JÁN_1990 only "
             "in upper and lower case; a shared folder may not tell the two apart, so nothing was "
             "changed. Pick that subject, or enter the name as it is written there." },

@@ -15,7 +15,7 @@ struct TextCase {
     std::u16string expected;
 };
 
-class ElementText : public testing::TestWithParam<TextCase> {};
+class ElementText : public testing::TestWithParam<TextCase> { };
 
 TEST_P(ElementText, DecodesTheContent)
 {
@@ -25,19 +25,20 @@ TEST_P(ElementText, DecodesTheContent)
     EXPECT_EQ(toUtf8(doc.elementText(doc.currentElement())), toUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ElementText,
-    testing::Values(
-        TextCase{u"x &amp; y", u"x & y"}, TextCase{u"&#x41;&#66;", u"AB"}, TextCase{u"&bogus;", u"&bogus;"},
-        TextCase{u"&lt;&gt;&quot;&apos;&euro;&Scaron;&hearts;", u"<>\"'€Š♥"},
-        TextCase{u"&#x1F600;", u"\U0001F600"}, TextCase{u"&#X1f600;", u"\U0001F600"},
-        TextCase{u"&#0; &#x110000; &#xD800;", u"&#0; &#x110000; &#xD800;"},
-        TextCase{u"&amp &ampx;", u"&amp &ampx;"}, TextCase{u"&abcdefghij;", u"&abcdefghij;"},
-        TextCase{u"&abcdefgh; &é;", u"&abcdefgh; &é;"}, TextCase{u"&&amp;", u"&&"},
-        TextCase{u"&AMP;", u"&AMP;"}, TextCase{u"Skúška", u"Skúška"},
-        TextCase{u"1<!--c-->2", u"12"}, TextCase{u"<b/>t", u""},
-        TextCase{u"<![CDATA[<x>&amp;]]>y", u"<x>&amp;y"}, TextCase{u"<![CDATA[x<![CDATA[yyyyyyyy", u""}, TextCase{u"a<?pi x?>b", u"ab"},
-        TextCase{u"\r\n  <!--c-->\r\n", u""}, TextCase{u" x <!--c--> y", u" x  y"}, TextCase{u"", u""}));
+INSTANTIATE_TEST_SUITE_P(Cases, ElementText,
+    testing::Values(TextCase { u"x &amp; y", u"x & y" }, TextCase { u"&#x41;&#66;", u"AB" },
+        TextCase { u"&bogus;", u"&bogus;" },
+        TextCase { u"&lt;&gt;&quot;&apos;&euro;&Scaron;&hearts;", u"<>\"'€Š♥" },
+        TextCase { u"&#x1F600;", u"\U0001F600" }, TextCase { u"&#X1f600;", u"\U0001F600" },
+        TextCase { u"&#0; &#x110000; &#xD800;", u"&#0; &#x110000; &#xD800;" },
+        TextCase { u"&amp &ampx;", u"&amp &ampx;" }, TextCase { u"&abcdefghij;", u"&abcdefghij;" },
+        TextCase { u"&abcdefgh; &é;", u"&abcdefgh; &é;" }, TextCase { u"&&amp;", u"&&" },
+        TextCase { u"&AMP;", u"&AMP;" }, TextCase { u"Skúška", u"Skúška" },
+        TextCase { u"1<!--c-->2", u"12" }, TextCase { u"<b/>t", u"" },
+        TextCase { u"<![CDATA[<x>&amp;]]>y", u"<x>&amp;y" },
+        TextCase { u"<![CDATA[x<![CDATA[yyyyyyyy", u"" }, TextCase { u"a<?pi x?>b", u"ab" },
+        TextCase { u"\r\n  <!--c-->\r\n", u"" }, TextCase { u" x <!--c--> y", u" x  y" },
+        TextCase { u"", u"" }));
 
 TEST(XmlNavigation, SeekMovesForwardAmongSiblingsOnly)
 {
@@ -132,7 +133,7 @@ struct AppendCase {
     std::u16string expected;
 };
 
-class AppendElement : public testing::TestWithParam<AppendCase> {};
+class AppendElement : public testing::TestWithParam<AppendCase> { };
 
 TEST_P(AppendElement, PlacesTheNewElement)
 {
@@ -164,34 +165,36 @@ TEST_P(AppendElement, PlacesTheNewElement)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, AppendElement,
+INSTANTIATE_TEST_SUITE_P(Rules, AppendElement,
     testing::Values(
         // After the current element and the white space up to the next "<".
-        AppendCase{u"<r>\r\n<a/>\r\n</r>", 1, u"a", std::nullopt, false, u"<r>\r\n<a/>\r\n<n/>\r\n</r>"},
-        AppendCase{u"<r><a/>x</r>", 1, u"a", std::nullopt, false, u"<r><a/><n/>\r\nx</r>"},
+        AppendCase {
+            u"<r>\r\n<a/>\r\n</r>", 1, u"a", std::nullopt, false, u"<r>\r\n<a/>\r\n<n/>\r\n</r>" },
+        AppendCase { u"<r><a/>x</r>", 1, u"a", std::nullopt, false, u"<r><a/><n/>\r\nx</r>" },
         // Into an empty-element parent, which is opened.
-        AppendCase{u"<a/>", 1, u"", std::nullopt, false, u"<a>\r\n<n/>\r\n</a>"},
-        AppendCase{u"<a />", 1, u"", std::nullopt, true, u"<a ><n/></a>"},
+        AppendCase { u"<a/>", 1, u"", std::nullopt, false, u"<a>\r\n<n/>\r\n</a>" },
+        AppendCase { u"<a />", 1, u"", std::nullopt, true, u"<a ><n/></a>" },
         // Into a parent with empty content.
-        AppendCase{u"<a></a>", 1, u"", std::nullopt, false, u"<a>\r\n<n/>\r\n</a>"},
+        AppendCase { u"<a></a>", 1, u"", std::nullopt, false, u"<a>\r\n<n/>\r\n</a>" },
         // At the end of the parent's content, or of the text.
-        AppendCase{u"<a><x/></a>", 1, u"", std::u16string(u"1 < 2"), false, u"<a><x/><n>1 &lt; 2</n>\r\n</a>"},
-        AppendCase{u"", 0, u"", std::nullopt, false, u"<n/>\r\n"},
-        AppendCase{u"<?xml version=\"1.0\"?>\n", 0, u"", std::u16string(), true, u"<?xml version=\"1.0\"?>\n<n></n>"}));
+        AppendCase { u"<a><x/></a>", 1, u"", std::u16string(u"1 < 2"), false,
+            u"<a><x/><n>1 &lt; 2</n>\r\n</a>" },
+        AppendCase { u"", 0, u"", std::nullopt, false, u"<n/>\r\n" },
+        AppendCase { u"<?xml version=\"1.0\"?>\n", 0, u"", std::u16string(), true,
+            u"<?xml version=\"1.0\"?>\n<n></n>" }));
 
 // Start, length and tag lengths of every element in document order.
 std::vector<std::array<std::uint32_t, 3>> elementsInTextOrder(const XmlDocument& doc)
 {
     std::vector<std::array<std::uint32_t, 3>> out;
-    std::vector<ElementIndex> pending{doc.entry(0).firstChild};
+    std::vector<ElementIndex> pending { doc.entry(0).firstChild };
     while (!pending.empty()) {
         ElementIndex e = pending.back();
         pending.pop_back();
         if (e == 0)
             continue;
         const ElementEntry& entry = doc.entry(e);
-        out.push_back({entry.start, entry.length, entry.tagLengths});
+        out.push_back({ entry.start, entry.length, entry.tagLengths });
         pending.push_back(entry.nextSibling);
         pending.push_back(entry.firstChild);
     }
@@ -206,7 +209,8 @@ TEST(XmlEditing, ManyAppendsAndEditsKeepTheIndexAsAParseWouldBuildIt)
     doc.enterElement();
     for (int i = 0; i < 300; ++i) {
         doc.appendElement(u"klub");
-        doc.setElementText(doc.currentElement(), std::u16string(static_cast<std::size_t>(i % 7), u'x'));
+        doc.setElementText(
+            doc.currentElement(), std::u16string(static_cast<std::size_t>(i % 7), u'x'));
     }
     // Edits before the end move every element behind them.
     XmlDocument edited;
@@ -217,7 +221,7 @@ TEST(XmlEditing, ManyAppendsAndEditsKeepTheIndexAsAParseWouldBuildIt)
     ASSERT_TRUE(edited.setElementText(edited.currentElement(), u"longer name"));
     ASSERT_TRUE(edited.appendElement(u"klub", std::u16string_view(u"inserted")));
     ASSERT_TRUE(edited.appendElement(u"klub"));
-    for (const XmlDocument* built : {&doc, &edited}) {
+    for (const XmlDocument* built : { &doc, &edited }) {
         XmlDocument fresh;
         ASSERT_TRUE(fresh.setText(built->text()));
         EXPECT_EQ(elementsInTextOrder(*built), elementsInTextOrder(fresh));
@@ -231,7 +235,7 @@ TEST(XmlEditing, AppendsUnderACutOffElementStayInsideIt)
     doc.setText(u"<a>\r\n");
     ASSERT_TRUE(doc.seekElement(u"a"));
     ASSERT_TRUE(doc.enterElement());
-    for (std::u16string_view name : {u"n", u"m"})
+    for (std::u16string_view name : { u"n", u"m" })
         ASSERT_TRUE(doc.appendElement(name, std::nullopt, true));
     EXPECT_EQ(doc.text(), u"<a><n/><m/>\r\n");
     for (ElementIndex e = 2; e < doc.entryCount(); ++e) {
@@ -248,30 +252,34 @@ TEST(XmlEditing, WritesTheRegistersSubjectFileCharacterForCharacter)
     doc.setText(u"<?xml version=\"1.0\"?>\n");
     ASSERT_TRUE(doc.appendElement(u"SubjectInfo"));
     ASSERT_TRUE(doc.enterElement());
-    const std::pair<std::u16string, std::u16string> fields[] = {
-        {u"Meno", u"Ôsmy"}, {u"Priezvisko", u"Skúška"}, {u"Rok", u"1980"}, {u"Mesiac", u"5"},
-        {u"Den", u"12"}, {u"Klub", u"Ľadový klub"}, {u"KG", u"70"}, {u"CM", u"180"},
-        {u"Pohlavie", u"1"}, {u"Komentar", u""}};
+    const std::pair<std::u16string, std::u16string> fields[]
+        = { { u"Meno", u"Ôsmy" }, { u"Priezvisko", u"Skúška" }, { u"Rok", u"1980" },
+              { u"Mesiac", u"5" }, { u"Den", u"12" }, { u"Klub", u"Ľadový klub" }, { u"KG", u"70" },
+              { u"CM", u"180" }, { u"Pohlavie", u"1" }, { u"Komentar", u"" } };
     for (const auto& [name, value] : fields) {
         ASSERT_TRUE(doc.appendElement(name));
         ASSERT_TRUE(doc.setElementText(doc.currentElement(), value));
     }
     ScratchDir dir;
     ASSERT_TRUE(doc.saveFile(dir / "subject.xml"));
-    const std::string expected =
-        "<?xml version=\"1.0\"?>\n<SubjectInfo>\r\n<Meno>\xC3\x94smy</Meno>\r\n"
-        "<Priezvisko>Sk\xC3\xBA\xC5\xA1ka</Priezvisko>\r\n<Rok>1980</Rok>\r\n<Mesiac>5</Mesiac>\r\n"
-        "<Den>12</Den>\r\n<Klub>\xC4\xBD" "adov\xC3\xBD klub</Klub>\r\n<KG>70</KG>\r\n<CM>180</CM>\r\n"
-        "<Pohlavie>1</Pohlavie>\r\n<Komentar></Komentar>\r\n</SubjectInfo>\r\n";
+    const std::string expected
+        = "<?xml version=\"1.0\"?>\n<SubjectInfo>\r\n<Meno>\xC3\x94smy</Meno>\r\n"
+          "<Priezvisko>Sk\xC3\xBA\xC5\xA1ka</Priezvisko>\r\n<Rok>1980</Rok>\r\n<Mesiac>5</"
+          "Mesiac>\r\n"
+          "<Den>12</Den>\r\n<Klub>\xC4\xBD"
+          "adov\xC3\xBD klub</Klub>\r\n<KG>70</KG>\r\n<CM>180</CM>\r\n"
+          "<Pohlavie>1</Pohlavie>\r\n<Komentar></Komentar>\r\n</SubjectInfo>\r\n";
     EXPECT_EQ(readBytes(dir / "subject.xml"), expected);
-    EXPECT_EQ(toUtf8(doc.resultLog()), "<converted_from encoding=\"UTF-16\" length=\"" + std::to_string(doc.text().size())
-                  + "\"/><write encoding=\"UTF-8\" length=\"" + std::to_string(expected.size()) + "\"/>");
+    EXPECT_EQ(toUtf8(doc.resultLog()),
+        "<converted_from encoding=\"UTF-16\" length=\"" + std::to_string(doc.text().size())
+            + "\"/><write encoding=\"UTF-8\" length=\"" + std::to_string(expected.size()) + "\"/>");
 
     XmlDocument back;
     ASSERT_TRUE(back.loadFile(dir / "subject.xml"));
-    EXPECT_EQ(toUtf8(back.resultLog()), "<read encoding=\"UTF-8\" length=\"" + std::to_string(expected.size())
-                  + "\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\""
-                  + std::to_string(doc.text().size()) + "\"/>");
+    EXPECT_EQ(toUtf8(back.resultLog()),
+        "<read encoding=\"UTF-8\" length=\"" + std::to_string(expected.size())
+            + "\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\""
+            + std::to_string(doc.text().size()) + "\"/>");
     ASSERT_TRUE(back.seekElement(u"SubjectInfo"));
     ASSERT_TRUE(back.enterElement());
     for (const auto& [name, value] : fields) {
@@ -292,11 +300,13 @@ TEST(XmlEditing, WritesTheClubListWithAndWithoutClubs)
     doc.setText(u"<?xml version=\"1.0\"?>\n");
     doc.appendElement(u"kluby");
     doc.enterElement();
-    for (std::u16string name : {u"A&B", u"Ľad"}) {
+    for (std::u16string name : { u"A&B", u"Ľad" }) {
         doc.appendElement(u"klub");
         doc.setElementText(doc.currentElement(), name);
     }
-    EXPECT_EQ(doc.text(), u"<?xml version=\"1.0\"?>\n<kluby>\r\n<klub>A&amp;B</klub>\r\n<klub>Ľad</klub>\r\n</kluby>\r\n");
+    EXPECT_EQ(doc.text(),
+        u"<?xml "
+        u"version=\"1.0\"?>\n<kluby>\r\n<klub>A&amp;B</klub>\r\n<klub>Ľad</klub>\r\n</kluby>\r\n");
     EXPECT_TRUE(doc.parse());
 }
 

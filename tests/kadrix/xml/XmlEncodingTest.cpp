@@ -14,13 +14,15 @@ namespace {
 TEST(XmlEncoding, CodePageForName)
 {
     const std::u16string tooLong(100, u'a');
-    const std::pair<std::u16string_view, int> cases[] = {
-        {u"", 0}, {u"UTF-32", 65005}, {u"UTF-32BE", 65005}, {u"utf-32", 12000}, {u"Utf-32be", 12001},
-        {u"UTF-8", 65001}, {u"utf8", 65001}, {u"ISO-8859-2", 28592}, {u"Windows-1250", 1250},
-        {u"x-cp1250", 1250}, {u"latin2", 28592}, {u"cp1256 ", 1256}, {u"cp1256", 1256}, {u"UTF-16", 1200},
-        {u"unicodeFFFE", 1201}, {u"x-mac-ce", 10029}, {u"_iso-2022-jp$sio", 50222}, {u"euc-jp", 20932},
-        {u"extended_unix_code_packed_format_for_japanese", 20932}, {u"shifft_jis", 932}, {u"us-ascii", 20127},
-        {u"klingon", -1}, {u"cp1250x", -1}, {u"Ľ", -1}, {tooLong, -1}};
+    const std::pair<std::u16string_view, int> cases[]
+        = { { u"", 0 }, { u"UTF-32", 65005 }, { u"UTF-32BE", 65005 }, { u"utf-32", 12000 },
+              { u"Utf-32be", 12001 }, { u"UTF-8", 65001 }, { u"utf8", 65001 },
+              { u"ISO-8859-2", 28592 }, { u"Windows-1250", 1250 }, { u"x-cp1250", 1250 },
+              { u"latin2", 28592 }, { u"cp1256 ", 1256 }, { u"cp1256", 1256 }, { u"UTF-16", 1200 },
+              { u"unicodeFFFE", 1201 }, { u"x-mac-ce", 10029 }, { u"_iso-2022-jp$sio", 50222 },
+              { u"euc-jp", 20932 }, { u"extended_unix_code_packed_format_for_japanese", 20932 },
+              { u"shifft_jis", 932 }, { u"us-ascii", 20127 }, { u"klingon", -1 },
+              { u"cp1250x", -1 }, { u"Ľ", -1 }, { tooLong, -1 } };
     for (const auto& [name, codePage] : cases)
         EXPECT_EQ(codePageForName(name), codePage) << toUtf8(name);
 }
@@ -28,18 +30,21 @@ TEST(XmlEncoding, CodePageForName)
 TEST(XmlEncoding, EncodingFromText)
 {
     const std::pair<std::u16string, std::u16string> cases[] = {
-        {u"<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><a/>", u"ISO-8859-2"},
-        {u"<?XML encoding='windows-1250' ?>", u"windows-1250"},
-        {u"<?xml version=\"1.0\"?><a/>", u""},
-        {u" <?xml encoding=\"latin2\"?><a/>", u""}, // a declaration counts only at offset 0
-        {u"<?pi encoding=\"latin2\"?><a/>", u""},
-        {u"<!-- c --><html><head><meta name=\"x\"><META HTTP-EQUIV=\"content-type\" "
-         u"content=\"text/html; charset = koi8-r\"></head></html>", u"koi8-r"},
-        {u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html\"></head></html>", u""},
-        {u"<html><head></head><meta http-equiv=\"Content-Type\" content=\"charset=utf-8\">", u""},
-        {u"<a><meta http-equiv=\"Content-Type\" content=\"charset=utf-8\"></a>", u""},
-        {u"<html><1><meta http-equiv=\"Content-Type\" content=\"charset=utf-8\">", u""},
-        {u"", u""}};
+        { u"<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><a/>", u"ISO-8859-2" },
+        { u"<?XML encoding='windows-1250' ?>", u"windows-1250" },
+        { u"<?xml version=\"1.0\"?><a/>", u"" },
+        { u" <?xml encoding=\"latin2\"?><a/>", u"" }, // a declaration counts only at offset 0
+        { u"<?pi encoding=\"latin2\"?><a/>", u"" },
+        { u"<!-- c --><html><head><meta name=\"x\"><META HTTP-EQUIV=\"content-type\" "
+          u"content=\"text/html; charset = koi8-r\"></head></html>",
+            u"koi8-r" },
+        { u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html\"></head></html>",
+            u"" },
+        { u"<html><head></head><meta http-equiv=\"Content-Type\" content=\"charset=utf-8\">", u"" },
+        { u"<a><meta http-equiv=\"Content-Type\" content=\"charset=utf-8\"></a>", u"" },
+        { u"<html><1><meta http-equiv=\"Content-Type\" content=\"charset=utf-8\">", u"" },
+        { u"", u"" }
+    };
     for (const auto& [text, encoding] : cases)
         EXPECT_EQ(toUtf8(encodingFromText(text)), toUtf8(encoding)) << toUtf8(text);
 }
@@ -103,7 +108,8 @@ TEST(XmlEncoding, SlicedUtf8DecodingEqualsDecodingTheWhole)
 {
     // Sequences and broken sequences straddling every slice boundary.
     std::string bytes;
-    const char* pieces[] = {"a", "\xC5\xA1", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80", "\xC5", "\xF0\x9F", "\xBF\xBF\xBF\xBF"};
+    const char* pieces[] = { "a", "\xC5\xA1", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80", "\xC5",
+        "\xF0\x9F", "\xBF\xBF\xBF\xBF" };
     for (unsigned i = 0; bytes.size() < 200000; i = i * 1103515245 + 12345)
         bytes += pieces[(i >> 16) % std::size(pieces)];
     std::u16string whole(utf8ToUtf16(bytes, nullptr, 0).units, u'\0');

@@ -15,7 +15,10 @@ namespace {
 // Slovak letters, references, CDATA, comments, attributes, nesting.
 class DocumentMaker {
 public:
-    explicit DocumentMaker(unsigned seed) : random_(seed) {}
+    explicit DocumentMaker(unsigned seed)
+        : random_(seed)
+    {
+    }
 
     std::string document()
     {
@@ -25,18 +28,25 @@ public:
     }
 
 private:
-    std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+    std::size_t pick(std::size_t n)
+    {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+    }
 
     std::string name()
     {
-        static const char* names[] = {"Meno", "Priezvisko", "klub", "a", "b_c", "d_e", "f-1", "SubjectInfo"};
+        static const char* names[]
+            = { "Meno", "Priezvisko", "klub", "a", "b_c", "d_e", "f-1", "SubjectInfo" };
         return names[pick(std::size(names))];
     }
 
     void text(std::string& out)
     {
-        static const char* pieces[] = {"Sk\xC3\xBA\xC5\xA1ka", "\xC4\xBD" "ad", " ", "x", "&amp;", "&lt;", "&gt;",
-                                       "&quot;", "&apos;", "&#269;", "&#x10E;", "&#x1F600;", "1980", ">", "'", "\""};
+        static const char* pieces[] = { "Sk\xC3\xBA\xC5\xA1ka",
+            "\xC4\xBD"
+            "ad",
+            " ", "x", "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#269;", "&#x10E;", "&#x1F600;",
+            "1980", ">", "'", "\"" };
         out += "t"; // text nodes never only white space
         for (std::size_t i = pick(6); i > 0; --i)
             out += pieces[pick(std::size(pieces))];
@@ -56,10 +66,18 @@ private:
         const bool leaf = depth > 4 || pick(2) == 0;
         for (std::size_t i = pick(4) + 1; i > 0; --i) {
             switch (pick(leaf ? 3 : 4)) {
-            case 0: text(out); break;
-            case 1: out += "<![CDATA[<x>&amp;]]>"; break;
-            case 2: out += "<!-- note --><?pi data?>"; break;
-            default: element(out, depth + 1); break;
+            case 0:
+                text(out);
+                break;
+            case 1:
+                out += "<![CDATA[<x>&amp;]]>";
+                break;
+            case 2:
+                out += "<!-- note --><?pi data?>";
+                break;
+            default:
+                element(out, depth + 1);
+                break;
             }
         }
         out += "</" + tag + ">";
@@ -108,8 +126,8 @@ TEST(XmlOracle, ElementTextsAgreeWithLibxml2)
     for (unsigned seed = 1; seed <= 300; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::string bytes = DocumentMaker(seed).document();
-        xmlDocPtr reference = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "oracle.xml", "UTF-8",
-                                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        xmlDocPtr reference = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()),
+            "oracle.xml", "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
         ASSERT_NE(reference, nullptr) << bytes;
         XmlDocument doc;
         ASSERT_TRUE(doc.setText(fromUtf8(bytes))) << bytes;

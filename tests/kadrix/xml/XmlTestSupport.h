@@ -15,7 +15,8 @@ class ScratchDir {
 public:
     ScratchDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kadrixxml.XXXXXX").string();
+        std::string pattern
+            = (std::filesystem::temp_directory_path() / "kadrixxml.XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
     }
     ~ScratchDir() { std::filesystem::remove_all(path_); }
@@ -30,13 +31,14 @@ private:
 
 inline void writeBytes(const std::filesystem::path& path, std::string_view bytes)
 {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string readBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 } // namespace kadrix::xml

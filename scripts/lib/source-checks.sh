@@ -1,6 +1,8 @@
+# Checks of the sources before anything is built. Sourced by scripts/test.
+
 # The layers may only include downwards (see ARCHITECTURE.md): each folder
 # names the folders its sources may include from, and the folders that must
-# build without Qt. Sourced by scripts/test.
+# build without Qt.
 
 # folder: the include roots it may use besides its own files
 LAYER_RULES=(
@@ -48,4 +50,12 @@ check_layers() {
     done < <(cd "$root" && grep -rHE '^#include <Q' "$folder" --include='*.h' --include='*.cpp')
   done
   return "$faults"
+}
+
+# Prints how each C++ source differs from .clang-format's layout; fails when
+# one does. A table the layout would break up keeps its own between
+# "// clang-format off" and "// clang-format on".
+check_format() {
+  local root="$1"
+  (cd "$root" && git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror)
 }
