@@ -11,27 +11,29 @@ namespace {
 
 Arguments parse(std::vector<std::string> arguments)
 {
-    return Arguments(arguments, { "format", "attempt", "code-page" }, { "force", "power" });
+    return Arguments(
+        arguments, { "format", "attempt", "code-page", "format" }, { "force", "power" });
 }
 
 } // namespace
 
 TEST(Arguments, TakesPositionalsValuesAndFlagsInAnyOrder)
 {
-    const Arguments a
-        = parse({ "in.qvd", "--format", "csv", "--force", "out.csv", "--attempt=2", "-", "-5" });
+    const Arguments a = parse({ "in.qvd", "--format", "csv", "--force", "out.csv", "--attempt=2",
+        "-", "--", "--odd.qvd" });
     EXPECT_EQ(a.error, "");
-    EXPECT_EQ(a.positional, (std::vector<std::string> { "in.qvd", "out.csv", "-", "-5" }));
+    EXPECT_EQ(a.positional, (std::vector<std::string> { "in.qvd", "out.csv", "-", "--odd.qvd" }));
     EXPECT_EQ(a.options.at("format"), "csv");
     EXPECT_EQ(a.options.at("attempt"), "2");
     EXPECT_TRUE(a.has("force"));
     EXPECT_FALSE(a.has("power"));
 
     // A value may itself start with dashes or be empty; file names keep their bytes.
-    const Arguments b = parse({ "--format", "--force", "--attempt=", "Nov\xe1k.qvd" });
+    const Arguments b
+        = parse({ "--format", "--force", "--attempt=", "Nov\xe1k.qvd", "--attempt", "-5" });
     EXPECT_EQ(b.error, "");
     EXPECT_EQ(b.options.at("format"), "--force");
-    EXPECT_EQ(b.options.at("attempt"), "");
+    EXPECT_EQ(b.options.at("attempt"), "-5");
     EXPECT_EQ(b.positional, std::vector<std::string> { "Nov\xe1k.qvd" });
 }
 
@@ -43,6 +45,7 @@ TEST(Arguments, SaysWhatIsWrong)
     } cases[] = {
         { { "--colour", "red" }, "unknown option --colour" },
         { { "--force=yes" }, "unknown option --force=yes" },
+        { { "in.qvd", "-5" }, "unknown option -5" },
         { { "in.qvd", "--format" }, "option --format needs a value" },
         { { "--code-page", "no-such-page" }, "--code-page no-such-page: no such code page" },
         { { "--bad\x1b[2J" }, "unknown option --bad\\x1B[2J" },
