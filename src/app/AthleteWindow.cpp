@@ -115,7 +115,7 @@ void AthleteWindow::follow()
         // between attempts the one held last (after IGNORE, or for a window
         // opened then), its pushes found at once
         if (phase == AthletePhase::BetweenAttempts && !live_ && selected >= 0
-            && selected <= ws_.record.attemptCount.load()
+            && selected < core::kMaxAttempts && selected <= ws_.record.attemptCount.load()
             && ws_.record.sampleCount[std::size_t(selected)] > 0) {
             startAttempt(selected);
             seen_ = ws_.record.sampleCount[std::size_t(selected)];
